@@ -5,6 +5,7 @@
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Folding.h"
 #include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Normalization.h"
 #include "DictationCore/Text/Trimming.h"
 
 #include <unordered_map>
@@ -106,8 +107,10 @@ bool SelectionRewriteCheck::isUnchanged(std::string_view rewrite, std::string_vi
     const std::string a = trimmedForCheck(rewrite);
     const std::string b = trimmedForCheck(selection);
     if (a.empty()) return false;
-    if (caseSensitive) return a == b;
-    return lowercased(a) == lowercased(b);
+    // Compared as characters: a field may hand back the selection in another
+    // normal form than the model writes.
+    if (caseSensitive) return canonicallyEqual(a, b);
+    return canonicallyEqual(lowercased(a), lowercased(b));
 }
 
 } // namespace quillotte

@@ -69,14 +69,17 @@ SecureFieldState InsertionStage::secureFieldState() const {
 }
 
 InsertionChain InsertionStage::makeInsertionChain(const std::optional<std::string>& bundleIdentifier) const {
+    const std::optional<ActiveSession>& active = listener_.active();
+    return makeInsertionChain(bundleIdentifier, active && active->personalization.blocksInsertion);
+}
+
+InsertionChain InsertionStage::makeInsertionChain(const std::optional<std::string>& bundleIdentifier,
+                                                  bool blockedByPersonalData) const {
     InsertionChain chain;
     chain.inserters = inserters_;
     chain.defaultStrategy = settings_.defaultInsertionStrategy.get();
     chain.overrides = AppSettings::insertionOverrideTable(settings_.insertionOverrides.get());
-    const std::optional<ActiveSession>& active = listener_.active();
-    if (active && active->personalization.blocksInsertion && bundleIdentifier) {
-        chain.overrides[*bundleIdentifier] = InsertionStrategy::copyOnly;
-    }
+    if (blockedByPersonalData && bundleIdentifier) chain.overrides[*bundleIdentifier] = InsertionStrategy::copyOnly;
     chain.copyOnlyMode = settings_.copyOnlyMode.get();
     chain.log = platform::Logger("InsertionChain");
     return chain;
@@ -98,15 +101,20 @@ Task<bool> InsertionStage::insertThroughChain(std::string text) {
 void InsertionStage::pasteLastDictation() {
     const std::string text = lastInsertedText_.get();
     if (text.empty()) return;
-    InsertionChain chain;
-    chain.inserters = inserters_;
-    chain.defaultStrategy = settings_.defaultInsertionStrategy.get();
-    chain.overrides = AppSettings::insertionOverrideTable(settings_.insertionOverrides.get());
-    chain.copyOnlyMode = settings_.copyOnlyMode.get();
     InsertionTarget target{frontmost_->frontmostBundleIdentifier(), false, false};
-    spawnDetached(main_, [](InsertionChain c, std::string t, InsertionTarget to) -> Task<void> {
-        (void)co_await c.insert(std::move(t), std::move(to));
-    }(std::move(chain), text, std::move(target)));
+    // The application the personal data marks as never typed into gets the
+    // text on the clipboard here too, as after a dictation.
+    spawnDetached(main_,
+                  [](Weak weak, std::shared_ptr<PersonalizationReading> personalization, std::string t,
+                     InsertionTarget to) -> Task<void> {
+                      bool blocked = false;
+                      if (personalization && to.bundleIdentifier)
+                          blocked = co_await personalization->blocksInsertion(*to.bundleIdentifier);
+                      const std::shared_ptr<InsertionStage> self = weak.lock();
+                      if (!self) co_return;
+                      InsertionChain chain = self->makeInsertionChain(to.bundleIdentifier, blocked);
+                      (void)co_await chain.insert(std::move(t), std::move(to));
+                  }(self_, personalization_, text, std::move(target)));
 }
 
 void InsertionStage::copyToPasteboard(const std::string& text, bool secret, std::function<void()> whenSecretGone) {

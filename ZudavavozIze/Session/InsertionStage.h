@@ -93,6 +93,8 @@ private:
     using Weak = std::weak_ptr<InsertionStage>;
 
     InsertionChain makeInsertionChain(const std::optional<std::string>& bundleIdentifier) const;
+    InsertionChain makeInsertionChain(const std::optional<std::string>& bundleIdentifier,
+                                      bool blockedByPersonalData) const;
     SecureFieldState secureFieldState() const;
     std::optional<std::string> clipboardForSnippets(const std::vector<SnippetPlaceholder>& placeholders) const;
     SentenceJoin::Continued joinWithTextBeforeCaret(const std::string& text);

@@ -57,11 +57,26 @@ TEST(SelectionCommands, MatchesAndApplies) {
 }
 
 TEST(SelectionRewriteCheck, TellsAnUnchangedRewrite) {
-    EXPECT_TRUE(SelectionRewriteCheck::isUnchanged("Hello.", "hello", false));
-    EXPECT_FALSE(SelectionRewriteCheck::isUnchanged("Hello.", "hello", true));
-    EXPECT_TRUE(SelectionRewriteCheck::isUnchanged("\u201CYes!\u201D", "yes", false));
-    EXPECT_FALSE(SelectionRewriteCheck::isUnchanged(" \n.,\"", ".,", false));
-    EXPECT_FALSE(SelectionRewriteCheck::isUnchanged("ok", "", false));
+    struct Case {
+        const char* rewrite;
+        const char* selection;
+        bool caseSensitive;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"Hello.", "hello", false, true},
+        {"Hello.", "hello", true, false},
+        {"\u201CYes!\u201D", "yes", false, true},
+        {" \n.,\"", ".,", false, false},
+        {"ok", "", false, false},
+        // The same words in another normal form (composed and decomposed).
+        {"caf\u00E9 au lait", "cafe\u0301 au lait", true, true},
+        {"Caf\u00C9.", "cafe\u0301", false, true},
+        {"caf\u00E9", "cafe", false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectionRewriteCheck::isUnchanged(c.rewrite, c.selection, c.caseSensitive), c.unchanged)
+            << c.rewrite << " / " << c.selection << " caseSensitive=" << c.caseSensitive;
 }
 
 } // namespace

@@ -197,6 +197,34 @@ TEST(SessionMainRoad, AForgottenDictationIsNoLongerKeptOrPasted) {
     EXPECT_EQ(h.paste->texts.size(), pasted);
 }
 
+// "Paste last transcript" keeps to the same rules as a dictation: an
+// application the personal data marks as never typed into gets the text on
+// the clipboard only.
+TEST(SessionMainRoad, PastingTheLastDictationAgainKeepsOutOfABlockedApplication) {
+    SessionHarness h;
+    h.speech->result.text = "the meeting is on tuesday";
+    h.hold();
+    h.release();
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    const std::string last = h.coordinator->lastInsertedText();
+    ASSERT_FALSE(last.empty());
+    const std::size_t pasted = h.paste->texts.size();
+    const std::size_t copied = h.copy->texts.size();
+
+    h.personalization->blocks = true;
+    h.coordinator->pasteLastDictation();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.paste->texts.size(), pasted);
+    ASSERT_EQ(h.copy->texts.size(), copied + 1);
+    EXPECT_EQ(h.copy->texts.back(), last);
+
+    h.personalization->blocks = false;
+    h.coordinator->pasteLastDictation();
+    h.scheduler.runUntilIdle();
+    ASSERT_EQ(h.paste->texts.size(), pasted + 1);
+    EXPECT_EQ(h.paste->texts.back(), last);
+}
+
 TEST(SessionTrigger, WhilePausedAPressDoesNothingButEscapeStillCancels) {
     SessionHarness h;
     h.coordinator->setPaused(true);
