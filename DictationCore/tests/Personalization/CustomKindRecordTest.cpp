@@ -1,5 +1,5 @@
-#include "DictationCore/Personalization/CustomKindMark.h"
 #include "DictationCore/Personalization/CustomKindRecord.h"
+#include "DictationCore/Personalization/CustomKindMark.h"
 
 #include <gtest/gtest.h>
 

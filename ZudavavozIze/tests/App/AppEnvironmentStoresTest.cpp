@@ -140,8 +140,9 @@ TEST_F(AppEnvironmentStores, ARefusedDenyListWriteIsLoggedWithItsCode) {
     ASSERT_TRUE(other->execute("ROLLBACK"));
     auto rows =
         testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
-    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(),
-                             [](const AppStyleOverrideRecord& row) { return row.bundleIdentifier == "org.example.app"; }));
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const AppStyleOverrideRecord& row) {
+        return row.bundleIdentifier == "org.example.app";
+    }));
 }
 
 // Damage inside a store that opens: the first read that meets it stops the
