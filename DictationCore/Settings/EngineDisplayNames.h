@@ -15,7 +15,7 @@ struct EngineDisplayNames {
     static constexpr std::string_view appleGeneral = "Pocketsphinx, general";
     static constexpr std::string_view largeModel = "Large model";
     static constexpr std::string_view builtInLargeModel = "Built-in large model";
-    static constexpr std::string_view onDeviceModel = "Language model, on this computer";
+    static constexpr std::string_view onDeviceModel = "Language model, on this device";
     static constexpr std::string_view privateCloud = "Private cloud (not in this build)";
     static constexpr std::string_view builtInRules = "Built-in rules";
 

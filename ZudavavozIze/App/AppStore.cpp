@@ -169,7 +169,7 @@ Task<void> writeDenyRow(platform::Logger log, std::shared_ptr<PersonalizationSto
     }
     tl::expected<Uuid, AnyError> saved =
         co_await store->saveAppStyleOverride(bundleIdentifier, tone, true, denied, dateOf(*clock));
-    if (!saved) log.error("could not write a deny list row: %{public}s", storeFailureText(saved.error()));
+    if (!saved) log.error("could not write a deny list row, code %{public}ld", saved.error().code());
 }
 
 // Dictations whose text an earlier run delivered but whose row it did not

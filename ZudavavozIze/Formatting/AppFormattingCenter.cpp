@@ -90,12 +90,11 @@ std::string AppFormattingCenter::menuTitle() const {
 }
 
 void AppFormattingCenter::dropChosenCustomKind() {
-    // The kind and the tone it brought go together. A clean-up may already
-    // have spent the slot; it is emptied only while it still holds the
-    // dropped kind's override, never armed again by the reload.
+    // The base kind it chose stays the choice. A clean-up may already have
+    // spent the slot; it loses the kind's rules only while it still holds
+    // the override, and is never armed again by the reload.
     const bool pending = !slot_->value().isEmpty();
     nextDictationCustomKind_.set(std::nullopt);
-    nextDictationTone_.set(std::nullopt);
     if (pending) refreshSlot();
 }
 

@@ -48,9 +48,9 @@ public:
     std::vector<std::string> selectedCustomKindRules() const;
 
     // Reads the own kinds again (a failed read counts as none) and drops a
-    // chosen own kind that is gone, with the base kind it chose; the slot is
-    // emptied only while it still holds that choice. Without a store there
-    // are none.
+    // chosen own kind that is gone, keeping the base kind it chose; a slot
+    // that still holds the override keeps only that base kind, a spent one
+    // stays spent. Without a store there are none.
     Task<void> reloadCustomKinds(std::shared_ptr<CustomKindsReading> store);
 
 private:

@@ -1,4 +1,5 @@
 #include "DictationCore/Personalization/CustomKindRecord.h"
+#include "DictationCore/Personalization/CustomKindMark.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,26 @@ TEST(CustomKindRecord, TextsCompareUnderCanonicalEquivalenceAndTheMarkIsTheKindA
     EXPECT_EQ(noMark.markCategory(), std::nullopt);
     // Only spaces and tabs are trimmed off the letter: a line break is a character.
     EXPECT_EQ(noMark.markKey(), "Email/\n");
+}
+
+TEST(CustomKindMark, TheLetterIsTheFirstCharacterOfTheTypedLetterOrTheNameUpperCased) {
+    struct Row {
+        const char* typed;
+        const char* name;
+        const char* letter;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"bravo",        "Notes",         "B"},
+        {" \t ",         "  weekly plan", "W"},
+        {"",             "\u00e9t\u00e9",     "\u00c9"},
+        {"9 lives",      "Notes",         "9"},
+        {"\u00df",           "Notes",         "SS"},
+        {"e\u0301x",         "Notes",         "E\u0301"},
+        {"  ",           " \t",           "\u00B7"},
+    };
+    // clang-format on
+    for (const Row& row : rows) EXPECT_EQ(CustomKindMark::letter(row.typed, row.name), row.letter) << row.typed;
 }
 
 } // namespace

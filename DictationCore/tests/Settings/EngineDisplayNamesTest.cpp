@@ -19,7 +19,7 @@ TEST(EngineDisplayNames, SpeechEngines) {
 }
 
 TEST(EngineDisplayNames, CleanupEngines) {
-    EXPECT_EQ(EngineDisplayNames::cleanupEngineName("apple.on-device"), "Language model, on this computer");
+    EXPECT_EQ(EngineDisplayNames::cleanupEngineName("apple.on-device"), "Language model, on this device");
     EXPECT_EQ(EngineDisplayNames::cleanupEngineName("apple.private-cloud"), "Private cloud (not in this build)");
     EXPECT_EQ(EngineDisplayNames::cleanupEngineName("rule-based"), "Built-in rules");
     EXPECT_EQ(EngineDisplayNames::cleanupEngineName(""), "");

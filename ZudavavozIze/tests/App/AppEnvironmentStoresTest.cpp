@@ -121,6 +121,30 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
     EXPECT_EQ(rows.size(), entries);
 }
 
+// The General pane's deny-list switch meets a store another process holds:
+// the refused write is logged with the failure's code and nothing is stored.
+TEST_F(AppEnvironmentStores, ARefusedDenyListWriteIsLoggedWithItsCode) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.store().personalizationStore());
+    auto other = SqliteDatabase::open((folder.path() / "Store" / "Synced.sqlite").string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+
+    env.store().setInsertionDenied(true, "org.example.app");
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(
+        h.logged("could not write a deny list row, code " + std::to_string(caseIndex(ModelError::Kind::saveFailed))));
+
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+    auto rows =
+        testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const AppStyleOverrideRecord& row) {
+        return row.bundleIdentifier == "org.example.app";
+    }));
+}
+
 // Damage inside a store that opens: the first read that meets it stops the
 // writes, the user is told in the tray's lines and the log, the file is set
 // aside, every row that reads is carried into a new store, and new

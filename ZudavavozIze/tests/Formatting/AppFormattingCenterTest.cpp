@@ -108,24 +108,29 @@ TEST(AppFormattingCenter, AReloadDropsAChosenKindThatIsGoneOrUnreadable) {
     EXPECT_EQ(c.center.selection(), KindChoice::custom(notes.identifier)) << "still present: nothing changes";
     EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, notes.rules}));
 
-    // Gone while its override still waits: the choice and the override go.
+    // Gone while its override still waits: the kind and its rules go, its
+    // base kind stays chosen and armed.
     notes.isEnabled = false;
     c.load({notes, other});
     EXPECT_EQ(c.center.nextDictationCustomKind(), std::nullopt);
-    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
-    EXPECT_EQ(c.slot->value(), Slot{});
+    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
+    EXPECT_EQ(c.center.menuTitle(), "Next dictation: Email");
+    EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, {}}));
 
     c.center.setSelection(KindChoice::custom(other.identifier));
     c.store->answer = tl::unexpected(AnyError(Cancelled{}));
     c.reload(c.store);
     EXPECT_TRUE(c.center.customKinds().empty());
-    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::prose));
+    EXPECT_EQ(c.slot->value(), (Slot{AppCategory::prose, {}}));
 
-    c.load({other});
-    c.center.setSelection(KindChoice::custom(other.identifier));
+    auto loose = kind("Poems", "sonnet", {"Keep line breaks."});
+    c.load({loose});
+    c.center.setSelection(KindChoice::custom(loose.identifier));
     c.reload(nullptr);
     EXPECT_TRUE(c.center.customKinds().empty());
-    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+    EXPECT_EQ(c.center.selection(), KindChoice::normalRules()) << "a kind with no base kind leaves none";
+    EXPECT_EQ(c.slot->value(), Slot{});
 }
 
 TEST(AppFormattingCenter, AReloadNeverArmsASpentOverrideAgain) {
@@ -136,7 +141,7 @@ TEST(AppFormattingCenter, AReloadNeverArmsASpentOverrideAgain) {
     c.slot->take(); // the next dictation used it
     c.load({});
     EXPECT_EQ(c.slot->value(), Slot{});
-    EXPECT_EQ(c.center.selection(), KindChoice::normalRules());
+    EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
 
     // A built-in choice the dictation spent stays spent through a reload.
     c.center.setSelection(KindChoice::builtIn(AppCategory::email));
