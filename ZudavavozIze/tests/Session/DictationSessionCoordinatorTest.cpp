@@ -718,6 +718,40 @@ TEST(SessionInsertion, AHungInserterIsStoppedAtFiveSecondsAndTheTextCopied) {
     EXPECT_EQ(h.history->drafts.at(0).insertionStrategy, "copyOnly");
 }
 
+// An application whose style blocks insertion (a password manager) is never
+// typed into, even when the stored table names a strategy for it.
+TEST(SessionInsertion, ATargetThatBlocksInsertionGetsThePasteboardWhateverTheTableSays) {
+    SessionHarness h;
+    h.settings.insertionOverrides = "org.example.Editor=paste";
+    h.personalization->blocks = true;
+    h.hold();
+    h.release();
+    EXPECT_THAT(h.paste->texts, IsEmpty());
+    EXPECT_THAT(h.typed->texts, IsEmpty());
+    ASSERT_FALSE(h.copy->texts.empty());
+    EXPECT_EQ(h.copy->texts.back(), "Cleaned: hello there this is a test.");
+    EXPECT_EQ(h.history->drafts.at(0).insertionStrategy, "copyOnly");
+}
+
+// Whoever hears of the landed words (the insights, the learning) finds the
+// session already done.
+TEST(SessionInsertion, LandedWordsAreToldOnceTheDictationIsDone) {
+    struct Observer final : SessionObserver {
+        DictationSessionCoordinator* coordinator = nullptr;
+        std::vector<std::string> statesSeen;
+        void wordsLanded(const std::string&, InsertionStrategy, const std::optional<std::string>& app) override {
+            statesSeen.push_back(std::string(caseName(coordinator->sessionState())) + " " + app.value_or("none"));
+        }
+    };
+    SessionHarness h;
+    auto observer = std::make_shared<Observer>();
+    observer->coordinator = h.coordinator.get();
+    h.coordinator->addObserver(observer);
+    h.hold();
+    h.release();
+    EXPECT_THAT(observer->statesSeen, ElementsAre("done org.example.Editor"));
+}
+
 TEST(SessionInsertion, NothingMeaningfulLeftEndsWithoutInserting) {
     SessionHarness h;
     h.cleanup->clean = [](const std::string&) { return std::string(" ., "); };
