@@ -228,13 +228,13 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     numbersColumn_ = new QWidget;
     numbers_ = new QVBoxLayout(numbersColumn_);
     numbers_->setContentsMargins(0, 0, 0, 0);
-    numbers_->setSpacing(0);
+    numbers_->setSpacing(16);
     numbers_->addWidget(new TextBlock(QStringLiteral("Today's goal"), EditorialStyles::label(environment)));
-    // The spacing is the ring's frame's: its stroke stands half outside it.
-    numbers_->addSpacing(16 - GoalRing::strokeRoom);
     goal_ = new QWidget;
     auto* goalLayout = new QVBoxLayout(goal_);
     goalLayout->setContentsMargins(0, 0, 0, 0);
+    // The sentence's spacing is the ring's frame's: its stroke stands half
+    // outside it.
     goalLayout->setSpacing(8 - GoalRing::strokeRoom);
     progress_ = HomePageRules::goalProgress(state.facts, state.todayDictationCount);
     ring_ = new GoalRing(progress_.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress_.count),
@@ -251,10 +251,7 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
 
     streakLines_ = streakLinesOf(state);
     streak_ = makeStreak(state);
-    if (streak_) {
-        numbers_->addSpacing(16);
-        numbers_->addWidget(streak_);
-    }
+    if (streak_) numbers_->addWidget(streak_);
 
     if (shape_.hasStart) {
         auto* button = new QPushButton(state.isListening ? QStringLiteral("Stop") : QStringLiteral("Start"));

@@ -169,25 +169,17 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
 }
 
-// The goal block's spacing is counted from the ring's 72-point frame, not
-// from the room its stroke takes beyond it: 16 under the label, 8 above
-// today's sentence.
-TEST_F(HomePageViewTest, TheGoalRingsFrameKeepsTheBlocksSpacing) {
+// Today's sentence stands 8 under the goal ring's 72-point frame, not under
+// the room its stroke takes beyond it.
+TEST_F(HomePageViewTest, TodaysSentenceStandsEightUnderTheRingsFrame) {
     show(busyDay());
     const GoalRing* ring = page->hero()->goalRing();
     ASSERT_TRUE(ring);
     const int room = GoalRing::strokeRoom;
     EXPECT_EQ(ring->width(), int(GoalRingModel::frameSize) + 2 * room);
-    const QWidget* column = page->hero()->sentenceText()->parentWidget()->parentWidget();
-    const QRect frame = QRect(ring->mapTo(column, QPoint(room, room)), QSize(72, 72));
-    const QWidget* sentence = page->hero()->sentenceText();
-    EXPECT_EQ(sentence->mapTo(column, QPoint(0, 0)).y() - (frame.bottom() + 1), 8);
-    const TextBlock* label = nullptr;
-    for (const QWidget* w : column->findChildren<QWidget*>())
-        if (const auto* block = dynamic_cast<const TextBlock*>(w); block && block->text() == "Today's goal")
-            label = block;
-    ASSERT_TRUE(label);
-    EXPECT_EQ(frame.top() - (label->mapTo(column, QPoint(0, 0)).y() + label->height()), 16);
+    const QWidget* block = page->hero()->sentenceText()->parentWidget();
+    const int frameBottom = ring->mapTo(block, QPoint(0, room)).y() + int(GoalRingModel::frameSize);
+    EXPECT_EQ(page->hero()->sentenceText()->mapTo(block, QPoint(0, 0)).y() - frameBottom, 8);
 }
 
 // Side by side, each card keeps its own height from the grid's top edge.

@@ -76,8 +76,12 @@ TEST(SessionCaptureModel, AColdModelIsAnnouncedAndFlaggedUntilItIsReady) {
     const Row rows[] = {
         {"warm", SpeechModelPreparationKind::warm, std::nullopt, {false}, false, true},
         {"cold", SpeechModelPreparationKind::cold, std::nullopt, {true, false}, true, true},
-        {"cold and failing", SpeechModelPreparationKind::cold, SpeechEngineError::modelUnavailable(), {true, false},
-         true, false},
+        {"cold and failing",
+         SpeechModelPreparationKind::cold,
+         SpeechEngineError::modelUnavailable(),
+         {true, false},
+         true,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
