@@ -64,6 +64,17 @@ TEST_F(AudioDuckerTest, LowersToAFifthAndPutsBack) {
                            "output restored, device 1 uid <mask.hash: '7e63d050bde2de20'> source spkr, to 0.500000, landed"}));
 }
 
+// The desktop lets a user amplify an output past its normal level (1).
+TEST_F(AudioDuckerTest, AnAmplifiedVolumeIsPutBackWhole) {
+    output_->setDevice(1, Device{"builtin", speakers, 1.5f});
+    confirm();
+    EXPECT_FLOAT_EQ(volume(1), 0.3f);
+    ducker_->restoreOutput();
+    EXPECT_FLOAT_EQ(volume(1), 1.5f);
+    EXPECT_EQ(lines().back(),
+              "output restored, device 1 uid <mask.hash: '7e63d050bde2de20'> source spkr, to 1.500000, landed");
+}
+
 TEST_F(AudioDuckerTest, QuietOrVolumelessOutputsAreLeftAlone) {
     output_->setDevice(1, Device{"builtin", speakers, 0.01f});
     confirm();
