@@ -9,7 +9,9 @@ namespace quillotte::platform {
 
 // The volumes of the desktop's audio outputs. A device is an output sink;
 // its data source is the port it plays through (speakers, headphones), as a
-// 32-bit code. Volumes are linear amplitude factors, 0 to 1. Callable from
+// 32-bit code. A volume is the linear amplitude factor of the loudest
+// channel: 1 at the server's normal level, above it when the user amplified
+// the output; setting one scales every channel alike. Callable from
 // any thread; watchers are called on the audio service's own thread.
 class OutputVolumeControl {
 public:

@@ -196,7 +196,8 @@ std::optional<float> PulseVolumeControl::volume(DeviceId device) {
     if (device == 0) return std::nullopt;
     const SinkFacts facts = d->sinkByIndex(device - 1);
     if (!facts.found || facts.volume.channels == 0) return std::nullopt;
-    return static_cast<float>(pa_sw_volume_to_linear(pa_cvolume_avg(&facts.volume)));
+    // The loudest channel, as the desktop's own volume controls show it.
+    return static_cast<float>(pa_sw_volume_to_linear(pa_cvolume_max(&facts.volume)));
 }
 
 void PulseVolumeControl::setVolume(DeviceId device, float volume) {
@@ -204,7 +205,11 @@ void PulseVolumeControl::setVolume(DeviceId device, float volume) {
     const SinkFacts facts = d->sinkByIndex(device - 1);
     if (!facts.found || facts.volume.channels == 0) return;
     pa_cvolume target = facts.volume;
-    pa_cvolume_set(&target, target.channels, pa_sw_volume_from_linear(std::clamp(volume, 0.0f, 1.0f)));
+    // Scaled as a whole, so the balance between the channels stays; a volume
+    // past the server's normal level (1) is the user's to have.
+    const pa_volume_t level =
+        std::min(pa_sw_volume_from_linear(std::max(0.0, double(volume))), pa_volume_t(PA_VOLUME_MAX));
+    pa_cvolume_scale(&target, level);
     pa_threaded_mainloop_lock(d->loop);
     if (d->ready()) {
         d->wait(pa_context_set_sink_volume_by_index(

@@ -111,7 +111,9 @@ void AudioDucker::outputsChanged() {
 AudioDucker::PutBackOutcome AudioDucker::putBack(AudioOutputVolumeControlling::DeviceId device,
                                                  const std::optional<std::string>& uid,
                                                  std::optional<std::uint32_t> dataSource, float target, float lowered) {
-    target = std::clamp(target, 0.0f, 1.0f);
+    // Not capped at 1: the desktop lets a user amplify an output past its
+    // normal level, and that is the volume to put back.
+    target = std::max(target, 0.0f);
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (uid && !isLive(device, *uid, dataSource)) return PutBackOutcome::notLive;
         d_.output->setVolume(device, target);
@@ -130,7 +132,7 @@ void AudioDucker::logPutBack(const char* occasion, AudioOutputVolumeControlling:
                              const std::optional<std::string>& uid, std::optional<std::uint32_t> source, float target,
                              PutBackOutcome outcome) {
     log_.info("%{public}s, device %{public}u uid %{private,mask.hash}s source %{public}s, to %{public}f, %{public}s",
-              occasion, device, uid.value_or("none"), sourceText(source), double(std::clamp(target, 0.0f, 1.0f)),
+              occasion, device, uid.value_or("none"), sourceText(source), double(std::max(target, 0.0f)),
               caseName(outcome));
 }
 

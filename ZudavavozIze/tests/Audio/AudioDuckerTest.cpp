@@ -64,6 +64,17 @@ TEST_F(AudioDuckerTest, LowersToAFifthAndPutsBack) {
                            "output restored, device 1 uid <mask.hash: '7e63d050bde2de20'> source spkr, to 0.500000, landed"}));
 }
 
+// The desktop lets a user amplify an output past its normal level (1).
+TEST_F(AudioDuckerTest, AnAmplifiedVolumeIsPutBackWhole) {
+    output_->setDevice(1, Device{"builtin", speakers, 1.5f});
+    confirm();
+    EXPECT_FLOAT_EQ(volume(1), 0.3f);
+    ducker_->restoreOutput();
+    EXPECT_FLOAT_EQ(volume(1), 1.5f);
+    EXPECT_EQ(lines().back(),
+              "output restored, device 1 uid <mask.hash: '7e63d050bde2de20'> source spkr, to 1.500000, landed");
+}
+
 TEST_F(AudioDuckerTest, QuietOrVolumelessOutputsAreLeftAlone) {
     output_->setDevice(1, Device{"builtin", speakers, 0.01f});
     confirm();
@@ -90,6 +101,63 @@ TEST_F(AudioDuckerTest, UnpluggedHeadphonesWaitForTheirReturn) {
     EXPECT_FLOAT_EQ(volume(1), 0.5f);
     EXPECT_TRUE(ducker_->deferred().empty());
     EXPECT_EQ(lines().back(), "waiting output is back, device 1 uid <mask.hash: '7e63d050bde2de20'> source hdph, to 0.500000, landed");
+}
+
+TEST_F(AudioDuckerTest, ANewDefaultOutputIsLoweredTooAndBothGoBackInOrder) {
+    confirm();
+    output_->setDevice(2, Device{"usb", std::nullopt, 0.8f});
+    output_->setDefaultDevice(2);
+    output_->fireDefaultOutputChanged();
+    scheduler_.runUntilIdle();
+    EXPECT_FLOAT_EQ(volume(2), 0.16f);
+    ducker_->restoreOutput();
+    EXPECT_FLOAT_EQ(volume(1), 0.5f);
+    EXPECT_FLOAT_EQ(volume(2), 0.8f);
+    const auto writes = output_->writes();
+    ASSERT_GE(writes.size(), 4u);
+    EXPECT_EQ(writes[2], (std::pair<std::uint32_t, float>{1, 0.5f}));
+    EXPECT_EQ(writes[3], (std::pair<std::uint32_t, float>{2, 0.8f}));
+}
+
+TEST_F(AudioDuckerTest, AGoneDeviceIsPutBackWhenItReturnsUnderAnotherId) {
+    confirm();
+    output_->removeDevice(1);
+    ducker_->restoreOutput();
+    EXPECT_EQ(ducker_->deferred().size(), 1u);
+    output_->setDevice(7, Device{"builtin", speakers, 0.1f});
+    output_->fireDevicesChanged();
+    scheduler_.runUntilIdle();
+    EXPECT_FLOAT_EQ(volume(7), 0.5f);
+    EXPECT_TRUE(ducker_->deferred().empty());
+}
+
+// Without a unique identifier the output cannot be told apart from another
+// on the same device id, so it is put back there and never waits.
+TEST_F(AudioDuckerTest, AnOutputWithoutIdentifierGoesBackByItsDeviceAndNeverWaits) {
+    output_->setDevice(1, Device{std::nullopt, std::nullopt, 0.5f});
+    confirm();
+    ducker_->restoreOutput();
+    EXPECT_FLOAT_EQ(volume(1), 0.5f);
+    EXPECT_TRUE(ducker_->deferred().empty());
+}
+
+TEST_F(AudioDuckerTest, AVolumeSomebodyElseSetIsLeftAlone) {
+    confirm();
+    output_->setDevice(1, Device{"builtin", speakers, 0.3f, true}); // set by someone else, then held
+    ducker_->restoreOutput();
+    EXPECT_FLOAT_EQ(volume(1), 0.3f);
+    EXPECT_EQ(lines().back(),
+              "output restored, device 1 uid <mask.hash: '7e63d050bde2de20'> source spkr, to 0.500000, left alone");
+}
+
+TEST_F(AudioDuckerTest, ANewDictationEndsTheChecksAfterARestore) {
+    confirm();
+    ducker_->restoreOutput();
+    confirm();
+    const auto writesBefore = output_->writes().size();
+    pass(1.2);
+    EXPECT_FLOAT_EQ(volume(1), 0.1f);
+    EXPECT_EQ(output_->writes().size(), writesBefore);
 }
 
 TEST_F(AudioDuckerTest, AVolumeThatStaysDownIsRefused) {

@@ -17,7 +17,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -117,6 +120,55 @@ std::optional<int> sinkVolumePercent() {
     auto start = text.rfind(' ', percent);
     if (start == std::string::npos) return std::nullopt;
     return std::atoi(text.c_str() + start + 1);
+}
+
+// The test sink's volume of each channel in percent, as the sound server's
+// own tool reads it.
+std::vector<int> sinkChannelPercents() {
+    FILE* pipe = ::popen("pactl get-sink-volume test_out", "r");
+    if (!pipe) return {};
+    char buffer[1024] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    ::pclose(pipe);
+    // "Volume: front-left: 78642 / 120% / 4.75 dB,   front-right: ..."; the
+    // balance line that follows has no '%'.
+    const std::string text(buffer, std::min(std::string_view(buffer, n).find('\n'), n));
+    std::vector<int> percents;
+    for (auto percent = text.find('%'); percent != std::string::npos; percent = text.find('%', percent + 1)) {
+        const auto start = text.rfind(' ', percent);
+        if (start != std::string::npos) percents.push_back(std::atoi(text.c_str() + start + 1));
+    }
+    return percents;
+}
+
+// A volume the user set past 100% (the desktop allows it), and a balance
+// between the channels, are what the dictation puts back.
+TEST(AudioDuckerDesktop, AnAmplifiedVolumeAndItsBalanceComeBack) {
+    std::shared_ptr<platform::PulseVolumeControl> pulse = platform::PulseVolumeControl::connect(20000);
+    ASSERT_TRUE(pulse) << "no PulseAudio server: run inside scripts/with-desktop.sh";
+    const auto sink = pulse->defaultOutputDevice();
+    ASSERT_TRUE(sink);
+    for (const char* volumes : {"120% 120%", "100% 70%"}) {
+        SCOPED_TRACE(volumes);
+        ASSERT_EQ(std::system((std::string("pactl set-sink-volume test_out ") + volumes).c_str()), 0);
+        const std::vector<int> before = sinkChannelPercents();
+        ASSERT_EQ(before.size(), 2u);
+
+        ManualScheduler scheduler;
+        auto ducker = AudioDucker::make({pulse, scheduler.main(), scheduler.continuousClock(), milliseconds(150),
+                                         milliseconds(500), [] { return 10.0; }});
+        ducker->isDictating = true;
+        ducker->lastConfirmed = 10;
+        ducker->turnDownOutput();
+        const std::vector<int> lowered = sinkChannelPercents();
+        ASSERT_EQ(lowered.size(), 2u);
+        EXPECT_LT(lowered[0], before[0]);
+        // Lowered alike: the louder channel stays the louder one.
+        EXPECT_EQ(lowered[0] > lowered[1], before[0] > before[1]);
+        ducker->restoreOutput();
+        EXPECT_EQ(sinkChannelPercents(), before);
+    }
+    ASSERT_EQ(std::system("pactl set-sink-volume test_out 50%"), 0);
 }
 
 // The application itself, its trigger held through a long quiet stretch (the
