@@ -40,8 +40,18 @@ const WordDiffResult& WordDiffResult::empty() {
 
 std::string_view caseName(const WordDiff::Step& step) { return variantCaseName(step.value); }
 
-std::vector<WordDiff::Step> WordDiff::steps(const std::vector<std::string>& oldKeys,
-                                            const std::vector<std::string>& newKeys) {
+std::vector<WordDiff::Step> WordDiff::steps(const std::vector<std::string>& oldInput,
+                                            const std::vector<std::string>& newInput) {
+    // Keys are equal when canonically equivalent: normalise each once, so the
+    // search below can compare bytes.
+    const auto normalised = [](const std::vector<std::string>& keys) {
+        std::vector<std::string> out;
+        out.reserve(keys.size());
+        for (const auto& key : keys) out.push_back(nfc(key));
+        return out;
+    };
+    const std::vector<std::string> oldKeys = normalised(oldInput);
+    const std::vector<std::string> newKeys = normalised(newInput);
     std::vector<Step> script;
     const auto n = static_cast<std::ptrdiff_t>(oldKeys.size());
     const auto m = static_cast<std::ptrdiff_t>(newKeys.size());

@@ -83,8 +83,8 @@ struct WordDiff {
     static WordDiffResult diff(std::string_view oldText, std::string_view newText);
     static WordDiffResult compare(std::string_view oldText, std::string_view newText);
 
-    // Myers' greedy shortest edit script over two lists of comparison keys,
-    // compared byte for byte (keys are NFC, so that is canonical equivalence).
+    // Myers' greedy shortest edit script over two lists of comparison keys;
+    // keys are equal when canonically equivalent.
     // On equal costs the removal is taken first.
     static std::vector<Step> steps(const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys);
 };

@@ -77,6 +77,12 @@ TEST(WordDiff, StepsFollowTheTieBreak) {
     EXPECT_EQ(caseName(Step::kept(0, 0)), "kept");
 }
 
+TEST(WordDiff, StepsKeepCanonicallyEquivalentKeys) {
+    // A composed é against e followed by U+0301.
+    EXPECT_EQ(WordDiff::steps({"caf\u00E9", "au", "lait"}, {"cafe\u0301", "au", "lait"}),
+              (std::vector{Step::kept(0, 0), Step::kept(1, 1), Step::kept(2, 2)}));
+}
+
 TEST(WordDiff, ScriptRebuildsBothListsOnLongerInput) {
     const std::vector<std::string> oldKeys = {"a", "b", "c", "a", "b", "b", "a"};
     const std::vector<std::string> newKeys = {"c", "b", "a", "b", "a", "c"};
