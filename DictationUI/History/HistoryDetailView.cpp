@@ -298,10 +298,9 @@ QWidget* HistoryDetailView::dictationCard() {
         QObject::connect(copy, &QAbstractButton::clicked, this, [this] {
             if (actions_.copyAgain) actions_.copyAgain();
         });
-        // Framed as its neighbours are: a faint capsule between two framed
-        // buttons reads as a label.
-        auto* fix = new QPushButton(QStringLiteral("Fix this"));
+        auto* fix = new QuietButton(QStringLiteral("Fix this"));
         fix->setObjectName("fixThis");
+        fix->setAccessibleName(fix->title());
         fix->setEnabled(hasText);
         fix->setToolTip(QStringLiteral("Correct the final text. The app learns from what you change."));
         QObject::connect(fix, &QAbstractButton::clicked, this, [this] {

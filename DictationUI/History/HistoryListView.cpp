@@ -335,20 +335,15 @@ QString keptTogether(const HistoryRowState& row) {
 }
 } // namespace
 
-bool HistoryListView::fitsBesideTime(const HistoryRowState& row, double width) const {
+std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, double width) const {
     const QFontMetricsF time(Painting::font(EditorialStyles::rowTitle(environment_)));
-    const QFontMetricsF facts(Painting::font(EditorialStyles::label(environment_)));
-    const double start = rowInset + iconSize + 6;
-    return start + time.horizontalAdvance(qs(row.time)) + 8 + facts.horizontalAdvance(detailsOf(row)) <=
-           width - rowInset - copySize - 8;
-}
-
-std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, bool besideTime, double width) const {
-    if (besideTime) return {};
     const QFont font = Painting::font(EditorialStyles::label(environment_));
     const QFontMetricsF facts(font);
     const QString details = detailsOf(row);
     const double start = rowInset + iconSize + 6;
+    if (start + time.horizontalAdvance(qs(row.time)) + 8 + facts.horizontalAdvance(details) <=
+        width - rowInset - copySize - 8)
+        return {};
     const double available = std::max(1.0, width - rowInset - start);
     const QString kept = keptTogether(row);
     const qsizetype appLength = qs(row.app).size();
@@ -391,7 +386,7 @@ int HistoryListView::previewLineCount(const HistoryRowState& row, double width) 
     return std::max(1, lines);
 }
 
-double HistoryListView::heightOf(const HistoryRowState& row, bool besideTime, double width) const {
+double HistoryListView::heightOf(const HistoryRowState& row, double width) const {
     // Larger text takes more than the row's usual height: the time, the
     // preview's lines as they are drawn and the padding, then the details
     // on lines of their own.
@@ -400,7 +395,7 @@ double HistoryListView::heightOf(const HistoryRowState& row, bool besideTime, do
     const double base =
         std::max(rowHeight, std::ceil(rowVerticalPadding + time.height() + 4 +
                                       previewLineCount(row, width) * preview.lineSpacing() + rowVerticalPadding));
-    const auto lines = double(detailLines(row, besideTime, width).size());
+    const auto lines = double(detailLines(row, width).size());
     if (lines == 0) return base;
     return base + lines * std::ceil(QFontMetricsF(Painting::font(EditorialStyles::label(environment_))).lineSpacing()) +
            2;
@@ -410,7 +405,7 @@ QString HistoryListView::drawnDetails(const std::string& id) const {
     for (const Item& item : items_) {
         const HistoryRowState* row = rowOf(item);
         if (!row || row->id != id) continue;
-        const std::vector<QString> lines = detailLines(*row, daysBesideTime_[item.section], item.rect.width());
+        const std::vector<QString> lines = detailLines(*row, item.rect.width());
         if (lines.empty()) return detailsOf(*row);
         QStringList joined;
         for (const QString& line : lines) joined << line;
@@ -421,27 +416,21 @@ QString HistoryListView::drawnDetails(const std::string& id) const {
 
 std::vector<QString> HistoryListView::drawnDetailLines(const std::string& id) const {
     for (const Item& item : items_)
-        if (const HistoryRowState* row = rowOf(item); row && row->id == id)
-            return detailLines(*row, daysBesideTime_[item.section], item.rect.width());
+        if (const HistoryRowState* row = rowOf(item); row && row->id == id) return detailLines(*row, item.rect.width());
     return {};
 }
 
 void HistoryListView::relayout() {
     items_.clear();
-    daysBesideTime_.clear();
     const double width = viewport()->width();
-    const double rowWidth = std::max(0.0, width - 2 * horizontalPadding);
     double y = 8;
     for (std::size_t s = 0; s < state_.sections.size(); ++s) {
-        const auto& rows = state_.sections[s].rows;
-        const bool besideTime = std::all_of(rows.begin(), rows.end(),
-                                            [&](const HistoryRowState& row) { return fitsBesideTime(row, rowWidth); });
-        daysBesideTime_.push_back(besideTime);
         const double h = headingHeight(s == 0);
         items_.push_back({Item::Kind::heading, s, 0, QRectF(0, y, width, h)});
         y += h;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const double height = heightOf(rows[r], besideTime, rowWidth);
+        for (std::size_t r = 0; r < state_.sections[s].rows.size(); ++r) {
+            const double rowWidth = std::max(0.0, width - 2 * horizontalPadding);
+            const double height = heightOf(state_.sections[s].rows[r], rowWidth);
             items_.push_back({Item::Kind::row, s, r, QRectF(horizontalPadding, y, rowWidth, height)});
             y += height;
         }
@@ -688,7 +677,7 @@ void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF
     const QFont factsFont = Painting::font(factsStyle);
     painter.setFont(factsFont);
     painter.setPen(Painting::ink(factsStyle, environment_));
-    const std::vector<QString> ownLines = detailLines(row, daysBesideTime_[item.section], rect.width());
+    const std::vector<QString> ownLines = detailLines(row, rect.width());
     double previewTop = rect.top() + rowVerticalPadding + timeMetrics.height() + 4;
     if (ownLines.empty()) {
         painter.drawText(QPointF(x, baseline), detailsOf(row));

@@ -110,15 +110,12 @@ private:
     void relayout();
     void reportHeadings();
     double headingHeight(bool isFirst) const;
-    // Whether the row's details ("Mousepad · 7 words") fit beside its time
-    // in a row `width` wide.
-    bool fitsBesideTime(const HistoryRowState& row, double width) const;
-    // The row's details on lines of their own under the time, in a row
-    // `width` wide: none when its day's rows all have them beside the time;
+    // The row's details ("Mousepad · 7 words") on lines of their own under
+    // the time, in a row `width` wide: none when they fit beside the time;
     // at most two, broken before a dot and never inside a count, the second
     // cut only when two cannot hold them (then the name is cut, not the counts).
-    std::vector<QString> detailLines(const HistoryRowState& row, bool besideTime, double width) const;
-    double heightOf(const HistoryRowState& row, bool besideTime, double width) const;
+    std::vector<QString> detailLines(const HistoryRowState& row, double width) const;
+    double heightOf(const HistoryRowState& row, double width) const;
     // The lines the preview takes in a row `width` wide: one or two.
     int previewLineCount(const HistoryRowState& row, double width) const;
     const Item* itemAt(const QPointF& viewportPoint) const;
@@ -131,10 +128,6 @@ private:
     HistoryListState state_;
     ViewEnvironment environment_;
     std::vector<Item> items_;
-    // Per day, at the list's width: every row of the day has its details
-    // beside the time, or every row has them under it, so the rows of one
-    // card are laid out alike.
-    std::vector<bool> daysBesideTime_;
     double contentHeight_ = 0;
     std::uint64_t generation_ = 0;
     bool hiddenFromAccessibility_ = false;

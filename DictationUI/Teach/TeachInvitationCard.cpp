@@ -53,9 +53,11 @@ TeachInvitationCard::TeachInvitationCard(bool isPhone, std::function<void()> onS
     buttons->setSpacing(12);
     start_ = new QPushButton(text(K::invitationStart));
     start_->setObjectName("voice.teach.start");
-    // Framed like Start beside it, its label in the quiet ink: a faint
-    // capsule on the card read as no button at all.
-    notNow_ = new QPushButton(text(K::invitationNotNow));
+    // A plain button: no frame, its label in the quiet ink.
+    auto* notNow = new QPushButton(text(K::invitationNotNow));
+    notNow->setFlat(true);
+    notNow->setCursor(Qt::PointingHandCursor);
+    notNow_ = notNow;
     notNow_->setObjectName("voice.teach.notNow");
     styleNotNow(environment);
     buttons->addWidget(start_);

@@ -98,10 +98,10 @@ std::vector<bool> inkedAtMidHeight(QWidget& widget, QColor ground) {
     return columns;
 }
 
-// At the detail's width in the window's default size: "Fix this" and
-// "Re-clean with" are buttons framed and as tall as "Copy again" beside them, and an engine's name
+// At the detail's width in the window's default size: "Re-clean with" is a
+// button framed and as tall as "Copy again" beside it, and an engine's name
 // in "About this dictation" stands on one line where the row has room.
-TEST(HistoryDetailView, FixAndReCleanAreFramedLikeCopyAgainAndAValueTakesOneLine) {
+TEST(HistoryDetailView, ReCleanIsFramedLikeCopyAgainAndAValueTakesOneLine) {
     testing::ensureApplication();
     HistoryDetailView view({});
     HistoryDetailState state = runningLab();
@@ -116,12 +116,10 @@ TEST(HistoryDetailView, FixAndReCleanAreFramedLikeCopyAgainAndAValueTakesOneLine
     QApplication::processEvents();
     auto* menu = view.findChild<QToolButton*>("recleanMenu");
     auto* copy = view.findChild<QAbstractButton*>("copyAgain");
-    auto* fix = view.findChild<QAbstractButton*>("fixThis");
-    ASSERT_TRUE(copy && fix);
+    ASSERT_TRUE(copy);
     EXPECT_EQ(menu->height(), copy->height());
-    EXPECT_EQ(fix->height(), copy->height());
     const QColor ground = view.palette().color(QPalette::Window);
-    for (QWidget* button : {static_cast<QWidget*>(menu), static_cast<QWidget*>(copy), static_cast<QWidget*>(fix)}) {
+    for (QWidget* button : {static_cast<QWidget*>(menu), static_cast<QWidget*>(copy)}) {
         SCOPED_TRACE(button->objectName().toStdString());
         const std::vector<bool> ink = inkedAtMidHeight(*button, ground);
         // The frame's two sides, then room before the label.

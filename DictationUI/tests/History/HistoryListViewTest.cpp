@@ -288,9 +288,7 @@ TEST_F(HistoryListViewTest, AThousandRowsMakeNoWidgetOfTheirOwn) {
 }
 
 // A row's details are never cut in the list column the History page and
-// window give it: what does not fit beside the time takes a line of its own,
-// and then so do the details of every row of that day, so one card's rows
-// are laid out alike; a day whose rows all fit keeps them beside the time.
+// window give it: what does not fit beside the time takes a line of its own.
 TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
     HistoryListState state;
     HistorySectionState section = day("2026-03-14", "Today", 0);
@@ -300,12 +298,7 @@ TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
          "thanks"},
         {"longer", "", "12:59 PM", "Quillotte-test-field-window", "1,204 words", "A long one.", "long"},
     };
-    HistorySectionState shortDay = day("2026-03-13", "Yesterday", 0);
-    shortDay.rows = {
-        {"slack", "", "9:00 AM", "Slack", "7 words", "The slides are in.", "slides"},
-        {"mail", "", "10:02 AM", "Mail", "4 words", "Thanks.", "thanks"},
-    };
-    state.sections = {section, shortDay};
+    state.sections = {section};
     for (const double scale : {1.0, 1.3}) {
         SCOPED_TRACE("text scale " + std::to_string(scale));
         ViewEnvironment environment;
@@ -325,13 +318,8 @@ TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
         const QImage picture = list.grab().toImage();
         if (const char* dir = std::getenv("QUILLOTTE_SCRATCH"))
             picture.save(QString(dir) + "/list" + QString::number(scale) + ".png");
-        for (const auto& row : section.rows)
-            EXPECT_FALSE(list.drawnDetailLines(row.id).empty()) << row.id << " is laid out unlike its day's others";
-        // At the usual text size; a larger one puts even these under the time.
-        if (scale == 1.0) {
-            for (const auto& row : shortDay.rows)
-                EXPECT_TRUE(list.drawnDetailLines(row.id).empty()) << row.id << "'s details fit beside the time";
-        }
+        const auto heightOf = [&](const std::string& id) { return list.rowRect(id)->height(); };
+        EXPECT_GT(heightOf("longer"), heightOf("short")) << "the long details take a line of their own";
     }
 }
 

@@ -101,9 +101,9 @@ TEST(TeachInvitationCard, TheLineFollowsTheDeviceAndTheButtonsForward) {
     testing::saveScreenshot(computer, "teach-invitation-card.png");
 }
 
-// Not now is framed as clearly as Start beside it: drawn on the card, the
-// edge of each button stands out from the card just outside it as much.
-TEST(TeachInvitationCard, NotNowIsFramedLikeStart) {
+// Not now is a plain button beside the framed Start: no frame drawn on the
+// card around it, and its label in the quiet ink.
+TEST(TeachInvitationCard, NotNowIsAPlainButtonInTheQuietInk) {
     testing::ensureApplication();
     TeachInvitationCard card(false, {}, {});
     card.resize(560, card.sizeHint().height());
@@ -122,9 +122,11 @@ TEST(TeachInvitationCard, NotNowIsFramedLikeStart) {
         }
         return most;
     };
-    const int start = edgeContrast(card.startButton());
-    ASSERT_GT(start, 30);
-    EXPECT_GE(edgeContrast(card.notNowButton()), start * 9 / 10) << "Not now is barely framed";
+    ASSERT_GT(edgeContrast(card.startButton()), 30) << "Start is framed";
+    EXPECT_LT(edgeContrast(card.notNowButton()), 12) << "Not now draws no frame";
+    const QColor label = card.notNowButton()->palette().color(QPalette::ButtonText);
+    const QColor start = card.startButton()->palette().color(QPalette::ButtonText);
+    EXPECT_LT(label.alphaF(), start.alphaF()) << "Not now's label is in the quiet ink";
 }
 
 } // namespace
