@@ -81,5 +81,38 @@ TEST(PhoneticKey, FuzzyMatch) {
     }
 }
 
+// The keys behind the pairs above, so that a pair said to match by its keys
+// does not pass only because its letters happen to lie within the tolerance.
+TEST(PhoneticKey, KeysBehindTheFuzzyMatches) {
+    struct Row {
+        const char* a;
+        const char* b;
+        const char* keyA;
+        const char* keyB;
+        const char* looseA;
+        const char* looseB;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"cattle", "kettle",  "ktl",  "ktl",  "ktl",  "ktl"},   // by key
+        {"phase",  "faze",    "fs",   "fs",   "fs",   "fs"},
+        {"backs",  "bax",     "bks",  "bks",  "pks",  "pks"},
+        {"sea",    "see",     "s",    "s",    "s",    "s"},
+        {"dime",   "time",    "dm",   "tm",   "tm",   "tm"},    // by loose key only
+        {"there",  "these",   "tr",   "ts",   "tr",   "ts"},    // by letters only
+        {"carpet", "cricket", "krpt", "krkt", "krpt", "krkt"},  // by the last step only
+        {"cat",    "dog",     "kt",   "dg",   "kt",   "tk"},
+        {"table",  "chair",   "tbl",  "kr",   "tpl",  "kr"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.a) + " / " + row.b);
+        EXPECT_EQ(PhoneticKey::key(row.a), row.keyA);
+        EXPECT_EQ(PhoneticKey::key(row.b), row.keyB);
+        EXPECT_EQ(PhoneticKey::keys(row.a), row.looseA);
+        EXPECT_EQ(PhoneticKey::keys(row.b), row.looseB);
+    }
+}
+
 } // namespace
 } // namespace quillotte
