@@ -166,6 +166,7 @@ set(DictationUI_HEADERS
   Personalization/DictionaryPaneModel.h
   Personalization/DictionaryRow.h
   Personalization/LearnedCorrectionsSection.h
+  Personalization/PanePageRebuild.h
   Personalization/PaneSection.h
   Personalization/PersonalizationExportDocument.h
   Personalization/PersonalizationFiles.h
@@ -391,6 +392,7 @@ set(DictationUI_SOURCES
   Personalization/DictionaryPaneModel.cpp
   Personalization/DictionaryRow.cpp
   Personalization/LearnedCorrectionsSection.cpp
+  Personalization/PanePageRebuild.cpp
   Personalization/PaneSection.cpp
   Personalization/PersonalizationExportDocument.cpp
   Personalization/PersonalizationFiles.cpp

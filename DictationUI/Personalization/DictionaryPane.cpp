@@ -13,12 +13,12 @@
 #include "DictationUI/Personalization/PersonalizationFiles.h"
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quillotte {
@@ -27,7 +27,7 @@ using PersonalizationTypography::Role;
 
 DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const ViewEnvironment& environment,
                                QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), environment_(environment) {
+    : QWidget(parent), model_(std::move(model)), environment_(environment), pageRebuild_(this) {
     setObjectName("dictionaryPane");
     dialogs_.openPath = [](QWidget* parent) -> std::optional<std::string> {
         const QString path = QFileDialog::getOpenFileName(
@@ -45,8 +45,6 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
         return path.toStdString();
     };
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     buildPage();
 
     subscriptions_.push_back(model_->capability.subscribe([this](const auto&) { engineRebuild_->request(); }));
@@ -63,33 +61,19 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
 void DictionaryPane::setEnvironment(const ViewEnvironment& environment) {
     if (environment == environment_) return;
     environment_ = environment;
-    // Off the pane at once, so that what is handed the environment next is
-    // the new page; deleted once the event that brought the change is done.
-    page_->hide();
-    page_->setParent(nullptr);
-    page_->deleteLater();
     buildPage();
 }
 
 void DictionaryPane::buildPage() {
     const ViewEnvironment& environment = environment_;
-    auto* page = new EditorialPage(EditorialPageLayout{});
-    page_ = page;
-    layout()->addWidget(page);
+    EditorialPage* page = pageRebuild_.replacePage();
 
     engine_ = new PaneSection("This model", std::nullopt, environment);
     page->addContent(engine_);
 
     terms_ = new PaneSection("Terms", QString(PersonalizationPaneTexts::termsFooter), environment);
-    auto* bar = new QWidget;
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 4);
-    search_ = paneSearchField("Search your terms", environment);
-    barLayout->addWidget(search_, 1);
     add_ = new QuietButton("Add", false, "plus");
-    add_->setObjectName("add");
-    barLayout->addWidget(add_);
-    terms_->addAboveRows(bar);
+    search_ = pageRebuild_.addSearchBar(terms_, "Search your terms", add_, model_->searchText, environment);
     page->addContent(terms_);
     termList_ = terms_;
 
@@ -97,39 +81,21 @@ void DictionaryPane::buildPage() {
     page->addContent(corrections_);
 
     auto* files = new PaneSection("Import and export", QString(PersonalizationPaneTexts::importFooter), environment);
-    auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(12);
-    auto* importButton = new QPushButton("Import\u2026");
-    importButton->setObjectName("import");
-    auto* exportCsv = new QPushButton("Export CSV\u2026");
-    exportCsv->setObjectName("exportCSV");
-    auto* exportJson = new QPushButton("Export JSON\u2026");
-    exportJson->setObjectName("exportJSON");
-    buttonRow->addWidget(importButton);
-    buttonRow->addWidget(exportCsv);
-    buttonRow->addWidget(exportJson);
-    buttonRow->addStretch(1);
-    files->addAboveRows(buttons);
+    pageRebuild_.addFileButtons(
+        files,
+        [this] {
+            if (auto path = dialogs_.openPath(this)) importFrom(*path);
+        },
+        [this](PersonalizationFileFormat format) {
+            if (auto path = dialogs_.savePath(this, format, "dictionary")) exportTo(*path, format);
+        });
     noticeBox_ = files;
     page->addContent(files);
 
-    connect(search_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_->searchText.set(text.toStdString()); });
     connect(add_, &QAbstractButton::clicked, this, [this] { model_->beginNewTerm(); });
-    connect(importButton, &QPushButton::clicked, this, [this] {
-        if (auto path = dialogs_.openPath(this)) importFrom(*path);
-    });
-    auto beginExport = [this](PersonalizationFileFormat format) {
-        if (auto path = dialogs_.savePath(this, format, "dictionary")) exportTo(*path, format);
-    };
-    connect(exportCsv, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::csv); });
-    connect(exportJson, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::json); });
 
     engineRebuild_ = new RebuildWhenNoButtonIsDown(engine_, [this] { rebuildEngine(); });
     termsRebuild_ = new RebuildWhenNoButtonIsDown(terms_, [this] { rebuildTerms(); });
-    search_->setText(QString::fromStdString(model_->searchText.get()));
     rebuildEngine();
     rebuildTerms();
     rebuildNotice();

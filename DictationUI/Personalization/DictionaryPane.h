@@ -5,6 +5,7 @@
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Personalization/DeleteConfirmation.h"
+#include "DictationUI/Personalization/PanePageRebuild.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
 
 #include <QWidget>
@@ -18,7 +19,6 @@
 class QAbstractButton;
 class QLineEdit;
 class QMessageBox;
-class QPushButton;
 
 namespace quillotte {
 
@@ -80,7 +80,7 @@ private:
     std::shared_ptr<DictionaryPaneModel> model_;
     ViewEnvironment environment_;
     FileDialogs dialogs_;
-    QWidget* page_ = nullptr;
+    PanePageRebuild pageRebuild_;
     PaneSection* engine_;
     PaneSection* terms_;
     QWidget* termList_;

@@ -13,12 +13,10 @@
 #include "DictationUI/Personalization/SnippetEditorSheet.h"
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace quillotte {
 
@@ -26,7 +24,7 @@ using PersonalizationTypography::Role;
 
 SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewEnvironment& environment,
                            QWidget* parent)
-    : QWidget(parent), model_(std::move(model)), environment_(environment) {
+    : QWidget(parent), model_(std::move(model)), environment_(environment), pageRebuild_(this) {
     setObjectName("snippetsPane");
     dialogs_.openPath = [](QWidget* parent) -> std::optional<std::string> {
         const QString path = QFileDialog::getOpenFileName(
@@ -44,8 +42,6 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
         return path.toStdString();
     };
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     buildPage();
 
     subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { listRebuild_->request(); }));
@@ -60,35 +56,21 @@ SnippetsPane::SnippetsPane(std::shared_ptr<SnippetsPaneModel> model, const ViewE
 void SnippetsPane::setEnvironment(const ViewEnvironment& environment) {
     if (environment == environment_) return;
     environment_ = environment;
-    // Off the pane at once, so that what is handed the environment next is
-    // the new page; deleted once the event that brought the change is done.
-    page_->hide();
-    page_->setParent(nullptr);
-    page_->deleteLater();
     buildPage();
 }
 
 void SnippetsPane::buildPage() {
     const ViewEnvironment& environment = environment_;
-    auto* page = new EditorialPage(EditorialPageLayout{});
-    page_ = page;
-    layout()->addWidget(page);
+    EditorialPage* page = pageRebuild_.replacePage();
 
     list_ = new PaneSection("Snippets", QString(PersonalizationPaneTexts::snippetsFooter), environment);
-    auto* bar = new QWidget;
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 4);
-    search_ = paneSearchField("Search your snippets", environment);
-    barLayout->addWidget(search_, 1);
     // This pane takes the platform's bordered buttons, as its Import and
     // Export do.
     auto* add = new BorderedButton("Add");
     add->setIcon(QIcon(QPixmap::fromImage(
         SymbolImage::render("plus", QSizeF(12, 12), Painting::primary(environment), devicePixelRatioF()))));
     add_ = add;
-    add_->setObjectName("add");
-    barLayout->addWidget(add_);
-    list_->addAboveRows(bar);
+    search_ = pageRebuild_.addSearchBar(list_, "Search your snippets", add_, model_->searchText, environment);
     page->addContent(list_);
 
     auto* placeholders =
@@ -114,37 +96,19 @@ void SnippetsPane::buildPage() {
     page->addContent(placeholders);
 
     files_ = new PaneSection("Import and export", std::nullopt, environment);
-    auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(12);
-    auto* importButton = new QPushButton("Import\u2026");
-    importButton->setObjectName("import");
-    auto* exportCsv = new QPushButton("Export CSV\u2026");
-    exportCsv->setObjectName("exportCSV");
-    auto* exportJson = new QPushButton("Export JSON\u2026");
-    exportJson->setObjectName("exportJSON");
-    buttonRow->addWidget(importButton);
-    buttonRow->addWidget(exportCsv);
-    buttonRow->addWidget(exportJson);
-    buttonRow->addStretch(1);
-    files_->addAboveRows(buttons);
+    pageRebuild_.addFileButtons(
+        files_,
+        [this] {
+            if (auto path = dialogs_.openPath(this)) importFrom(*path);
+        },
+        [this](PersonalizationFileFormat format) {
+            if (auto path = dialogs_.savePath(this, format, "snippets")) exportTo(*path, format);
+        });
     page->addContent(files_);
 
-    connect(search_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { model_->searchText.set(text.toStdString()); });
     connect(add_, &QAbstractButton::clicked, this, [this] { model_->startNew(); });
-    connect(importButton, &QPushButton::clicked, this, [this] {
-        if (auto path = dialogs_.openPath(this)) importFrom(*path);
-    });
-    auto beginExport = [this](PersonalizationFileFormat format) {
-        if (auto path = dialogs_.savePath(this, format, "snippets")) exportTo(*path, format);
-    };
-    connect(exportCsv, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::csv); });
-    connect(exportJson, &QPushButton::clicked, this, [beginExport] { beginExport(PersonalizationFileFormat::json); });
 
     listRebuild_ = new RebuildWhenNoButtonIsDown(list_, [this] { rebuildList(); });
-    search_->setText(QString::fromStdString(model_->searchText.get()));
     rebuildList();
     rebuildNotice();
 }

@@ -4,6 +4,7 @@
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Personalization/DeleteConfirmation.h"
+#include "DictationUI/Personalization/PanePageRebuild.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
 
 #include <QWidget>
@@ -68,7 +69,7 @@ private:
     std::shared_ptr<SnippetsPaneModel> model_;
     ViewEnvironment environment_;
     FileDialogs dialogs_;
-    QWidget* page_ = nullptr;
+    PanePageRebuild pageRebuild_;
     PaneSection* list_;
     RebuildWhenNoButtonIsDown* listRebuild_;
     PaneSection* files_;

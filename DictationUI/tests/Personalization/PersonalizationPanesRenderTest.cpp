@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -426,6 +427,59 @@ TEST_F(PanesRender, BothPanesTakeTheTextSizeOfTheWindowTheyAreShownIn) {
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->text()->style().size, PersonalizationTypography::scaledSize(Role::reading, 1.5));
     EXPECT_EQ(summary->text()->style().maximumWidth, 720) << "the reading measure grows with the text";
+}
+
+// The page drawn anew for an environment takes the place of the one before
+// at once, and its search, "Add" and export buttons work as the first did.
+TEST_F(PanesRender, APageDrawnAnewForAnEnvironmentWorksLikeTheFirst) {
+    auto dictionaryModel = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane dictionary(dictionaryModel, ViewEnvironment{});
+    auto snippetsModel = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane snippets(snippetsModel, ViewEnvironment{});
+    std::vector<std::string> exportsAsked;
+    auto savePath = [&](QWidget*, PersonalizationFileFormat format, const std::string& name) {
+        exportsAsked.push_back(name + "." + std::string(PersonalizationFileFormats::rawValue(format)));
+        return std::optional<std::string>();
+    };
+    dictionary.setFileDialogs({nullptr, savePath});
+    snippets.setFileDialogs({nullptr, savePath});
+    struct Case {
+        QWidget* pane;
+        const char* query;
+        std::function<std::size_t()> rowCount;
+        std::function<bool()> sheetShown;
+        const char* exportAsked;
+    };
+    const Case cases[] = {
+        {&dictionary, "zud", [&] { return childrenOf<DictionaryRow>(dictionary).size(); },
+         [&] { return dictionary.sheet() != nullptr; }, "dictionary.json"},
+        {&snippets, "sig", [&] { return childrenOf<SnippetRow>(snippets).size(); },
+         [&] { return snippets.sheet() != nullptr; }, "snippets.json"},
+    };
+    ViewEnvironment window;
+    window.readingScale = 1.25;
+    window.increaseContrast = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane->objectName().toStdString());
+        c.pane->resize(900, 1500);
+        c.pane->show();
+        settle(scheduler);
+        propagateEnvironment(c.pane, window);
+        EXPECT_EQ(c.pane->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly).size(), 1u)
+            << "the page before is still on the pane";
+        settle(scheduler);
+
+        QTest::keyClicks(c.pane->findChild<QLineEdit*>("search"), c.query);
+        settle(scheduler);
+        EXPECT_EQ(c.rowCount(), 1u);
+        c.pane->findChild<QPushButton*>("exportJSON")->click();
+        ASSERT_FALSE(exportsAsked.empty());
+        EXPECT_EQ(exportsAsked.back(), c.exportAsked);
+        c.pane->findChild<QAbstractButton*>("add")->click();
+        settle(scheduler);
+        EXPECT_TRUE(c.sheetShown());
+        c.pane->hide();
+    }
 }
 
 // The snippet form's fields are as large as the reading text beside them,
