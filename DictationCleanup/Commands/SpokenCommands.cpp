@@ -215,6 +215,17 @@ bool isNegation(const std::string& key) {
     return s.contains(key) || key.ends_with("n't");
 }
 
+// "not", "never", "can't", "didn't": a negation of the verb that follows
+// ("i can't delete that", "we didn't capitalise that"), so that words after
+// it are the sentence's own. Not "no", which also answers before a command
+// ("no delete that").
+bool negatesVerb(const std::string* key) {
+    if (!key) return false;
+    static const WordSet s{"not",    "never", "cannot",   "dont",    "cant",    "wont",   "didnt",
+                           "doesnt", "isnt",  "shouldnt", "wouldnt", "couldnt", "mustnt", "havent"};
+    return s.contains(*key) || key->ends_with("n't") || key->ends_with("n\u2019t");
+}
+
 // After these "scratch that", "never mind" and "forget it" are the verb of
 // the sentence ("we tend to forget that", "i will never forget it", "did you
 // say never mind"), not a command: subjects, "to", auxiliaries, negations,
@@ -657,7 +668,9 @@ private:
     bool leadsIntoVerb(const std::string& word) const {
         const Piece* previous = lastWordPiece();
         if (!previous) return false;
-        if (scratchVerbBefore().contains(previous->word.key) || isContractedModal(previous->word.key)) return true;
+        if (scratchVerbBefore().contains(previous->word.key) || isContractedModal(previous->word.key) ||
+            negatesVerb(&previous->word.key))
+            return true;
         const Piece* twoBack = wordPieceBefore(static_cast<std::size_t>(previous - pieces_.data()));
         if (twoBack && !CleanupText::endsClause(twoBack->word.text) &&
             (modals().contains(twoBack->word.key) || isContractedModal(twoBack->word.key)) &&
@@ -860,14 +873,15 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
         if (options.scratchThat && w == "scratch" && *w1 == "that") return Recognised{N::scratchThat, 2};
         if (options.neverMind && w == "never" && *w1 == "mind") return Recognised{N::neverMind, 2};
         if (options.forgetThat && w == "forget" && (*w1 == "that" || *w1 == "it")) return Recognised{N::forgetThat, 2};
-        if (options.deleteThat && w == "delete" && *w1 == "that" && notIn(deleteBefore(), p) &&
+        if (options.deleteThat && w == "delete" && *w1 == "that" && notIn(deleteBefore(), p) && !negatesVerb(p) &&
             notIn(deleteAfter(), w2))
             return Recognised{N::deleteThat, 2};
         if (options.capitaliseThat && (w == "capitalise" || w == "capitalize") && *w1 == "that" && p &&
-            notIn(capitaliseBefore(), p) && notIn(capitaliseAfter(), w2))
+            notIn(capitaliseBefore(), p) && !negatesVerb(p) && notIn(capitaliseAfter(), w2))
             return Recognised{N::capitaliseThat, 2};
     }
-    if (options.undo && w == "undo" && !reversalStackEmpty && notIn(undoBefore(), p) && notIn(undoAfter(), w1))
+    if (options.undo && w == "undo" && !reversalStackEmpty && notIn(undoBefore(), p) && !negatesVerb(p) &&
+        notIn(undoAfter(), w1))
         return Recognised{N::undo, 1};
     if (options.newLine && w == "newline" && notIn(lineBefore(), p) && notIn(lineAfter(), w1) && !isLineNounAfter(p))
         return Recognised{N::newLine, 1};

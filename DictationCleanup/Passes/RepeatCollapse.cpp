@@ -17,10 +17,12 @@ bool isSpelledLetter(std::string_view key) {
 
 } // namespace
 
+// "not" among them: one of "not not important" dropped would turn the
+// sentence round.
 bool RepeatCollapse::isLegitimateDouble(std::string_view word) {
     static const std::unordered_set<std::string_view> set{
-        "had", "that", "very", "really", "so",    "no",    "long", "ha",   "bye",  "yeah", "hey",
-        "night", "again", "more", "less", "far", "well", "run",  "went", "come", "go"};
+        "had",   "that",  "very", "really", "so",  "no",   "long", "ha",   "bye",  "yeah", "hey",
+        "night", "again", "more", "less",   "far", "well", "run",  "went", "come", "go",   "not"};
     return set.contains(word);
 }
 

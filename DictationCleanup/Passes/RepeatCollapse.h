@@ -19,7 +19,7 @@ struct RepeatCollapseResult {
 };
 
 // Removes stutters: a word said twice in a row and a phrase of two to four
-// words said again at once. Correct doubles ("had had", "bye bye"), spoken
+// words said again at once. Correct doubles ("had had", "bye bye", "not not"), spoken
 // symbols ("dash dash"), numbers ("five five five", "one two one two" of a
 // phone number or a code) and spelled letters ("b b seven", "j r r"; not "a"
 // or "i", which are words) stay; nothing collapses across a sentence end

@@ -66,6 +66,26 @@ CleanupLine cleanupLine(const std::vector<std::string>& words) {
     return line;
 }
 
+// "not", "never", "don't", "can't", "nothing": a word that turns its
+// sentence round.
+bool isNegation(std::string_view key) {
+    static const std::unordered_set<std::string_view> set{"no",      "not",    "never",  "nothing", "none", "nobody",
+                                                          "neither", "nor",    "cannot", "dont",    "cant", "wont",
+                                                          "didnt",   "doesnt", "isnt",   "shouldnt"};
+    return set.contains(key) || key.ends_with("n't") || key.ends_with("n\u2019t");
+}
+
+// Modals, auxiliaries, negations, "to" and "please": words a bare verb
+// follows ("can't wait", "to wait", "please wait").
+bool takesBareVerb(std::string_view key) {
+    static const std::unordered_set<std::string_view> set{"to",    "please", "will",  "would", "can",  "could",
+                                                          "shall", "should", "may",   "might", "must", "do",
+                                                          "does",  "did",    "let's", "lets",  "let"};
+    if (key == "no" || key == "nothing" || key == "none" || key == "nobody" || key == "neither" || key == "nor")
+        return false;
+    return set.contains(key) || isNegation(key) || key.ends_with("'ll") || key.ends_with("'d");
+}
+
 // Determiners and possessives that the function words leave out. Beside one
 // of these, or beside a function word, "scratch" is a noun or a verb ("a
 // scratch", "from scratch", "scratch the surface"), not a restart.
@@ -100,6 +120,10 @@ std::optional<FoundMarker> markerAt(const CleanupLine& words, std::size_t positi
         static const std::unordered_set<std::string_view> waitsFor{"for", "until", "till", "up", "around", "outside"};
         if (waitsFor.contains(words[position + 2].key)) return std::nullopt;
     }
+    // "can't wait no matter what", "don't wait no sorry do": after a word
+    // that takes a bare verb, "wait" is the verb of the sentence, and the
+    // negation before it is no part of a correction.
+    if (found->name == "wait no" && before && takesBareVerb(*before)) return std::nullopt;
     // "i mean it", "i meant to call", "i mean really good": what the speaker
     // means or stresses, not a correction.
     if ((found->name == "i mean" || found->name == "i meant") && position + 2 < words.size()) {
@@ -243,7 +267,11 @@ std::optional<std::size_t> repairStart(const CleanupLine& words,
         }
         from = candidate;
     }
-    if (!from && strong && position > start && alike(words[position - 1].key, first)) from = position - 1;
+    // A negation stands only for a negation there: "don't" takes the place
+    // of no "monday", nor "matter" of "don't".
+    if (!from && strong && position > start && alike(words[position - 1].key, first) &&
+        isNegation(words[position - 1].key) == isNegation(first))
+        from = position - 1;
     if (!from) return std::nullopt;
     if (*from > start && words[*from - 1].key == first) --*from;
     return from;

@@ -28,6 +28,7 @@ TEST(RepeatCollapse, CollapsesStuttersOnly) {
         {"hadHad",             "she had had enough",            "she had had enough",     0},
         {"byeBye",             "bye bye",                       "bye bye",                0},
         {"noNoNo",             "no no no",                      "no no no",               0},
+        {"notNot",             "it is not not important",       "it is not not important", 0},
         {"soSo",               "so, so",                        "so, so",                 0},
         {"haThrice",           "ha ha ha",                      "ha ha ha",               0},
         {"haFourTimes",        "ha ha ha ha",                   "ha ha",                  2},

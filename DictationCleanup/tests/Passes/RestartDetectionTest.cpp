@@ -68,6 +68,13 @@ TEST(RestartDetection, FindsWhatTheSpeakerAbandoned) {
         {"clauseAfter",          "the plan is fine i mean we can try it",       {}},
         {"objectAfter",          "she is the one i mean not her sister",        {}},
         {"functionWordOnly",     "he was a bit late i mean he did call",        {}},
+        // "wait" after a negation or a modal is the sentence's verb; a negation
+        // never stands for the word before the marker, nor a word for it.
+        {"waitAfterNegation",    "don't wait no matter what happens",           {}},
+        {"waitAfterModal",       "we won't wait no longer",                     {}},
+        {"negationForNoun",      "send it on monday no sorry don't send it",    {}},
+        {"wordForNegation",      "please don't no wait go ahead",               {}},
+        {"negationRestated",     "he didn't wait no sorry he did wait",         {{{0, 3}, {3, 5}, "no sorry"}}},
         // The repair starts at the correction's first word, not where a
         // later word of it lines up.
         {"firstWordWins",        "hang the picture on the wall actually hang it on the door", {{{0, 6}, {6, 7}, "actually"}}},

@@ -68,6 +68,44 @@ const WordSet& numberBeforeWords() {
     return set;
 }
 
+// Before "number one" these make it a rank or a name, never a list: the
+// determiners and possessives the number-before words leave out ("our number
+// one seller") and prepositions ("look out for number one").
+const WordSet& numberNamingWords() {
+    static const WordSet set{"our",  "its",  "whose", "these", "those", "which", "what",  "every", "each",
+                             "any",  "no",   "some",  "for",   "by",    "with",  "from",  "as",    "into",
+                             "like", "than", "about", "onto",  "over",  "under", "after", "before"};
+    return set;
+}
+
+// Forms of "be" and the copulas, auxiliaries and the adverbs that go with
+// them: after one, "number one" is what the sentence says of its subject
+// ("he is number one", "customer service is always number one").
+const WordSet& predicateWords() {
+    static const WordSet set{
+        "am",       "is",     "are",     "was",      "were", "be",    "been",   "being", "become", "becomes", "became",
+        "becoming", "remain", "remains", "remained", "stay", "stays", "stayed", "will",  "would",  "can",     "could",
+        "shall",    "should", "may",     "might",    "must", "do",    "does",   "did",   "has",    "have",    "had",
+        "not",      "never",  "always",  "still",    "also", "just",  "only",   "ever",  "already"};
+    return set;
+}
+
+// A contraction of a verb or "not", or a possessive: "he's", "we're", "i'm",
+// "i'd", "they've", "we'll", "isn't", "the company's", "the players'".
+bool isContractionOrPossessive(std::string_view key) {
+    for (std::string_view apostrophe : {"'", "\u2019"}) {
+        const std::size_t at = key.rfind(apostrophe);
+        if (at == std::string_view::npos || at == 0) continue;
+        const std::string_view rest = key.substr(at + apostrophe.size());
+        if (rest.empty() || rest == "s" || rest == "re" || rest == "m" || rest == "d" || rest == "ve" || rest == "ll" ||
+            (rest == "t" && key.substr(0, at).ends_with("n")))
+            return true;
+    }
+    return false;
+}
+
+bool isPredicateWord(std::string_view key) { return predicateWords().contains(key) || isContractionOrPossessive(key); }
+
 const WordSet& numberAfterWords() {
     static const WordSet set{"of",   "is",     "was",     "are",     "were",  "in",     "on",    "for",
                              "and",  "or",     "to",      "from",    "the",   "a",      "an",    "hundred",
@@ -289,7 +327,9 @@ private:
         }
     }
 
-    std::optional<CueMatch> matchCue(std::size_t i) const {
+    std::optional<CueMatch> matchCue(std::size_t i) const { return matchCue(i, list_); }
+
+    std::optional<CueMatch> matchCue(std::size_t i, const ListState& list) const {
         const std::size_t count = tokens_.size();
         for (const Phrase& phrase : phraseTable()) {
             const std::size_t m = phrase.words.size();
@@ -309,26 +349,71 @@ private:
                     continue;
             }
             const bool needsList = phrase.cue == DictationCueName::nextItem || phrase.cue == DictationCueName::endList;
-            if (needsList && list_.kind == ListState::Kind::none) continue;
+            if (needsList && list.kind == ListState::Kind::none) continue;
             return CueMatch{phrase.cue, i + m, std::nullopt};
         }
+        return matchSpokenNumber(i, list);
+    }
 
+    // The word before i when it stands in the same sentence: a word without
+    // sentence punctuation on the same line.
+    const Token* wordBeforeInSentence(std::size_t i) const {
+        if (i == 0) return nullptr;
+        const Token& previous = tokens_[i - 1];
+        if (previous.isBreak || hasSentencePunctuation(previous)) return nullptr;
+        return &previous;
+    }
+
+    std::optional<CueMatch> matchSpokenNumber(std::size_t i, const ListState& list) const {
+        const std::size_t count = tokens_.size();
         if (keyAt(i) != "number" || i + 1 >= count) return std::nullopt;
         const auto number = numberWords().find(keyAt(i + 1));
         if (number == numberWords().end()) return std::nullopt;
-        if (blockedBefore(i, numberBeforeWords())) return std::nullopt;
+        if (blockedBefore(i, numberBeforeWords()) || blockedBefore(i, numberNamingWords())) return std::nullopt;
         if (i + 2 < count && !hasSentencePunctuation(tokens_[i + 1]) && !tokens_[i + 2].isBreak &&
             numberAfterWords().contains(keyAt(i + 2)))
             return std::nullopt;
         const int n = number->second;
-        switch (list_.kind) {
-        case ListState::Kind::numbered: return CueMatch{DictationCueName::nextItem, i + 2, n};
+        const Token* before = wordBeforeInSentence(i);
+        switch (list.kind) {
+        case ListState::Kind::numbered:
+            // "he is number three" inside a list says a rank; only the next
+            // number in turn carries the list on after such a word.
+            if (before && isPredicateWord(before->key) && n != list.nextNumber) return std::nullopt;
+            return CueMatch{DictationCueName::nextItem, i + 2, n};
         case ListState::Kind::bulleted: return std::nullopt;
         case ListState::Kind::none:
-            if (n == 1) return CueMatch{DictationCueName::numberedList, i + 2, 1};
-            return std::nullopt;
+            if (n != 1) return std::nullopt;
+            // Inside a sentence "number one" is most often a rank ("she was
+            // ranked number one last year"); there it opens a list only when
+            // the list goes on.
+            if (before && !listGoesOn(i, *before)) return std::nullopt;
+            return CueMatch{DictationCueName::numberedList, i + 2, 1};
         }
         return std::nullopt;
+    }
+
+    // Whether the first list cue after "number one" at i carries on the list
+    // it would open: "next item", "end list", or "number two" said where a
+    // new item can start. A "number two" after the same kind of word as
+    // "number one" is a second rank of the same sentence ("he finished
+    // number one she finished number two", "they're number one we're number
+    // two").
+    bool listGoesOn(std::size_t i, const Token& before) const {
+        const ListState opened{ListState::Kind::numbered, 2};
+        for (std::size_t j = i + 2; j < tokens_.size(); ++j) {
+            if (tokens_[j].isBreak) continue;
+            const std::optional<CueMatch> next = matchCue(j, opened);
+            if (!next) continue;
+            if (next->cue == DictationCueName::endList) return true;
+            if (next->cue != DictationCueName::nextItem) return false;
+            if (!next->number) return true;
+            if (*next->number != opened.nextNumber) return false;
+            const Token* again = wordBeforeInSentence(j);
+            return !again ||
+                   (again->key != before.key && !(isPredicateWord(again->key) && isPredicateWord(before.key)));
+        }
+        return false;
     }
 
     // The word and the index after the command.

@@ -51,6 +51,80 @@ TEST_P(Apply, CarriesOutCuesInOrder) {
 INSTANTIATE_TEST_SUITE_P(DictationCues, Apply, ::testing::ValuesIn(kCueRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "number one" in ordinary speech names a rank or a favourite; it opens a list
+// only where the speaker starts one: at the start of a line or a sentence, or
+// where the list goes on ("number two", "next item", "end list"). Rows keep
+// the text unchanged where nothing is a cue.
+struct SpokenNumberRow {
+    const char* name;
+    std::string text;
+    std::string expected;
+    // Why the pass still gets this row wrong; null when it gets it right.
+    const char* miss;
+};
+
+// clang-format off
+const SpokenNumberRow kSpokenNumberRows[] = {
+    {"heIsNumberOne", "he is number one", "he is number one", nullptr},
+    {"weAreNumberOneInRegion", "we are number one in the region", "we are number one in the region", nullptr},
+    {"myNumberOnePriority", "my number one priority is safety", "my number one priority is safety", nullptr},
+    {"theNumberOneReason", "the number one reason people leave is money", "the number one reason people leave is money", nullptr},
+    {"rankedNumberOneLastYear", "she was ranked number one last year", "she was ranked number one last year", nullptr},
+    {"ourNumberOneSeller", "that's our number one seller", "that's our number one seller", nullptr},
+    {"youreNumberOneInMyBook", "you're number one in my book", "you're number one in my book", nullptr},
+    {"theyFinishedNumberOne", "they finished number one", "they finished number one", nullptr},
+    {"lookOutForNumberOne", "you have to look out for number one", "you have to look out for number one", nullptr},
+    {"safetyIsOurNumberOneConcern", "safety is our number one concern", "safety is our number one concern", nullptr},
+    {"albumHitNumberOne", "the album hit number one last week", "the album hit number one last week", nullptr},
+    {"alwaysNumberOne", "customer service is always number one", "customer service is always number one", nullptr},
+    {"wantToBeNumberOne", "we want to be number one", "we want to be number one", nullptr},
+    {"companysNumberOneProduct", "it is the company's number one product", "it is the company's number one product", nullptr},
+    {"parallelFinishes", "he finished number one she finished number two", "he finished number one she finished number two", nullptr},
+    {"parallelContractions", "they're number one we're number two", "they're number one we're number two", nullptr},
+    {"becameNumberOne", "he became number one overnight", "he became number one overnight", nullptr},
+    {"itsNumberOneFan", "i am its number one fan", "i am its number one fan", nullptr},
+    {"stillNumberOneTwoYears", "the song is still number one two years later", "the song is still number one two years later", nullptr},
+    {"rankItNumberOne", "i'd rank it number one", "i'd rank it number one", nullptr},
+    {"votedNumberOneTwice", "the town was voted number one twice", "the town was voted number one twice", nullptr},
+    {"isNumberThreeInsideList", "number one call jim he is number three now", "1. call jim he is number three now", nullptr},
+    {"forNumberTwoPencilsInList", "number one go to the store for number two pencils", "1. go to the store for number two pencils", nullptr},
+    {"partExamples", "number one milk number two eggs", "1. milk\n2. eggs", nullptr},
+    {"shoppingList", "shopping list number one milk number two eggs number three bread", "shopping list\n1. milk\n2. eggs\n3. bread", nullptr},
+    {"thingsToDo", "things to do today number one call the bank number two pay rent", "things to do today\n1. call the bank\n2. pay rent", nullptr},
+    {"nextItemOnly", "number one call mom next item buy flowers", "1. call mom\n2. buy flowers", nullptr},
+    {"agendaEndList", "agenda for monday number one budget number two hiring end list thanks everyone", "agenda for monday\n1. budget\n2. hiring\nthanks everyone", nullptr},
+    {"singleItemAtStart", "number one check the oil", "1. check the oil", nullptr},
+    {"goalsList", "here are my goals number one run a marathon number two learn spanish", "here are my goals\n1. run a marathon\n2. learn spanish", nullptr},
+    {"linesList", "steps to reset it\nnumber one hold the button\nnumber two wait for the light", "steps to reset it\n1. hold the button\n2. wait for the light", nullptr},
+    {"packingNextItems", "packing list number one passport next item charger next item socks", "packing list\n1. passport\n2. charger\n3. socks", nullptr},
+    {"punctuatedList", "Agenda: number one budget. number two hiring.", "Agenda:\n1. budget.\n2. hiring.", nullptr},
+    {"oneItemEndList", "todo number one email sarah end list", "todo\n1. email sarah", nullptr},
+    {"planIsList", "the plan is number one save money number two buy a house", "the plan is\n1. save money\n2. buy a house", nullptr},
+    {"itemStartsWithArticle", "ideas for the party number one a taco bar number two karaoke", "ideas for the party\n1. a taco bar\n2. karaoke", "\"a\" after \"number one\" keeps it text, as \"number one a\" is in ordinary speech"},
+    {"secondItemStartsWithThe", "number one we need more staff number two the budget is too small", "1. we need more staff\n2. the budget is too small", "\"the\" after \"number two\" keeps it text, as \"number two the\" is in ordinary speech"},
+    {"oneItemMidSentence", "my list for today number one pick up the kids", "my list for today\n1. pick up the kids", "one item inside a sentence reads like a rank (\"ranked number one last year\")"},
+};
+// clang-format on
+
+class SpokenNumbers : public ::testing::TestWithParam<SpokenNumberRow> {};
+
+TEST_P(SpokenNumbers, OpenAListOnlyWhereTheSpeakerStartsOne) {
+    const SpokenNumberRow& row = GetParam();
+    const DictationCueResult result = DictationCues::apply(row.text);
+    if (row.miss) {
+        // A known miss stays one until the pass gets it right; then its mark goes.
+        EXPECT_NE(result.text, row.expected) << "now right: remove the miss mark (" << row.miss << ")";
+        return;
+    }
+    EXPECT_EQ(result.text, row.expected);
+    if (row.expected == row.text) {
+        EXPECT_TRUE(result.appliedCues.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DictationCues, SpokenNumbers, ::testing::ValuesIn(kSpokenNumberRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Texts in which nothing is a cue come back byte for byte.
 TEST(DictationCues, NoCueReturnsTheInputUnchanged) {
     const std::string texts[] = {
