@@ -52,6 +52,21 @@ std::string frameText(const Frame& frame, const Frame& screen) {
            number(screen.x) + " " + number(screen.y) + " " + number(screen.width) + " " + number(screen.height) + " ";
 }
 
+Frame firstFrame(const Frame& available, Size wanted, Size minimum, double titleBar) {
+    const bool fits = wanted.width <= available.width && wanted.height + titleBar <= available.height;
+    const double width = fits ? wanted.width : std::max(std::min(wanted.width, available.width), minimum.width);
+    const double height =
+        fits ? wanted.height : std::max(std::min(wanted.height, available.height - titleBar), minimum.height);
+    const double top = fits ? available.y : available.y + titleBar;
+    Frame frame{std::round(available.x + (available.width - width) / 2),
+                std::round(top + (available.y + available.height - top - height) / 2), width, height};
+    // The title bar and the left edge stay on the screen, even where the
+    // minimum does not fit.
+    frame.x = std::max(frame.x, available.x);
+    frame.y = std::max(frame.y, available.y + titleBar);
+    return frame;
+}
+
 PanelBody fallbackPanelBody(const std::optional<std::string>& savedText) {
     const auto saved = savedFrameSize(savedText);
     const double width = saved ? saved->width : defaultWidth;

@@ -34,6 +34,18 @@ std::optional<Frame> savedFrame(const std::optional<std::string>& text);
 // The text to store for a frame on a screen.
 std::string frameText(const Frame& frame, const Frame& screen);
 
+struct Size {
+    double width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// Where a window first stands on a screen whose free area (the desktop's
+// panels left out) is `available`: at `wanted`, centred, when it fits there
+// with a title bar `titleBar` high above it; otherwise shrunk to fit under
+// that title bar, never below `minimum`, and kept on the free area as far as
+// the minimum allows. Sizes are the window's own, title bar not counted.
+Frame firstFrame(const Frame& available, Size wanted, Size minimum, double titleBar);
+
 // The panel's body before the window exists: the saved size raised to the
 // minimum, or the default size; the chrome at its fallback height.
 PanelBody fallbackPanelBody(const std::optional<std::string>& savedText);

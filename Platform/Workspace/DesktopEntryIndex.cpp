@@ -57,6 +57,10 @@ std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::parse(std::string_vie
         if (key == "Name") entry.name = std::string(value);
         else if (key == "StartupWMClass") entry.startupWindowClass = std::string(value);
         else if (key == "Hidden") hidden = value == "true";
+        else if (key == "NoDisplay")
+            entry.noDisplay = value == "true";
+        else if (key == "Type")
+            entry.isApplication = value == "Application";
     }
     if (!sawMainGroup || hidden) return std::nullopt;
     return entry;
@@ -105,6 +109,13 @@ DesktopEntryIndex DesktopEntryIndex::load(const std::vector<std::filesystem::pat
         }
     }
     return index;
+}
+
+std::vector<DesktopEntryIndex::Entry> DesktopEntryIndex::applications() const {
+    std::vector<Entry> shown;
+    for (const auto& e : entries_)
+        if (e.isApplication && !e.noDisplay) shown.push_back(e);
+    return shown;
 }
 
 std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::entryForWindowClass(std::string_view windowClass,

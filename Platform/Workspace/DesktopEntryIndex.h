@@ -20,6 +20,10 @@ public:
         std::string identifier; // the desktop-entry id: the file's path below applications/, '/' as '-', no suffix
         std::string name;
         std::string startupWindowClass;
+        // Both kept for window classes, but not offered in lists of
+        // applications: NoDisplay=true, and a type other than Application.
+        bool noDisplay = false;
+        bool isApplication = true;
     };
 
     // Reads the entries below each folder's applications/; earlier folders
@@ -29,7 +33,12 @@ public:
     // /usr/local/share:/usr/share).
     static std::vector<std::filesystem::path> standardDataFolders();
 
+    // None for a file that is no desktop entry or is hidden.
     static std::optional<Entry> parse(std::string_view identifier, std::string_view text);
+
+    // The applications a user picks from: every application entry not
+    // marked NoDisplay, one per id, in the order read.
+    std::vector<Entry> applications() const;
 
     // The entry of a window class: one whose StartupWMClass is the class or
     // the instance name, else one whose id is either of them, else one whose

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/AppStyleOverrideEditor.h"
 
+#include "DictationCore/Apps/ApplicationIdentity.h"
 #include "DictationCore/Calendar/Date.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationUI/Kit/AppDisplayName.h"
@@ -80,11 +81,19 @@ Task<void> AppStyleOverrideEditor::remove(Weak weak, std::shared_ptr<Personaliza
 std::vector<AppCatalog::Entry> AppStyleOverrideEditor::addableApps() const {
     std::vector<AppCatalog::Entry> addable;
     const auto& listed = rows.get();
-    for (const AppCatalog::Entry& entry : AppCatalog::entries()) {
-        const bool taken = std::any_of(listed.begin(), listed.end(), [&](const AppStyleOverrideRecord& r) {
-            return r.bundleIdentifier == entry.bundleIdentifier;
-        });
-        if (!taken) addable.push_back(entry);
+    const auto offer = [&](const AppCatalog::Entry& entry) {
+        const auto same = [&](const auto& other) { return other.bundleIdentifier == entry.bundleIdentifier; };
+        if (std::none_of(listed.begin(), listed.end(), same) && std::none_of(addable.begin(), addable.end(), same))
+            addable.push_back(entry);
+    };
+    for (const AppCatalog::Entry& entry : AppCatalog::entries()) offer(entry);
+    // Only the id the workspace reports for the window in front reaches the
+    // application's tone, so a Linux row is offered only under an installed
+    // application's own id.
+    for (const std::string& installed : installedApplications) {
+        const std::string id = ApplicationIdentity::canonical(installed);
+        for (const AppCatalog::Entry& entry : AppCatalog::linuxEntries())
+            if (entry.bundleIdentifier == id) offer(entry);
     }
     std::stable_sort(addable.begin(), addable.end(), [](const AppCatalog::Entry& a, const AppCatalog::Entry& b) {
         return a.displayName < b.displayName;

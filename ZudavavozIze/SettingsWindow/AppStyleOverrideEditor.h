@@ -31,6 +31,9 @@ public:
     // Only rows with a tone, by application id in code-point order.
     Observable<std::vector<AppStyleOverrideRecord>> rows{{}};
     std::shared_ptr<PersonalizationStore> store;
+    // The ids of the applications installed on this desktop: the
+    // catalogue's Linux rows for them are offered beside its macOS rows.
+    std::vector<std::string> installedApplications;
 
     // Refreshes the rows from the store; a failed read empties them.
     static Task<void> load(Weak editor);
@@ -43,7 +46,9 @@ public:
     // that blocks insertion stays in force.
     static Task<void> remove(Weak editor, std::shared_ptr<PersonalizationStore> store, AppStyleOverrideRecord record);
 
-    // The catalogue applications without a row, by display name.
+    // The catalogue applications without a row, by display name: every
+    // macOS row, and the Linux rows of the installed applications under the
+    // id this desktop knows each by, once.
     std::vector<AppCatalog::Entry> addableApps() const;
     // What the section draws, names and tones in words.
     AppToneListContent content() const;

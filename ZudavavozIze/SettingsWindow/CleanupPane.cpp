@@ -92,6 +92,7 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
     }));
 
     overrides_ = std::make_shared<AppStyleOverrideEditor>(s_.clock ? *s_.clock : systemWallClock());
+    if (s_.installedApplications) overrides_->installedApplications = s_.installedApplications();
     AppToneSection::Actions actions;
     // Each change runs to its end, also when the pane has gone meanwhile.
     actions.changeTone = [this](std::size_t row, std::size_t tone) {

@@ -37,6 +37,8 @@ public:
         // Where the per-app tones are kept; none without a store.
         std::shared_ptr<PersonalizationStore> personalization;
         const WallClock* clock = nullptr;
+        // The ids of this desktop's installed applications, read as the pane is built.
+        std::function<std::vector<std::string>()> installedApplications;
     };
 
     explicit CleanupPane(Services services, QWidget* parent = nullptr);

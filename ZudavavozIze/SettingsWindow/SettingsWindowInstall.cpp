@@ -92,6 +92,7 @@ SettingsWindow::Builders settingsPaneBuilders(const SettingsWindowDependencies& 
         s.availability = d.cleanupAvailability;
         s.loadProblem = d.cleanupProblem;
         s.openHistory = d.openHistory;
+        s.installedApplications = d.installedApplications;
         s.personalization = d.personalization;
         s.clock = d.clock;
         return new CleanupPane(std::move(s));

@@ -91,6 +91,8 @@ struct SettingsWindowDependencies {
     std::function<std::optional<bool>()> speechModelIsBuilt;
     Observable<std::optional<std::string>>* cleanupProblem = nullptr;
     std::function<void()> openHistory;
+    // The ids of this desktop's installed applications (the Clean-up pane's per-app picker).
+    std::function<std::vector<std::string>()> installedApplications;
     std::string versionText;
     std::function<void()> showLicences;
 };

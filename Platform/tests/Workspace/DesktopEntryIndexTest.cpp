@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace quillotte::platform {
 namespace {
@@ -61,6 +62,37 @@ TEST_F(DesktopEntryIndexTest, EarlierFolderWinsAndHiddenEntriesAreSkipped) {
     EXPECT_EQ(index.entryForWindowClass("app", "")->name, "Mine");
     EXPECT_FALSE(index.entryForWindowClass("gone", ""));
     EXPECT_FALSE(index.entryForWindowClass("broken", ""));
+}
+
+// The installed applications a user picks from, over a fixture of both
+// folders: hidden and NoDisplay entries left out (also where the user's own
+// entry hides a system one), links and folders too, each id once.
+TEST_F(DesktopEntryIndexTest, ApplicationsAreTheShownEntriesEachIdOnce) {
+    write("home", "thunderbird.desktop", "[Desktop Entry]\nType=Application\nName=Thunderbird Mail\n");
+    write("system", "thunderbird.desktop", "[Desktop Entry]\nType=Application\nName=Thunderbird\n");
+    write("home", "org.gnome.Evolution.desktop", "[Desktop Entry]\nType=Application\nName=Evolution\nNoDisplay=true\n");
+    write("system", "org.gnome.Evolution.desktop", "[Desktop Entry]\nType=Application\nName=Evolution\n");
+    write("system", "org.gnome.Terminal.desktop",
+          "[Desktop Entry]\nName=Terminal\nName[de]=Terminal DE\nType=Application\n");
+    write("system", "debian-xterm.desktop", "[Desktop Entry]\nName=XTerm\nType=Application\n");
+    write("system", "mimeinfo-helper.desktop", "[Desktop Entry]\nName=Helper\nType=Application\nNoDisplay=true\n");
+    write("system", "gone.desktop", "[Desktop Entry]\nName=Gone\nType=Application\nHidden=true\n");
+    write("system", "site.desktop", "[Desktop Entry]\nName=A site\nType=Link\nURL=https://example.org\n");
+    write("system", "kde/kate.desktop", "[Desktop Entry]\nName=Kate\nType=Application\n");
+    write("system", "notes.txt", "[Desktop Entry]\nName=Not an entry\n");
+    std::map<std::string, std::string> shown;
+    std::size_t count = 0;
+    for (const auto& app : load().applications()) {
+        shown.emplace(app.identifier, app.name);
+        ++count;
+    }
+    EXPECT_EQ(count, shown.size()) << "an id listed twice";
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{{"debian-xterm", "XTerm"},
+                                                         {"kde-kate", "Kate"},
+                                                         {"org.gnome.Terminal", "Terminal"},
+                                                         {"thunderbird", "Thunderbird Mail"}}));
+    // NoDisplay entries still name the windows of their program.
+    EXPECT_TRUE(load().entryForWindowClass("mimeinfo-helper", ""));
 }
 
 TEST(DesktopEntryParse, KeysOutsideTheMainGroupDoNotCount) {

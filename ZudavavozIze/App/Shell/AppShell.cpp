@@ -113,9 +113,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
         self->panel_->hide();
         self->mainWindow_->showMainWindow(MainWindowItem::home);
     };
-    hooks.showHistory = [weak] {
-        if (auto env = weak.lock()) historyWindow(*env).show(readingScaleOf(env->settings().textSize.get()));
-    };
+    // The History page, in the panel or the main window as the presentation says.
+    hooks.showHistory = [self] { self->presentation_->open(PresentationController::Destination::history); };
     hooks.showSettings = [self] { self->presentation_->open(PresentationController::Destination::settings); };
     hooks.showAbout = [weak] {
         if (auto env = weak.lock())
@@ -215,7 +214,7 @@ void AppShell::perform(PresentationCommands::Command command) {
         mainWindow_->showMainWindow(MainWindowItem::home);
         return;
     case C::history:
-        commands_->perform(MenuBarAction::showHistory);
+        presentation_->open(PresentationController::Destination::history);
         return;
     case C::pasteLastTranscript:
         commands_->perform(MenuBarAction::pasteLastTranscript);

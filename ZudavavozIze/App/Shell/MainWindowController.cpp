@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -68,7 +69,18 @@ QWidget* MainWindowController::makeMainWindow() {
     const QSize minimum(int(MainWindowFrame::minimumWidth), int(MainWindowFrame::minimumHeight) + chrome);
     window->setMinimumSize(minimum);
     QRect frame(QPoint(0, 0), QSize(int(MainWindowFrame::defaultWidth), int(MainWindowFrame::defaultHeight) + chrome));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
+    std::optional<QRect> available = availableForTesting_;
+    if (QScreen* screen = QGuiApplication::primaryScreen(); !available && screen)
+        available = screen->availableGeometry();
+    if (available) {
+        // A laptop's screen may not hold the default size under its panel
+        // and the window's title bar: the window is made smaller to fit.
+        const auto fitted = MainWindowFrame::firstFrame(
+            {double(available->x()), double(available->y()), double(available->width()), double(available->height())},
+            {double(frame.width()), double(frame.height())}, {double(minimum.width()), double(minimum.height())},
+            window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+        frame = QRect(int(fitted.x), int(fitted.y), int(fitted.width), int(fitted.height));
+    }
     std::optional<std::string> saved;
     if (defaults_) {
         if (auto value = defaults_->value(MainWindowFrame::frameKey))

@@ -6,7 +6,10 @@
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Presentation/PresentationHosts.h"
 
+#include <QRect>
+
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -19,8 +22,8 @@ class AppSettings;
 // defaults under "NSWindow Frame main" when it closes and when the
 // application quits, and a frame saved earlier wins over the centred
 // default at creation. Its content under the toolbar is 1080 x 680 at
-// first and never under 960 x 560, so the panel, which borrows that size,
-// is as large before the window was made as after. Every showing of a
+// first (less where the screen's free area is smaller, fitted to it) and
+// never under 960 x 560; the panel borrows that size. Every showing of a
 // hidden window and every close counts in the activation policy. Main
 // thread.
 class MainWindowController final : public MainWindowHosting {
@@ -48,6 +51,9 @@ public:
     void windowWillClose();
     // Told once, when the window has been made.
     std::function<void()> onMade;
+    // The screen's free area the window is first fitted to, in place of the
+    // primary screen's.
+    void setAvailableGeometryForTesting(QRect available) { availableForTesting_ = available; }
 
 private:
     AppSettings& settings_;
@@ -57,6 +63,7 @@ private:
     QWidget* window_ = nullptr;
     MainWindowView* view_ = nullptr;
     ViewEnvironment environment_;
+    std::optional<QRect> availableForTesting_;
     std::vector<Subscription> subscriptions_;
     platform::Logger log_{"Presentation"};
 };

@@ -5,12 +5,15 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationSpeech/Capture/AudioCaptureEngine.h"
 #include "DictationSpeech/Whisper/SpeechModelLedger.h"
+#include "DictationUI/Design/ViewEnvironment.h"
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Paths/Paths.h"
+#include "Platform/Workspace/DesktopEntryIndex.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
+#include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
@@ -167,9 +170,18 @@ void installSettingsWindowFor(AppEnvironment& environment) {
             .contains(SpeechModelStage::neuralEngine);
     };
     d.cleanupProblem = &environment.cleanup().cleanupProblem;
-    d.openHistory = [] {
-        if (auto presentation = PresentationController::shared())
-            presentation->open(PresentationController::Destination::history);
+    // Compare models: the History window of its own, beside the settings.
+    d.openHistory = [weak] {
+        auto env = weak.lock();
+        if (!env) return;
+        historyWindow(*env).show(readingScaleOf(env->settings().textSize.get()));
+        if (env->services().activate) env->services().activate();
+    };
+    d.installedApplications = [] {
+        std::vector<std::string> ids;
+        const auto index = platform::DesktopEntryIndex::load(platform::DesktopEntryIndex::standardDataFolders());
+        for (const auto& entry : index.applications()) ids.push_back(entry.identifier);
+        return ids;
     };
     d.versionText = AcknowledgementsWindowController::appVersionText();
     // The pane hands the file itself to the desktop's default application;

@@ -45,6 +45,33 @@ TEST(MainWindowFrame, ThePanelTakesTheSavedSizeRaisedToTheMinimumOrTheDefault) {
     }
 }
 
+// The default window (1080 x 754 with its toolbar and menu bar, at least
+// 960 x 634) on screens of several sizes, a 30-point title bar above it.
+TEST(MainWindowFrame, TheFirstFrameFitsTheScreensFreeAreaNeverBelowTheMinimum) {
+    using MainWindowFrame::Frame;
+    struct Row {
+        const char* name;
+        Frame available;
+        Frame frame;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"largeScreenKeepsTheDefault",   {0, 0, 1920, 1050},    {420, 148, 1080, 754}},
+        {"laptopPanelBelow",             {0, 0, 1366, 740},     {143, 30, 1080, 710}},
+        {"laptopPanelAbove",             {0, 28, 1366, 740},    {143, 58, 1080, 710}},
+        {"laptopNoPanel",                {0, 0, 1366, 768},     {143, 30, 1080, 738}},
+        {"secondScreen",                 {1920, 0, 1366, 740},  {2063, 30, 1080, 710}},
+        {"justTallEnough",               {0, 0, 1080, 784},     {0, 30, 1080, 754}},
+        {"tooSmallForTheMinimum",        {0, 0, 1024, 576},     {0, 30, 1024, 634}},
+        {"tooNarrowForTheMinimum",       {0, 0, 800, 1000},     {0, 138, 960, 754}},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(MainWindowFrame::firstFrame(row.available, {1080, 754}, {960, 634}, 30), row.frame);
+    }
+}
+
 TEST(MainWindowFrame, AFrameReadsBackAsWritten) {
     const MainWindowFrame::Frame frame{40, 30, 1200, 720};
     const std::string text = MainWindowFrame::frameText(frame, {0, 0, 1280, 800});

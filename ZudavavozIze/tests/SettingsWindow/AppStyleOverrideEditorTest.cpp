@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace quillotte::testing {
 namespace {
 
@@ -90,6 +93,38 @@ TEST_F(AppStyleOverrideEditorTest, RowsGoByIdentifierAndTheAddMenuByName) {
     // Tones are offered in the order every list of kinds uses.
     EXPECT_EQ(editor->content().toneNames.front(), "AI prompts");
     EXPECT_EQ(editor->content().rows[1].toneIndex, 4u);
+}
+
+// A Linux user's terminal and mail client are offered once each, under the
+// id the desktop reports for their windows; a catalogue row of a program
+// that is not installed, or under another id of it, is not.
+TEST_F(AppStyleOverrideEditorTest, TheAddMenuOffersTheInstalledLinuxApplicationsOfTheCatalogue) {
+    editor->installedApplications = {"org.gnome.Terminal", "thunderbird", "debian-xterm", "firefox",
+                                     "org.gnome.Terminal"};
+    const auto offered = [&] {
+        std::map<std::string, std::string> byId;
+        for (const auto& entry : editor->addableApps()) byId.emplace(entry.bundleIdentifier, entry.displayName);
+        return byId;
+    };
+    EXPECT_EQ(editor->addableApps().size(), 37u);
+    auto ids = offered();
+    EXPECT_EQ(ids.size(), 37u) << "an application offered twice";
+    EXPECT_EQ(ids["org.gnome.Terminal"], "Terminal");
+    EXPECT_EQ(ids["thunderbird"], "Thunderbird");
+    EXPECT_EQ(ids["xterm"], "XTerm");
+    for (const char* absent : {"gnome-terminal", "org.mozilla.Thunderbird", "debian-xterm", "org.kde.konsole"})
+        EXPECT_FALSE(ids.contains(absent)) << absent;
+
+    // The added terminal takes the catalogue's kind and reaches the window in front.
+    const auto addable = editor->addableApps();
+    const auto terminal =
+        std::find_if(addable.begin(), addable.end(), [](const auto& e) { return e.bundleIdentifier == "xterm"; });
+    ASSERT_NE(terminal, addable.end());
+    setTone(terminal->bundleIdentifier, AppCategory::email);
+    EXPECT_EQ(nextDictationKind("xterm"), AppCategory::email);
+    ids = offered();
+    EXPECT_EQ(ids.size(), 36u);
+    EXPECT_FALSE(ids.contains("xterm"));
 }
 
 TEST_F(AppStyleOverrideEditorTest, WithoutAStoreNothingIsSavedAndTheListStaysEmpty) {

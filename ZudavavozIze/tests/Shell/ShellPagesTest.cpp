@@ -198,6 +198,7 @@ TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) 
     AppSettings& settings = h.make().settings();
     auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
     MainWindowController controller(settings, defaults, ShellPages::factories(settings));
+    controller.setAvailableGeometryForTesting(QRect(0, 0, 1920, 1050));
     EXPECT_TRUE(controller.selection().isSidebarCollapsed.get()) << "seeded from the setting";
     EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, 52})) << "no window, nothing saved";
 
@@ -225,8 +226,42 @@ TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) 
     EXPECT_EQ(ActivationPolicy::openWindowCount, 0) << "never below zero";
 
     MainWindowController again(settings, defaults, ShellPages::factories(settings));
+    again.setAvailableGeometryForTesting(QRect(0, 0, 1366, 740));
     EXPECT_EQ(again.panelBody(), (PanelBody{1100, 700, 52})) << "the saved size before the window exists";
-    EXPECT_EQ(again.makeMainWindow()->geometry(), QRect(50, 60, 1100, 700));
+    EXPECT_EQ(again.makeMainWindow()->geometry(), QRect(50, 60, 1100, 700)) << "a saved frame wins on any screen";
+    ActivationPolicy::resetForTesting();
+}
+
+// A common laptop's screen under a desktop panel cannot hold the default
+// window with its title bar: the first window fits its free area, keeps its
+// width and the smallest content; a smaller screen still gets the smallest.
+TEST(MainWindowController, TheFirstWindowFitsASmallScreenButNeverGoesBelowTheSmallestContent) {
+    ensureApplication();
+    ActivationPolicy::resetForTesting();
+    testing::EnvironmentHarness h;
+    AppSettings& settings = h.make().settings();
+    const int toolbar = int(MainWindowView::toolbarHeight);
+    {
+        MainWindowController controller(settings, std::make_shared<platform::InMemoryUserDefaults>(),
+                                        ShellPages::factories(settings));
+        const QRect laptop(0, 28, 1366, 740);
+        controller.setAvailableGeometryForTesting(laptop);
+        const QRect frame = controller.makeMainWindow()->geometry();
+        EXPECT_TRUE(laptop.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_GT(frame.top(), laptop.top()) << "room for the title bar";
+        EXPECT_EQ(frame.width(), 1080);
+        EXPECT_LT(frame.height(), 680 + toolbar);
+        EXPECT_GE(frame.height(), 560 + toolbar);
+    }
+    {
+        MainWindowController controller(settings, std::make_shared<platform::InMemoryUserDefaults>(),
+                                        ShellPages::factories(settings));
+        controller.setAvailableGeometryForTesting(QRect(0, 0, 800, 560));
+        controller.showMainWindow(MainWindowItem::home);
+        EXPECT_EQ(controller.view()->size(), QSize(960, 560 + toolbar)) << "the smallest content";
+        controller.window()->close();
+    }
     ActivationPolicy::resetForTesting();
 }
 

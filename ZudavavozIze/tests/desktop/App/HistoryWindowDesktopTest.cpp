@@ -1,10 +1,10 @@
-// The history window in the running program: three real recordings are
-// dictated, History is opened from the tray icon's menu, a word of the
-// second dictation is searched (after the oldest is picked from the list),
-// a word of it is fixed in the fix editor, and
-// the fixed text is in the store and learned by personalization; after a
-// restart the fix is still there. The window is worked over the
-// accessibility bus, as assistive technology works it.
+// The history in the running program: three real recordings are dictated,
+// History… in the tray icon's menu shows the History page in the panel, a
+// word of the second dictation is searched (after the oldest is picked from
+// the list), a word of it is fixed in the fix editor, and the fixed text is
+// in the store and learned by personalization; after a restart the fix is
+// still there. The page is worked over the accessibility bus, as assistive
+// technology works it.
 #include "DictationCore/Personalization/CorrectionLearning.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 #include "DictationData/History/HistoryStore.h"
@@ -140,15 +140,13 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         // "About Quillotte", "Settings…", then "History…".
         for (int i = 0; i < 5; ++i) desktop->tap(keyUp);
         desktop->tap(keyReturn);
-        ASSERT_TRUE(app->waitForLog("history window shown")) << app->log();
-        EXPECT_TRUE(app->waitForLog("activation policy regular, open windows 1"));
-        std::optional<testing::ShellWindow> window;
+        ASSERT_TRUE(app->waitForLog("panel shown")) << app->log();
+        ASSERT_TRUE(app->waitForLog("main window page history")) << app->log();
         ASSERT_TRUE(eventually([&] {
             for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
-                if (w.name == "History" && w.isViewable && !w.isInTray) window = w;
-            return window.has_value();
+                if (w.name == "Quillotte panel" && w.isViewable) return true;
+            return false;
         }));
-        desktop->makeFrontmost(window->id);
 
         const testing::AccessibleTree tree(app->pid());
         // The list reads each dictation as a row, by its preview and

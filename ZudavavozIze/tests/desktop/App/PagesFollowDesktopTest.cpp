@@ -231,18 +231,41 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
 
     // The history window at Insights, open while everything is erased in the settings.
     const auto tap = [&](KeySym key) { desktop->tap(XKeysymToKeycode(desktop->display(), key)); };
-    // Window › History, by its shortcut in the main window, which shows Home
-    // from now on: what Insights shows is the history window's.
-    ASSERT_TRUE(eventually([&] { return tree.press(inMain("Home")); }));
-    ASSERT_TRUE(eventually([&] { return !tree.has(AccessibleElement("Dictations: 10").hiddenToo()); }));
+    // Window › History, by its shortcut in the main window, shows its History page.
     desktop->makeFrontmost(window->id);
     ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
+    const std::size_t historyShown = app->countInLog("main window page history");
     {
         const unsigned control = XKeysymToKeycode(desktop->display(), XK_Control_L);
         desktop->press(control);
         tap(XK_y);
         desktop->release(control);
     }
+    ASSERT_TRUE(app->waitForCount("main window page history", historyShown + 1)) << app->log();
+    ASSERT_TRUE(eventually([&] { return tree.has(inMain("History, History, 11 dictations")); }))
+        << ::testing::PrintToString(tree.names());
+    // The main window shows Home from now on: what Insights shows is the
+    // history window's, opened from Settings › Clean-up › Compare models.
+    ASSERT_TRUE(eventually([&] { return tree.press(inMain("Home")); }));
+    ASSERT_TRUE(eventually([&] { return !tree.has(AccessibleElement("Dictations: 10").hiddenToo()); }));
+    const auto chooseSettingsPane = [&](const char* name) {
+        std::optional<testing::ScreenBox> sidebar, row;
+        ASSERT_TRUE(
+            eventually([&] { return (sidebar = tree.screenBox(AccessibleElement("Settings panes"))).has_value(); }));
+        ASSERT_TRUE(eventually([&] {
+            row = tree.screenBox(AccessibleElement(name));
+            return row && row->x >= sidebar->x && row->x + row->width <= sidebar->x + sidebar->width;
+        })) << name;
+        testing::movePointer(desktop->display(), row->x + row->width / 2, row->y + row->height / 2);
+        XTestFakeButtonEvent(desktop->display(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(desktop->display(), 1, False, CurrentTime);
+        testing::movePointer(desktop->display(), 2, 2);
+    };
+    ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement("Settings…")); }));
+    chooseSettingsPane("Clean-up");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement("Compare models: Open\u2026")); }))
+        << ::testing::PrintToString(tree.names());
     ASSERT_TRUE(app->waitForLog("history window shown")) << app->log();
     std::optional<testing::ShellWindow> historyWindow;
     ASSERT_TRUE(eventually([&] {
@@ -277,20 +300,11 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     testing::moveResize(desktop->display(), historyWindow->id, 1000, historyWindow->y, historyWindow->width,
                         historyWindow->height);
     desktop->makeFrontmost(window->id);
-    ASSERT_TRUE(eventually([&] { return tree.press(AccessibleElement("Settings…")); }));
+    // The settings box is still open over the main window.
     // The History pane's row shares its name with a page: it is reached
     // from the row above it, Snippets, with the arrow key.
-    std::optional<testing::ScreenBox> sidebar, snippets;
-    ASSERT_TRUE(
-        eventually([&] { return (sidebar = tree.screenBox(AccessibleElement("Settings panes"))).has_value(); }));
-    ASSERT_TRUE(eventually([&] {
-        snippets = tree.screenBox(AccessibleElement("Snippets"));
-        return snippets && snippets->x >= sidebar->x && snippets->x + snippets->width <= sidebar->x + sidebar->width;
-    }));
-    testing::movePointer(desktop->display(), snippets->x + snippets->width / 2, snippets->y + snippets->height / 2);
-    XTestFakeButtonEvent(desktop->display(), 1, True, CurrentTime);
-    XTestFakeButtonEvent(desktop->display(), 1, False, CurrentTime);
-    testing::movePointer(desktop->display(), 2, 2);
+    chooseSettingsPane("Snippets");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
     tap(XK_Down);
     const AccessibleElement erase("Erase all dictations: Erase…");

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -271,6 +274,58 @@ TEST_F(ShellProcess, ClosingTheLastWindowInTheTrayPresentationLeavesOnlyTheTrayI
     EXPECT_TRUE(eventually([&] { return !testing::mainWindowOf(desktop->display(), app->pid()); }));
     EXPECT_TRUE(testing::trayIconOf(desktop->display(), app->pid()));
     EXPECT_FALSE(app->waitForExit(std::chrono::milliseconds(500)));
+}
+
+// History… in the tray's menu and Ctrl+Y in the main window show the
+// History page where the presentation shows its pages: in the panel in the
+// tray presentation, in the main window in the window presentation. Neither
+// opens the History window of its own.
+TEST_F(ShellProcess, HistoryFromTheMenuAndCtrlYShowTheHistoryPageWhereThePresentationShowsPages) {
+    const std::string historyPage = "main window page history";
+    const auto chooseHistoryFromTheMenu = [&] {
+        ASSERT_TRUE(openMenu());
+        // From the bottom: "Quit Quillotte", the next dictation's kind,
+        // "About Quillotte", "Settings…", then "History…".
+        for (int i = 0; i < 5; ++i) desktop->tap(keyUp);
+        desktop->tap(keyReturn);
+    };
+
+    storeSetUpCompleted();
+    start();
+    ASSERT_TRUE(app->waitForLog("status item installed"));
+    chooseHistoryFromTheMenu();
+    EXPECT_TRUE(app->waitForLog("panel shown")) << app->log();
+    EXPECT_TRUE(app->waitForLog(historyPage)) << app->log();
+    EXPECT_FALSE(testing::mainWindowOf(desktop->display(), app->pid()));
+    ASSERT_EQ(app->terminate(), std::optional<int>(0));
+    EXPECT_EQ(app->countInLog("history window shown"), 0u);
+
+    storePresentation("dockWindow");
+    storeSetUpCompleted();
+    start();
+    auto window = waitForMainWindow();
+    ASSERT_TRUE(window);
+    desktop->makeFrontmost(window->id);
+    ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
+    const unsigned control = XKeysymToKeycode(desktop->display(), XK_Control_L);
+    const unsigned keyY = XKeysymToKeycode(desktop->display(), XK_y);
+    desktop->press(control);
+    desktop->tap(keyY);
+    desktop->release(control);
+    EXPECT_TRUE(app->waitForLog(historyPage)) << app->log();
+    // Back home with Ctrl+N, then History… from the menu shows the page again.
+    const unsigned keyN = XKeysymToKeycode(desktop->display(), XK_n);
+    const std::size_t home = app->countInLog("main window page home");
+    desktop->press(control);
+    desktop->tap(keyN);
+    desktop->release(control);
+    EXPECT_TRUE(app->waitForCount("main window page home", home + 1)) << app->log();
+    const std::size_t shown = app->countInLog(historyPage);
+    chooseHistoryFromTheMenu();
+    EXPECT_TRUE(app->waitForCount(historyPage, shown + 1)) << app->log();
+    ASSERT_EQ(app->terminate(), std::optional<int>(0));
+    EXPECT_EQ(app->countInLog("history window shown"), 0u);
+    EXPECT_EQ(app->countInLog("panel shown"), 0u);
 }
 
 TEST_F(ShellProcess, AboutFromTheMenuShowsTheAboutWindowCountedAmongTheOpenWindows) {
