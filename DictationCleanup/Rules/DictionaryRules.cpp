@@ -2,6 +2,7 @@
 
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Trimming.h"
 
@@ -51,10 +52,43 @@ std::string withMarks(const std::string& written, const std::string& lead, const
     return lead.substr(0, lead.size() - leadOverlap) + written + marks.substr(overlap);
 }
 
+// What a form of a single key holds around that key: the marks of ".NET",
+// "Dr." or "(TM)", and for a form of several words ("Yahoo !") the spaces as
+// well.
+struct MarksAroundKey {
+    std::string lead;
+    std::string trail;
+};
+
+bool isMarkOrSpace(std::string_view character) {
+    return isWhiteSpace(character) || CleanupText::isPunctuationOnly(character);
+}
+
+MarksAroundKey marksAroundKey(std::string_view form) {
+    const std::vector<ByteRange> characters = characterRanges(form);
+    std::size_t begin = 0;
+    while (begin < characters.size() && isMarkOrSpace(characters[begin].of(form))) ++begin;
+    std::size_t end = characters.size();
+    while (end > begin && isMarkOrSpace(characters[end - 1].of(form))) --end;
+    if (begin == end) return {std::string(form), {}};
+    return {std::string(form.substr(0, characters[begin].begin)), std::string(form.substr(characters[end - 1].end))};
+}
+
+// A word of the text stands for a form of one key only when it carries the
+// form's marks too. Speech cannot say them, so the bare key is an ordinary
+// word: ".NET" must not take "the net result", nor "No." every "no". A word
+// that shows them (".net", "dr.,") is the form.
+bool carriesMarks(std::string_view word, const MarksAroundKey& marks) {
+    return leadingMarks(word).ends_with(marks.lead) && trailingMarks(word).starts_with(marks.trail);
+}
+
 struct PreparedRule {
     const DictionaryRule* rule = nullptr;
     std::vector<std::string> spokenWords;
+    // Asked of the matched word when the spoken side is one word.
+    MarksAroundKey spokenMarks;
     std::optional<std::string> writtenKey;
+    MarksAroundKey writtenMarks;
     // The written form is not one word as CleanupText::words splits it.
     bool writtenSplits = false;
 };
@@ -73,6 +107,7 @@ bool applyToLine(CleanupLine& working, const std::vector<PreparedRule>& rules) {
             while (i < working.size()) {
                 bool match = i + n <= working.size();
                 for (std::size_t k = 0; match && k < n; ++k) match = working[i + k].key == prepared.spokenWords[k];
+                if (match && n == 1) match = carriesMarks(working[i].text, prepared.spokenMarks);
                 if (match) {
                     next.emplace_back(
                         withMarks(written, leadingMarks(working[i].text), trailingMarks(working[i + n - 1].text)));
@@ -88,6 +123,7 @@ bool applyToLine(CleanupLine& working, const std::vector<PreparedRule>& rules) {
         if (prepared.writtenKey) {
             for (CleanupWord& entry : working) {
                 if (entry.text == written || entry.key != *prepared.writtenKey) continue;
+                if (!carriesMarks(entry.text, prepared.writtenMarks)) continue;
                 entry.rewrite(withMarks(written, leadingMarks(entry.text), trailingMarks(entry.text)));
                 madeSpaces = madeSpaces || prepared.writtenSplits;
             }
@@ -145,10 +181,16 @@ void DictionaryRules::applyToLines(CleanupLines& lines, const std::vector<Dictio
     std::vector<PreparedRule> prepared;
     prepared.reserve(rules.size());
     for (const DictionaryRule& rule : rules) {
-        PreparedRule p{&rule, {}, std::nullopt, CleanupText::words(rule.written).size() != 1};
-        if (rule.spoken) p.spokenWords = nonEmpty(CleanupText::normalizedWords(*rule.spoken));
+        PreparedRule p{&rule, {}, {}, std::nullopt, {}, CleanupText::words(rule.written).size() != 1};
+        if (rule.spoken) {
+            p.spokenWords = nonEmpty(CleanupText::normalizedWords(*rule.spoken));
+            if (p.spokenWords.size() == 1) p.spokenMarks = marksAroundKey(trimmingWhiteSpaceAndNewlines(*rule.spoken));
+        }
         std::vector<std::string> writtenWords = nonEmpty(CleanupText::normalizedWords(rule.written));
-        if (writtenWords.size() == 1) p.writtenKey = std::move(writtenWords.front());
+        if (writtenWords.size() == 1) {
+            p.writtenKey = std::move(writtenWords.front());
+            p.writtenMarks = marksAroundKey(trimmingWhiteSpaceAndNewlines(rule.written));
+        }
         prepared.push_back(std::move(p));
     }
     std::stable_sort(prepared.begin(), prepared.end(), [](const PreparedRule& a, const PreparedRule& b) {

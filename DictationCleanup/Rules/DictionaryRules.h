@@ -20,7 +20,9 @@ struct DictionaryRules {
     static std::vector<DictionaryRule> parse(const std::vector<std::string>& lines);
 
     // Works line by line, so line breaks survive; within a line the words are
-    // joined with single spaces. The opening marks of the first replaced word
+    // joined with single spaces. A one-word form with marks speech cannot say
+    // (".NET", "No.") takes only words that show those marks, never its bare
+    // word. The opening marks of the first replaced word
     // and the trailing marks of the last go around the written form, except
     // those the written form already begins or ends with.
     static std::string apply(std::string_view text, const std::vector<DictionaryRule>& rules);

@@ -1,6 +1,7 @@
 #include "DictationCore/Personalization/ReplacementEngine.h"
 
 #include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Folding.h"
 #include "DictationCore/Text/Fuzzy/EditDistance.h"
 #include "DictationCore/Text/Fuzzy/PhoneticKey.h"
@@ -39,6 +40,23 @@ bool isEndingOf(std::string_view lowered, std::string_view match) {
     return std::find(std::begin(endings), std::end(endings), rest) != std::end(endings);
 }
 
+// A match of one word with marks around it that speech cannot say (".NET",
+// "C#", "C++", "Dr."). Its key is the bare word, an ordinary word people say
+// ("the net result", "a c on the test"); and where the text does show the
+// marks, they stay outside the matched word and the replacement repeats them
+// ("..NET", "C##"). Such a match is never taken as its bare word. Matches of
+// several words ("Node.js" said "node js") keep their key.
+bool isOneWordWithMarks(std::string_view match) {
+    const TokenizedText tokens = WordTokenizer::tokenize(match);
+    if (tokens.words.size() != 1) return false;
+    const auto hasMark = [](std::string_view around) {
+        for (const ByteRange& range : characterRanges(around))
+            if (!isWhiteSpace(range.of(around))) return true;
+        return false;
+    };
+    return hasMark(tokens.leading) || hasMark(tokens.separators.front());
+}
+
 } // namespace
 
 bool operator==(const ReplacementRule& a, const ReplacementRule& b) {
@@ -58,7 +76,7 @@ bool operator==(const ReplacementResult& a, const ReplacementResult& b) {
 ReplacementResult ReplacementEngine::apply(std::string_view text, const std::vector<ReplacementRule>& rules) {
     std::vector<PhraseEntry> entries;
     for (const auto& rule : rules) {
-        if (!rule.isEnabled) continue;
+        if (!rule.isEnabled || isOneWordWithMarks(rule.match)) continue;
         if (auto entry = PhraseEntry::make(rule.id, rule.match, rule.replacement)) entries.push_back(std::move(*entry));
     }
     PhraseFindResult found = PhraseEntry::findHits(text, entries);

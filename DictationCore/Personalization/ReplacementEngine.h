@@ -33,7 +33,9 @@ struct ReplacementResult {
 };
 
 // Puts the personal dictionary to work on a text: exact matches of the rules'
-// words (ignoring case, leftmost and longest), and for one-word rules that
+// words (ignoring case, leftmost and longest; a match of one word with marks
+// around it, such as ".NET" or "C#", is not taken for its bare word, which
+// is an ordinary one), and for one-word rules that
 // allow it, near misses of a single word or that word split in two. Words the
 // known-word test accepts, words of any enabled rule, and a match said with
 // an ending or as a possessive ("kelvos", "kelvo's") are never replaced

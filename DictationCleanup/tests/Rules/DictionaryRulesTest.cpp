@@ -65,5 +65,50 @@ TEST(DictionaryRules, AppliesPhrasesAndSpellings) {
     }
 }
 
+struct MarkedRow {
+    const char* name;
+    std::vector<DictionaryRule> rules;
+    std::string input;
+    std::string expected;
+    // Still wrong; the row says what is right and why it is missed.
+    const char* miss = nullptr;
+};
+
+// A term whose marks cannot be said (".NET", "No.", "Yahoo!") is no spelling
+// of the bare word left when they are dropped: that word is the speaker's own.
+TEST(DictionaryRules, TermsWithMarksTakeOnlyWordsThatShowThem) {
+    const DictionaryRule dotNet = term(".NET");
+    // clang-format off
+    const MarkedRow rows[] = {
+        {"leadingDotSparesWord", {dotNet},                  "the net result was good",    "the net result was good"},
+        {"leadingDotBesideMore", {dotNet, term("C#")},      "a c and a net loss",         "a c and a net loss"},
+        {"leadingDotShown",      {dotNet},                  "ported to .net, (.net)",     "ported to .NET, (.NET)"},
+        {"leadingDotAfterStop",  {dotNet},                  "a net. then .net.",          "a net. then .NET."},
+        {"saidWithItsMarkName",  {dotNet},                  "ported to dot net",          "ported to dot net"},
+        {"trailingDotSparesWord",{term("No.")},             "no i said no",               "no i said no"},
+        {"trailingDotShown",     {term("No.")},             "item no. 5",                 "item No. 5"},
+        {"bangSparesWord",       {term("Yahoo!")},          "yahoo we won",               "yahoo we won"},
+        {"bangShown",            {term("Yahoo!")},          "on yahoo! mail",             "on Yahoo! mail"},
+        {"marksSpacedOff",       {term("Yahoo !")},         "yahoo we won",               "yahoo we won"},
+        {"innerMarksKept",       {term("Node.js"), term("ASP.NET")}, "node.js and asp.net", "Node.js and ASP.NET"},
+        {"innerMarksNotBare",    {term("Node.js")},         "the node is down",           "the node is down"},
+        {"noMarksAsBefore",      {term("iPhone")},          "my iphone.",                 "my iPhone."},
+        {"spokenWithMarks",      {rule(".net", ".NET")},    "net gain on .net",           "net gain on .NET"},
+        {"spokenPhraseAsBefore", {rule("dot net", ".NET")}, "ported to dot net.",         "ported to .NET."},
+        {"sentenceStopLooksLikeAbbreviation", {term("No.")}, "she said no.", "she said no.",
+         "a full stop after the word reads as the term's own"},
+    };
+    // clang-format on
+    for (const MarkedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string result = DictionaryRules::apply(row.input, row.rules);
+        if (row.miss == nullptr) {
+            EXPECT_EQ(result, row.expected);
+        } else {
+            EXPECT_NE(result, row.expected) << "now right: remove the row's miss (" << row.miss << ")";
+        }
+    }
+}
+
 } // namespace
 } // namespace quillotte

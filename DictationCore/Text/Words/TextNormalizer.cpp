@@ -3,6 +3,7 @@
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -25,21 +26,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kReplacem
 std::string TextNormalizer::normalize(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        bool replaced = false;
-        // Every character of the table is three bytes starting with 0xE2.
-        if (static_cast<unsigned char>(text[i]) == 0xE2) {
-            for (const auto& [from, to] : kReplacements) {
-                if (text.substr(i, from.size()) == from) {
-                    out += to;
-                    i += from.size();
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced) out += text[i++];
+    // Whole characters only: a quote or dash carrying a combining mark is
+    // another character and stays as it is. The replacements are plain ASCII
+    // punctuation, which joins its neighbours into a character no more and no
+    // less than the mark it replaces, so one pass over the original
+    // characters gives what the steps in order would.
+    for (const ByteRange& range : characterRanges(text)) {
+        const std::string_view character = range.of(text);
+        const auto found = std::find_if(kReplacements.begin(), kReplacements.end(),
+                                        [&](const auto& replacement) { return replacement.first == character; });
+        out += found != kReplacements.end() ? found->second : character;
     }
     return out;
 }

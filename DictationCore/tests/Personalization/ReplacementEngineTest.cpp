@@ -41,6 +41,16 @@ const ExactRow kExactRows[] = {
     {"longestWins",          {rule(1, "new", "NEW"), rule(2, "new york", "New York")},  "new york city",  "New York city",         {"new york"}},
     {"leftToRightNoOverlap", {rule(1, "a b", "X"), rule(2, "b c", "Y")},                "a b c",          "X c",                   {"a b"}},
     {"earlierOfEqualMatches",{rule(1, "Kelvo", "first"), rule(2, "kelvo", "second")},   "kelvo",          "first",                 {"kelvo"}},
+    // One word with marks speech cannot say: its bare word is the speaker's
+    // own, and where the text shows the marks they are not written twice.
+    {"leadingMarkSparesWord",{rule(1, ".NET", ".NET")},                                 "the net result", "the net result",        {}},
+    {"leadingMarkShown",     {rule(1, ".NET", ".NET")},                                 "use .NET now",   "use .NET now",          {}},
+    {"sharpSparesLetter",    {rule(1, "C#", "C#")},                                     "i got a c",      "i got a c",             {}},
+    {"plusSparesLetter",     {rule(1, "C++", "C++")},                                   "plan c or c++",  "plan c or c++",         {}},
+    {"trailingDotSparesWord",{rule(1, "No.", "No.")},                                   "no thanks",      "no thanks",             {}},
+    {"handleSparesName",     {rule(1, "@sam", "@sam")},                                 "ask sam",        "ask sam",               {}},
+    {"marksBetweenWords",    {rule(1, "Node.js", "Node.js")},                           "in node js",     "in Node.js",            {"node js"}},
+    {"spacesAreNoMarks",     {rule(1, " kelvo ", "Kelvo")},                             "call kelvo",     "call Kelvo",            {"kelvo"}},
 };
 // clang-format on
 
