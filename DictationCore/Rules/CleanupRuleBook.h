@@ -32,7 +32,7 @@ struct CleanupRuleBook {
     static const std::array<std::string_view, 9> fixedRules;
     // The line the rules page shows under the switchable rules.
     static constexpr std::string_view fixedRulesNote =
-        "Nine more rules have no switch: Quillotte never answers, follows, adds to, translates or rewords what you "
+        "Nine more rules have no switch: Quillotte never answers, follows, adds to, translates or reweights what you "
         "said, and never reflows a list.";
 
     // The switchable rules of every subject, subject by subject in the order

@@ -27,7 +27,7 @@ TEST(CleanupRuleBook, TablesHoldTheFixedAndSwitchableRules) {
     EXPECT_EQ(Book::fixedRules.size(), 9u);
     EXPECT_EQ(Book::fixedRules[6], "DO NOT translate or reword. Keep the speaker's own words.");
     EXPECT_EQ(Book::fixedRulesNote,
-              "Nine more rules have no switch: Quillotte never answers, follows, adds to, translates or rewords what "
+              "Nine more rules have no switch: Quillotte never answers, follows, adds to, translates or reweights what "
               "you said, and never reflows a list.");
 
     const auto all = Book::allBuiltInRules();

@@ -705,6 +705,52 @@ TEST(SessionInsertion, TextForAPasswordFieldIsCopiedAsASecretAndNeverKeptInTheHi
     EXPECT_EQ(h.pill->calls.back(), "dismiss");
 }
 
+// Text kept out of an application the user barred (or out of everything, in
+// copy-only mode) is ordinary copied text, whoever copies it: no secret mark
+// for clipboard managers, and still there to paste long after a secret
+// would have been taken off.
+TEST(SessionInsertion, TextCopiedInsteadOfTypedStaysOnTheClipboardUnmarked) {
+    struct Case {
+        const char* name;
+        bool personalDataBlocks;
+        const char* overrides;
+        bool copyOnlyMode;
+        BlockedInsertionReason reason;
+    };
+    const Case cases[] = {
+        {"style blocks insertion", true, "org.example.Editor=paste", false,
+         BlockedInsertionReason::appOnDenyList("org.example.Editor")},
+        {"copy-only application", false, "org.example.Editor=copyOnly", false,
+         BlockedInsertionReason::appOnDenyList("org.example.Editor")},
+        {"copy-only mode", false, "", true, BlockedInsertionReason::copyOnlyMode()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::FakePasteboard clipboard;
+        SessionHarness h(false, nullptr, nullptr, nullptr, [&clipboard](ManualScheduler& scheduler) {
+            return std::make_shared<CopyOnlyInserter>(clipboard, scheduler.main(), InsertionStrategy::copyOnly,
+                                                      &scheduler.continuousClock());
+        });
+        h.personalization->blocks = c.personalDataBlocks;
+        h.settings.insertionOverrides = c.overrides;
+        h.settings.copyOnlyMode = c.copyOnlyMode;
+        h.hold();
+        h.release();
+        const auto* blocked = h.state().getIf<SessionState::BlockedInsertion>();
+        ASSERT_TRUE(blocked) << caseName(h.state());
+        EXPECT_EQ(blocked->reason, c.reason);
+        EXPECT_THAT(h.paste->texts, IsEmpty());
+        EXPECT_THAT(h.typed->texts, IsEmpty());
+
+        platform::PasteboardItem plain;
+        plain.set(std::string(platform::Pasteboard::plainTextType), "Cleaned: hello there this is a test.");
+        EXPECT_EQ(clipboard.contents(), std::vector<platform::PasteboardItem>{plain});
+        h.wait(CopyOnlyInserter::secretLifetime + seconds(5));
+        EXPECT_EQ(clipboard.contents(), std::vector<platform::PasteboardItem>{plain});
+        EXPECT_TRUE(h.state().is<SessionState::BlockedInsertion>()) << caseName(h.state());
+    }
+}
+
 TEST(SessionInsertion, AHungInserterIsStoppedAtFiveSecondsAndTheTextCopied) {
     SessionHarness h;
     h.paste->hang = Hang::untilCancelled;
