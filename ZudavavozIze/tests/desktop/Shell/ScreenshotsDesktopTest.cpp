@@ -354,12 +354,26 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         keepChanged(before, "main-window-insights-word-goal.png");
     }
 
-    // --- The history window, opened with its shortcut ------------------------
+    // --- The history window, opened from Settings › Clean-up › Compare models
+    // (its shortcut shows the main window's History page) -------------------
     ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
+    const std::size_t historyShown = app->countInLog("main window page history");
     const unsigned control = XKeysymToKeycode(desktop->display(), XK_Control_L);
     desktop->press(control);
     desktop->tap(XKeysymToKeycode(desktop->display(), XK_y));
     desktop->release(control);
+    EXPECT_TRUE(app->waitForCount("main window page history", historyShown + 1)) << app->log();
+    ASSERT_TRUE(press("Settings…"));
+    ASSERT_TRUE(eventually([&] { return (sidebar = tree().screenBox("Settings panes")).has_value(); }));
+    {
+        std::optional<testing::ScreenBox> row;
+        ASSERT_TRUE(eventually([&] {
+            row = tree().screenBox("Clean-up");
+            return row && row->x >= sidebar->x && row->x + row->width <= sidebar->x + sidebar->width;
+        })) << "no row Clean-up in the settings";
+        click(*row);
+    }
+    ASSERT_TRUE(eventually([&] { return tree().press(AccessibleElement("Compare models: Open\u2026")); }));
     std::optional<testing::ShellWindow> historyWindow;
     EXPECT_TRUE(eventually([&] {
         for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
@@ -367,6 +381,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         return historyWindow.has_value();
     })) << "no history window";
     if (historyWindow) {
+        desktop->makeFrontmost(historyWindow->id);
         EXPECT_TRUE(eventually([&] {
             AccessibleElement counted("History, History, " + std::to_string(std::size(samples) + 1) + " dictations");
             counted.window = "History";
