@@ -11,6 +11,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
+#include "DictationCore/Teach/VoiceSets.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
 #include "DictationUI/Kit/ApplicationIcon.h"
 #include "DictationUI/Kit/ScrollAreaAccessible.h"
@@ -322,6 +323,8 @@ int main(int argc, char** argv) {
         break;
     }
     narrowEarlierFiles();
+    // The voice course's sentences come with the program's other resources.
+    VoiceSets::useResourceFolder(LinuxAppServices::resourcesFolder());
     const std::optional<DictateFileRequest> request = line.request;
     std::shared_ptr<SettingsStorage> settings = sessionSettingsStorage();
     if (request) {

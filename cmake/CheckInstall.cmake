@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks what a desktop needs
 # of it: the program, the model runtimes' module where the program looks for
 # it, the desktop file (valid for desktop-file-validate), the icon and the
-# sound cues and the acknowledgements. Run as:
+# sound cues, the acknowledgements and the voice course's sentences. Run as:
 #   cmake -DBUILD=<build dir> -DVALIDATE=<desktop-file-validate> -P CheckInstall.cmake
 if(NOT VALIDATE)
   message(FATAL_ERROR "desktop-file-validate is missing (run scripts/install-deps.sh)")
@@ -17,7 +17,7 @@ foreach(file bin/quillotte lib/quillotte/libquillotte-model-runtimes.so share/ap
              share/icons/hicolor/scalable/apps/com.zop.quillotte.svg
              share/quillotte/Sounds/start.wav share/quillotte/Sounds/stop.wav
              share/quillotte/Sounds/done.wav share/quillotte/Sounds/error.wav
-             share/quillotte/Acknowledgements.md)
+             share/quillotte/Acknowledgements.md share/quillotte/VoiceSets.json)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -96,8 +96,13 @@ struct VoiceSets {
     // process on first use (from any thread); none when the file is missing
     // or does not decode.
     static const std::optional<VoiceSets>& fromResource();
-    // Where that resource is looked for.
+    // Where that resource is looked for: in the folder the program names
+    // (its installed resources), else in the resources of the source tree
+    // it was built from.
     static std::filesystem::path resourceFile();
+    // Names the program's resource folder; called once at start, before the
+    // sets are first read.
+    static void useResourceFolder(std::filesystem::path folder);
     // Reads and decodes one sets file; none on any failure.
     static std::optional<VoiceSets> load(const std::filesystem::path& file);
 
