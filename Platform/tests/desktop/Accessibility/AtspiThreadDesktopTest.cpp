@@ -17,6 +17,25 @@ namespace {
 using testing::eventually;
 using testing::FieldWindowProcess;
 
+// Whether the process is an application of the desktop yet: an application
+// tells of its focus only once it has joined the bus, and a loaded machine
+// may show its window before that.
+bool isListed(AtspiThread& thread, pid_t pid) {
+    return thread.call([pid] {
+        AtspiAccessible* root = atspi_get_desktop(0);
+        bool found = false;
+        const int count = root ? atspi_accessible_get_child_count(root, nullptr) : 0;
+        for (int i = 0; i < count && !found; ++i) {
+            AtspiAccessible* application = atspi_accessible_get_child_at_index(root, i, nullptr);
+            if (!application) continue;
+            found = atspi_accessible_get_process_id(application, nullptr) == static_cast<guint>(pid);
+            g_object_unref(application);
+        }
+        if (root) g_object_unref(root);
+        return found;
+    });
+}
+
 // libatspi keeps a proxy of each element an event it hears names, for as
 // long as that element's application runs. The thread follows the focus of
 // every application, and what it hears must not grow with what another
@@ -34,7 +53,9 @@ TEST(AtspiThreadOnDesktop, ElementsAnApplicationTakesAwayLeaveNothingBehind) {
         return XGetWindowAttributes(desktop->display(), field->window(), &attributes) &&
                attributes.map_state == IsViewable;
     }));
+    ASSERT_TRUE(eventually([&] { return isListed(thread, field->pid()); }));
     desktop->makeFrontmost(field->window());
+    ASSERT_TRUE(eventually([&] { return field->activity() == testing::FieldActivity::active; }));
     ASSERT_TRUE(eventually([&] { return thread.knownFocusedRole() == FieldRole::textField; }));
 
     const std::size_t before = mallinfo2().uordblks;
@@ -66,29 +87,11 @@ TEST(AtspiThreadOnDesktop, AnotherApplicationLeavingLeavesTheFocusKnown) {
             return count;
         });
     };
-    // Whether the process is an application of the desktop yet: an
-    // application tells of its focus only once it has joined the bus, and a
-    // loaded machine may show its window before that.
-    auto listed = [&](pid_t pid) {
-        return thread.call([pid] {
-            AtspiAccessible* root = atspi_get_desktop(0);
-            bool found = false;
-            const int count = root ? atspi_accessible_get_child_count(root, nullptr) : 0;
-            for (int i = 0; i < count && !found; ++i) {
-                AtspiAccessible* application = atspi_accessible_get_child_at_index(root, i, nullptr);
-                if (!application) continue;
-                found = atspi_accessible_get_process_id(application, nullptr) == static_cast<guint>(pid);
-                g_object_unref(application);
-            }
-            if (root) g_object_unref(root);
-            return found;
-        });
-    };
     auto other = FieldWindowProcess::start({"--text", "elsewhere"}, testing::FieldToolkit::gtk);
     ASSERT_TRUE(other);
     auto field = FieldWindowProcess::start({"--text", "notes"}, testing::FieldToolkit::gtk);
     ASSERT_TRUE(field);
-    ASSERT_TRUE(eventually([&] { return listed(other->pid()) && listed(field->pid()); }));
+    ASSERT_TRUE(eventually([&] { return isListed(thread, other->pid()) && isListed(thread, field->pid()); }));
     desktop->makeFrontmost(field->window());
     ASSERT_TRUE(eventually([&] { return field->activity() == testing::FieldActivity::active; }));
     ASSERT_TRUE(eventually([&] { return thread.knownFocusedRole() == FieldRole::textField; }));
