@@ -587,6 +587,7 @@ set(ZudavavozIze_TESTS
   tests/App/TextsTrueOfLinuxTest.cpp
   tests/App/TrayMenuTest.cpp
   tests/App/UnsavedHistoryRowsTest.cpp
+  tests/App/WhisperModelDownloadsTest.cpp
   tests/Audio/AudioDuckerTest.cpp
   tests/Commands/CommandsPageTest.cpp
   tests/EditByVoice/CaptureInstructionListenerTest.cpp

@@ -35,9 +35,6 @@ member(const nlohmann::ordered_json& object, std::string_view key, const std::ve
     if (it == object.end())
         return tl::unexpected(
             DecodingError{Kind::keyNotFound, path, fmt::format("No value associated with key \"{}\".", key)});
-    if (it->is_null())
-        return tl::unexpected(
-            DecodingError{Kind::valueNotFound, extended(path, key), "Expected a value but found null instead."});
     return &*it;
 }
 

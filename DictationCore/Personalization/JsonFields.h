@@ -12,8 +12,9 @@
 
 namespace quillotte::JsonFields {
 
-// Required members of a decoded object, with the errors of a missing key, a
-// null or a value of another type. `path` is the coding path to the object.
+// Required members of a decoded object, with the errors of a missing key or a
+// value of another type (a null counts as one). `path` is the coding path to
+// the object.
 [[nodiscard]] tl::expected<const nlohmann::ordered_json*, DecodingError> member(const nlohmann::ordered_json& object,
                                                                               std::string_view key,
                                                                               const std::vector<std::string>& path);

@@ -67,15 +67,19 @@ Task<tl::expected<AsyncStream<TranscriptSegment>, AnyError>> AppleTranscriptionR
     auto input = AsyncStream<platform::AudioPcmBuffer>::make(StreamBuffering::unbounded());
     inputContinuation_ = input.continuation;
     std::shared_ptr<Decoder> decoder = decoder_;
+    collector_ = spawn(defaultPool(), collectResults(decoder, std::move(input.stream), segments.continuation, log_));
     auto begun = decoder->recognizer
                      ? decoder->recognizer->begin()
                      : tl::expected<void, AnyError>(tl::unexpected(AnyError(SpeechEngineError::notPrepared())));
     if (!begun) {
+        // The cancelled collector never touches the recogniser; it ends at
+        // once with its "results ended" line, which comes before the failure.
         inputContinuation_->finish();
+        collector_->cancel();
         segments.continuation.finish();
+        co_await collector_->join();
         co_return tl::unexpected(begun.error());
     }
-    collector_ = spawn(defaultPool(), collectResults(decoder, std::move(input.stream), segments.continuation, log_));
     co_return std::move(segments.stream);
 }
 

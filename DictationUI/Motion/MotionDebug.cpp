@@ -1,11 +1,11 @@
 #include "DictationUI/Motion/MotionDebug.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace quillotte::MotionDebug {
 
@@ -50,11 +50,17 @@ std::optional<Sequence> sequenceIn(const std::vector<std::string>& arguments) {
 
 std::optional<double> freezeIn(const std::vector<std::string>& arguments) {
     std::optional<std::string> value = valueOf(arguments, "-motionFreeze");
-    if (!value || value->empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double number = std::strtod(value->c_str(), &end);
-    if (end != value->c_str() + value->size() || errno == ERANGE || !std::isfinite(number)) return std::nullopt;
+    if (!value) return std::nullopt;
+    // A plain decimal with a full stop whatever the locale: no blanks, no hex,
+    // no infinity; a leading plus sign is allowed.
+    std::string_view text = *value;
+    const bool plus = text.starts_with('+');
+    if (plus) text.remove_prefix(1);
+    if (plus && text.starts_with('-')) return std::nullopt;
+    double number = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) return std::nullopt;
     return std::clamp(number, 0.0, 1.0);
 }
 

@@ -13,6 +13,12 @@ WhisperModelDownloads::WhisperModelDownloads(Dependencies dependencies) : d_(std
 
 void WhisperModelDownloads::download() {
     if (d_.state.get().is<WhisperModelState::Downloading>()) return;
+    if (!d_.models) {
+        // Said at once: a download state would never move on.
+        d_.state.set(WhisperModelState::failed(std::string(noProviderText)));
+        log_.error("the Whisper model download failed: %{public}s", "this build has no Whisper model provider");
+        return;
+    }
     d_.state.set(WhisperModelState::downloading(0));
     spawnDetached(d_.main, run(weak_from_this()));
 }

@@ -21,13 +21,17 @@ class WhisperModelDownloads final : public WhisperModelDownloading,
 public:
     struct Dependencies {
         MainExecutor& main;
-        // None: nothing is ever downloaded and the state stays as it is.
+        // None: nothing is ever downloaded; a download fails at once with
+        // `noProviderText`.
         std::shared_ptr<WhisperModelProviding> models;
         // Outlives this object.
         Observable<WhisperModelState>& state;
         // Called on the main executor once a downloaded model is in place.
         std::function<void()> downloaded;
     };
+
+    static constexpr const char* noProviderText =
+        "The download could not start: this copy of Quillotte has no Whisper speech engine.";
 
     static std::shared_ptr<WhisperModelDownloads> make(Dependencies dependencies);
 

@@ -7,9 +7,6 @@ nlohmann::ordered_json encodeAppCategory(AppCategory category) { return std::str
 tl::expected<AppCategory, DecodingError> decodeAppCategory(const nlohmann::ordered_json& json,
                                                            std::vector<std::string> codingPath) {
     using Kind = DecodingError::Kind;
-    if (json.is_null())
-        return tl::unexpected(
-            DecodingError{Kind::valueNotFound, std::move(codingPath), "Expected String but found null value instead."});
     if (!json.is_string())
         return tl::unexpected(DecodingError{Kind::typeMismatch, std::move(codingPath),
                                             std::string("Expected to decode String but found ") + json.type_name() +

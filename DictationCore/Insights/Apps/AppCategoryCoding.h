@@ -14,7 +14,7 @@ namespace quillotte {
 // A writing kind is encoded as one string, its raw value ("codeAndTerminal").
 nlohmann::ordered_json encodeAppCategory(AppCategory category);
 // Exactly the six raw values, case-sensitive: any other string is
-// dataCorrupted, anything but a string typeMismatch (null: valueNotFound).
+// dataCorrupted, anything but a string (null too) typeMismatch.
 [[nodiscard]] tl::expected<AppCategory, DecodingError> decodeAppCategory(const nlohmann::ordered_json& json,
                                                                          std::vector<std::string> codingPath = {});
 

@@ -142,6 +142,9 @@ TEST(AppCategoryCoding, StringOfTheRawValue) {
     ASSERT_FALSE(number);
     EXPECT_EQ(number.error().kind, DecodingError::Kind::typeMismatch);
     EXPECT_EQ(number.error().codingPath, std::vector<std::string>{"kind"});
+    const auto null = decodeAppCategory(nlohmann::ordered_json(nullptr), {"kind"});
+    ASSERT_FALSE(null);
+    EXPECT_EQ(null.error().kind, DecodingError::Kind::typeMismatch);
 }
 
 } // namespace

@@ -89,6 +89,20 @@ TEST(DictionaryPortability, RoundTripsInBothFormats) {
     EXPECT_EQ(P::jsonSnippets(jsonSnippets->rows), snippetJson);
 }
 
+// The reader splits on the separator and quote bytes even when a combining
+// mark follows them: a cell that begins with one comes back from the
+// plain-text form as it was written, bare or quoted.
+TEST(DictionaryPortability, CellsBeginningWithACombiningMarkRoundTrip) {
+    const std::vector<PortableTerm> terms{{"cafe", "\u0301b", "", false, true, false, 2}};
+    const auto readTerms = P::importTermsText(P::plainTextTerms(terms));
+    ASSERT_TRUE(readTerms);
+    EXPECT_EQ(readTerms->rows, terms);
+    const std::vector<PortableSnippet> snippets{{"sig", "\u0301 first, then \"more\"", true}};
+    const auto readSnippets = P::importSnippetsText(P::plainTextSnippets(snippets));
+    ASSERT_TRUE(readSnippets);
+    EXPECT_EQ(readSnippets->rows, snippets);
+}
+
 TEST(DictionaryPortability, FormulaCellsAreGuardedForSpreadsheets) {
     const std::string text = P::plainTextTerms({{"=HYPERLINK(\"http://x\")", "-2+3", "", false, true, false, -4}});
     EXPECT_EQ(text.substr(text.find('\n') + 1), "\"'=HYPERLINK(\"\"http://x\"\")\",'-2+3,,false,true,-4\n");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,19 @@ TEST(SpeakerProfileBuilder, ConditionsOfTheBaseSentences) {
     EXPECT_TRUE(empty.sentences.empty());
     EXPECT_EQ(empty.estimatedTokens, 0);
     EXPECT_EQ(empty.sessionCount, 3);
+}
+
+// A speed with no whole number to write gives no speed sentence rather than
+// "inf words per minute" in the clean-up's prompt.
+TEST(SpeakerProfileBuilder, SpeedWithoutADecimalFigureGivesNoSentence) {
+    SpeakerAggregates a;
+    for (const double speed : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()}) {
+        a.medianWordsPerMinute = speed;
+        EXPECT_TRUE(SpeakerProfileBuilder::build(a, 120).isEmpty()) << speed;
+    }
+    a.medianWordsPerMinute = 0.5;
+    EXPECT_EQ(SpeakerProfileBuilder::build(a, 120).text, "Speaker talks at about 1 words per minute.");
 }
 
 TEST(SpeakerProfileBuilder, SixMishearingsAtMostTiesByHeard) {

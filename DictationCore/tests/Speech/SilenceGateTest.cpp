@@ -65,6 +65,10 @@ TEST(SilenceGate, StockPhrasesAreFourteenNormalisedTexts) {
         EXPECT_TRUE(SilenceGate::isStockPhrase(phrase));
         EXPECT_EQ(phrase.find("  "), std::string::npos);
     }
+    // The credit as the recogniser writes it: the full stop in the site's name
+    // goes without a space, so the name is one word when compared.
+    EXPECT_TRUE(SilenceGate::isStockPhrase("Subtitles by the Amara.org community"));
+    EXPECT_TRUE(SilenceGate::isStockPhrase("subtitles by the amara.org community."));
 }
 
 TEST(SilenceGate, SplitAtWhitespaceKeepsEveryPieceBetweenBlanks) {

@@ -57,6 +57,21 @@ TEST(DictationRecordCoding, MissingKeysAndWrongTypesAreNamed) {
     EXPECT_EQ(DictationRecord::decoded(badId).error().kind, DecodingError::Kind::dataCorrupted);
 }
 
+// A null is a value of the wrong type, not a missing one: the error names
+// the key, whatever type the key holds.
+TEST(DictationRecordCoding, NullInARequiredKeyIsATypeMismatch) {
+    for (const char* key : {"identifier", "createdAt", "rawTranscript", "insertedWordCount", "wordsPerMinute",
+                            "wasRawFallback", "schemaVersion"}) {
+        SCOPED_TRACE(key);
+        auto json = record().encoded();
+        json[key] = nullptr;
+        const auto decoded = DictationRecord::decoded(json);
+        ASSERT_FALSE(decoded.has_value());
+        EXPECT_EQ(decoded.error().kind, DecodingError::Kind::typeMismatch);
+        EXPECT_EQ(decoded.error().codingPath, (std::vector<std::string>{key}));
+    }
+}
+
 TEST(DictationRecordEquality, CanonicalTextExactNumbers) {
     DictationRecord decomposed = record();
     decomposed.insertedText = "Cafe\u0301 at noon";
@@ -107,6 +122,9 @@ TEST(PersonalRecordCoding, TermsAndSnippetsNeedEveryKey) {
     auto error = DictionaryTermRecord::decoded(json).error();
     EXPECT_EQ(error.kind, DecodingError::Kind::keyNotFound);
     EXPECT_NE(error.description.find("allowsFuzzyMatch"), std::string::npos);
+    auto nullTerm = term.encoded();
+    nullTerm["term"] = nullptr;
+    EXPECT_EQ(DictionaryTermRecord::decoded(nullTerm).error().kind, DecodingError::Kind::typeMismatch);
     SnippetRecord snippet{Uuid::random(), "sig", "Best,\nAnna", true, 0, Date{1}, Date{1}};
     EXPECT_EQ(SnippetRecord::decoded(snippet.encoded(RecordDateCoding::iso8601), RecordDateCoding::iso8601).value(),
               snippet);

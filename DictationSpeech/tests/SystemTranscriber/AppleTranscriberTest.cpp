@@ -157,6 +157,26 @@ TEST(AppleTranscriptionRunner, StartsOnceAndCancelEndsItForGood) {
     }
 }
 
+TEST(AppleTranscriptionRunner, AFailedStartEndsBothStreamsAndLogsTheEmptyResults) {
+    Fixture f;
+    auto script = helloWorld();
+    script.beginError = AnyError::foreign("quillotte.Recognizer", 7, "no microphone model");
+    f.system->setScript(script);
+    auto runner = f.runner();
+    ASSERT_TRUE(f.run(runner->prepare({})).has_value());
+    auto started = f.run(runner->start());
+    ASSERT_FALSE(started.has_value());
+    EXPECT_EQ(started.error().code(), 7);
+    EXPECT_EQ(f.logs->messages("SpeechTranscriber"), Strings{"results ended: 0 volatile, 0 final, 0 characters"});
+    f.run(runner->feed(chunk(1600)));
+    auto finals = f.run(runner->finish());
+    ASSERT_TRUE(finals.has_value());
+    EXPECT_TRUE(finals->empty());
+    EXPECT_EQ(f.system->record().processCalls, 0);
+    EXPECT_EQ(f.system->record().endCalls, 0);
+    EXPECT_EQ(SpeechEngineError::from(f.run(runner->start()).error()), SpeechEngineError::notPrepared());
+}
+
 TEST(AppleTranscriptionRunner, PrepareFailsWhenTheModelWillNotLoad) {
     Fixture f;
     f.system->setLoadError(AnyError::foreign("quillotte.Recognizer", 1, "no model"));

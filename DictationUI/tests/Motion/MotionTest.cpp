@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 namespace quillotte {
@@ -96,6 +97,24 @@ TEST(MotionDebug, LaunchArgumentsFreezeAndNameASequence) {
     EXPECT_EQ(MotionDebug::freezeIn({"app", "-motionFreeze", "0.25"}), 0.25);
     EXPECT_FALSE(MotionDebug::freezeIn({"app", "-motionFreeze", "soon"}));
     EXPECT_FALSE(MotionDebug::freezeIn({"app", "-motionFreeze"}));
+    // A plain decimal with a full stop, read the same in every locale.
+    struct FreezeRow {
+        const char* text;
+        std::optional<double> frozen;
+    };
+    // clang-format off
+    const FreezeRow rows[] = {
+        {"0.5", 0.5}, {"+0.5", 0.5}, {".5", 0.5}, {"5e-1", 0.5}, {"-0.5", 0.0}, {"1", 1.0},
+        {"0x0.8", std::nullopt}, {" 0.5", std::nullopt}, {"0.5 ", std::nullopt}, {"0,5", std::nullopt},
+        {"inf", std::nullopt}, {"nan", std::nullopt}, {"+-0.5", std::nullopt}, {"", std::nullopt},
+    };
+    // clang-format on
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* const locale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    for (const FreezeRow& row : rows)
+        EXPECT_EQ(MotionDebug::freezeIn({"app", "-motionFreeze", row.text}), row.frozen)
+            << "\"" << row.text << "\" in " << (locale ? locale : "the C locale");
+    std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(MotionDebug::sequenceIn({"app", "-motionSequence", "underline"}), S::underline);
     EXPECT_FALSE(MotionDebug::sequenceIn({"app", "-motionSequence", "Underline"}));
     EXPECT_FALSE(MotionDebug::sequenceIn({"app", "-motionSequence"}));

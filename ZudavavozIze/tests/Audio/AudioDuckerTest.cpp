@@ -65,6 +65,23 @@ TEST_F(AudioDuckerTest, LowersToAFifthAndPutsBack) {
 }
 
 // The desktop lets a user amplify an output past its normal level (1).
+// A port's code is a hash of its name: any of its bytes may be a control
+// character, which a log line shows as the number, never raw.
+TEST_F(AudioDuckerTest, ASourceCodeWithUnprintableBytesShowsAsItsNumber) {
+    struct SourceRow {
+        std::uint32_t code;
+        const char* shown;
+    };
+    for (const SourceRow row : {SourceRow{0x610A6263, "1628070499"}, SourceRow{0x61006263, "1627415139"},
+                                SourceRow{0x61E96263, "1642685027"}, SourceRow{0x61206263, "a bc"}}) {
+        output_->setDevice(1, Device{"builtin", row.code, 0.5f});
+        confirm();
+        ducker_->restoreOutput();
+        EXPECT_EQ(lines().back(), std::string("output restored, device 1 uid <mask.hash: '7e63d050bde2de20'> source ") +
+                                      row.shown + ", to 0.500000, landed");
+    }
+}
+
 TEST_F(AudioDuckerTest, AnAmplifiedVolumeIsPutBackWhole) {
     output_->setDevice(1, Device{"builtin", speakers, 1.5f});
     confirm();
