@@ -117,6 +117,7 @@ set(DictationUI_HEADERS
   Kit/Fonts.h
   Kit/FrameTicker.h
   Kit/Geometry.h
+  Kit/HiddenAccessible.h
   Kit/LayoutSwap.h
   Kit/LeadingPullLayout.h
   Kit/LineBreaks.h
@@ -353,6 +354,7 @@ set(DictationUI_SOURCES
   Kit/FittingStack.cpp
   Kit/Fonts.cpp
   Kit/FrameTicker.cpp
+  Kit/HiddenAccessible.cpp
   Kit/LayoutSwap.cpp
   Kit/LeadingPullLayout.cpp
   Kit/LineBreaks.cpp
@@ -539,6 +541,7 @@ set(DictationUI_TESTS
   tests/Teach/VoiceScoreViewTest.cpp
   tests/Voice/VoiceViewsTest.cpp
   tests/WhatChanged/WhatChangedViewTest.cpp
+  tests/support/AccessibleTree.cpp
   tests/support/EditorialGallery.cpp
   tests/support/QrReader.cpp
   tests/support/QtTestApplication.cpp

@@ -4,6 +4,7 @@
 #include "DictationUI/Guide/GuideRigPose.h"
 #include "DictationUI/Guide/QuibRig.h"
 #include "DictationUI/Kit/FrameTicker.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Motion/PillMotion.h"
 
 #include <QDateTime>
@@ -20,11 +21,11 @@ GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide sou
                      QWidget* parent)
     : QWidget(parent), size_(size), expression_(expression), previous_(expression), soundSide_(soundSide),
       gaze_(gaze), seed_(seed), collapsesWhenOff_(collapsesWhenOff), ticker_(new FrameTicker(this)) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Decorative: every screen says in words what the guide shows. It takes
     // no clicks: they reach what stands beneath it.
-    setAccessibleName(QString());
+    hideFromAccessibility(*this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     elapsed_.start();
     connect(ticker_, &FrameTicker::tick, this, [this] {
