@@ -262,10 +262,12 @@ TEST_F(HomePageViewTest, BlocksReadAsOneElementAndDrawingsAreNotRead) {
 // The symbol's disc stands beside the title's first line: its line at 0.72
 // of its height on the title's first baseline, for a short title and for
 // one that wraps and shrinks, wide and narrow.
-TEST_F(HomePageViewTest, TheGuideIsNoElement) {
+TEST_F(HomePageViewTest, TheGuideAndTheWaveformAreNoElements) {
     show(busyDay());
     ASSERT_FALSE(page->findChildren<GuideView*>().isEmpty());
+    ASSERT_NE(page->hero()->waveform(), nullptr);
     EXPECT_EQ(testing::firstElementOf<GuideView>(page.get()), nullptr) << "no unnamed guide element";
+    EXPECT_EQ(testing::firstElementOf<WaveformView>(page.get()), nullptr) << "no unnamed waveform element";
     EXPECT_TRUE(contains(readOut(page.get()), QStringLiteral("The last dictation"))) << "the rest is still read";
 }
 

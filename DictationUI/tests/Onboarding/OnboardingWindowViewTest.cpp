@@ -1,11 +1,12 @@
 #include "DictationUI/Onboarding/OnboardingWindowView.h"
 
+#include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
 #include "DictationUI/Onboarding/StepLayoutView.h"
-#include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -139,8 +140,9 @@ TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndG
     EXPECT_EQ(recorder.calls.back(), "disappear");
 }
 
-// The guide on each page is a drawing: no screen reader meets it.
-TEST(OnboardingWindowView, TheGuideIsNoElement) {
+// The guide on each page and the practice field's waveform are drawings:
+// no screen reader meets them, whatever holds them.
+TEST(OnboardingWindowView, TheGuideAndTheWaveformAreNoElements) {
     testing::ensureApplication();
     Recorder recorder;
     OnboardingWindowView window(recorder.actions());
@@ -153,6 +155,8 @@ TEST(OnboardingWindowView, TheGuideIsNoElement) {
     done.extra = Extra::practice;
     window.setState(done);
     QCoreApplication::processEvents();
+    ASSERT_FALSE(window.findChildren<WaveformView*>().isEmpty());
+    EXPECT_EQ(testing::firstElementOf<WaveformView>(&window), nullptr);
     EXPECT_EQ(testing::firstElementOf<GuideView>(&window), nullptr);
     EXPECT_NE(testing::firstElementOf<QAbstractButton>(&window), nullptr) << "the buttons are still read";
 }
