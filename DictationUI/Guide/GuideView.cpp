@@ -1,5 +1,6 @@
 #include "DictationUI/Guide/GuideView.h"
 
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Guide/GuidePainter.h"
 #include "DictationUI/Guide/GuideRigPose.h"
 #include "DictationUI/Guide/QuibRig.h"
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -19,8 +21,8 @@ namespace quillotte {
 GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide soundSide,
                      std::optional<GuideClock::UnitPoint> gaze, std::uint64_t seed, bool collapsesWhenOff,
                      QWidget* parent)
-    : QWidget(parent), size_(size), expression_(expression), previous_(expression), soundSide_(soundSide),
-      gaze_(gaze), seed_(seed), collapsesWhenOff_(collapsesWhenOff), ticker_(new FrameTicker(this)) {
+    : QWidget(parent), size_(size), expression_(expression), previous_(expression), soundSide_(soundSide), gaze_(gaze),
+      seed_(seed), collapsesWhenOff_(collapsesWhenOff), ticker_(new FrameTicker(this)), timeline_(new QTimer(this)) {
     // Decorative: every screen says in words what the guide shows. It takes
     // no clicks: they reach what stands beneath it.
     hideFromAccessibility(*this);
@@ -29,6 +31,14 @@ GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide sou
     setAttribute(Qt::WA_TransparentForMouseEvents);
     elapsed_.start();
     connect(ticker_, &FrameTicker::tick, this, [this] {
+        update();
+        updateTicker();
+    });
+    // The clock alone (blinks, glances, breathing) needs no more than its
+    // own frame rate; a change of pose follows every display frame.
+    timeline_->setTimerType(Qt::PreciseTimer);
+    timeline_->setInterval(static_cast<int>(std::ceil(GuideMotion::frameInterval * 1000)));
+    connect(timeline_, &QTimer::timeout, this, [this] {
         update();
         updateTicker();
     });
@@ -70,7 +80,18 @@ void GuideView::updateTicker() {
     const bool transition = expressionChangedAt_ >= 0 &&
                             t - expressionChangedAt_ < PillMotion::reducedFade.totalDuration();
     const bool moving = onScreen_ && (transition || body_.isMoving(t));
-    ticker_->setRunning(isAnimating() || moving);
+    ticker_->setRunning(moving);
+    const bool timeline = !moving && isAnimating();
+    if (timeline && !timeline_->isActive())
+        timeline_->start();
+    else if (!timeline)
+        timeline_->stop();
+}
+
+std::optional<double> GuideView::redrawInterval() const {
+    if (ticker_->isRunning()) return 0.0;
+    if (timeline_->isActive()) return timeline_->interval() / 1000.0;
+    return std::nullopt;
 }
 
 void GuideView::setExpression(GuideExpression expression) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QTimer;
+
 namespace quillotte {
 
 class FrameTicker;
@@ -45,6 +47,10 @@ public:
     GuideClock currentClock() const;
     // No hop, jump or change of expression is under way.
     bool isSettled() const;
+    // How often the guide is drawn again, in seconds: 0 on every display
+    // frame (a change of pose), the clock's frame interval while only the
+    // clock runs; none while it stands still.
+    std::optional<double> redrawInterval() const;
 
     // Where the wall clock and the window's activity come from; tests set them.
     void setWallClockForTesting(std::function<double()> secondsSinceReferenceDate);
@@ -80,6 +86,7 @@ private:
     QElapsedTimer elapsed_;
     mutable GuideBodyMotion body_;
     FrameTicker* ticker_;
+    QTimer* timeline_;
     std::function<double()> wallClock_;
     std::optional<bool> sceneActiveOverride_;
 };

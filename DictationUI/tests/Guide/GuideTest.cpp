@@ -1,3 +1,4 @@
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Guide/GuideBodyMotion.h"
 #include "DictationUI/Guide/GuideLog.h"
 #include "DictationUI/Guide/GuidePainter.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -494,6 +496,29 @@ TEST_F(GuideRender, OffScreenOrInAnInactiveWindowTheGuideStandsStill) {
     EXPECT_EQ(view.currentClock().blinkStep(), GuideSchedule::BlinkStep::closed);
     view.setSceneActiveForTesting(false);
     EXPECT_FALSE(view.isAnimating());
+    view.hide();
+}
+
+// The clock alone is drawn at its own frame rate, never faster; a change of
+// expression follows the display's frames until it settles.
+TEST_F(GuideRender, TheClockRedrawsAtItsFrameRateAndAChangeOfPoseAtTheDisplays) {
+    GuideView view(96, GuideExpression::rest);
+    view.setSceneActiveForTesting(true);
+    EXPECT_EQ(view.redrawInterval(), std::nullopt) << "not shown yet";
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isSettled() && view.redrawInterval() != 0.0; }));
+    ASSERT_TRUE(view.redrawInterval());
+    EXPECT_GE(*view.redrawInterval(), GuideMotion::frameInterval);
+    EXPECT_LT(*view.redrawInterval(), 2 * GuideMotion::frameInterval);
+
+    view.setExpression(GuideExpression::pleased);
+    EXPECT_EQ(view.redrawInterval(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isSettled() && view.redrawInterval() != 0.0; }));
+    ASSERT_TRUE(view.redrawInterval());
+    EXPECT_GE(*view.redrawInterval(), GuideMotion::frameInterval) << "back to the clock's rate";
+
+    view.setSceneActiveForTesting(false);
+    EXPECT_EQ(view.redrawInterval(), std::nullopt) << "a still guide is not drawn again";
     view.hide();
 }
 
