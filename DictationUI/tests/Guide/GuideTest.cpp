@@ -522,6 +522,30 @@ TEST_F(GuideRender, TheClockRedrawsAtItsFrameRateAndAChangeOfPoseAtTheDisplays) 
     view.hide();
 }
 
+// A change of expression in the middle of a fade starts from the figure on
+// screen, and ends in the new expression's own pose.
+TEST_F(GuideRender, AChangeDuringAFadeStartsFromThePoseOnScreen) {
+    ViewEnvironment calm;
+    calm.reduceMotion = true;
+    double t = 10;
+    GuideView view(96, GuideExpression::rest);
+    view.setEnvironment(calm);
+    view.setMotionClockForTesting([&t] { return t; });
+    const QImage rest = render(view);
+    view.setExpression(GuideExpression::pleased);
+    t += 0.1;
+    const QImage halfway = render(view);
+    EXPECT_NE(halfway, rest);
+    view.setExpression(GuideExpression::celebrating);
+    EXPECT_EQ(render(view), halfway) << "the figure does not jump";
+    t += 0.1;
+    EXPECT_NE(render(view), halfway) << "and moves on towards the new pose";
+    t += 1;
+    GuideView celebrating(96, GuideExpression::celebrating);
+    celebrating.setEnvironment(calm);
+    EXPECT_EQ(render(view), render(celebrating));
+}
+
 // The guide is drawn only: a click on it reaches what stands beneath.
 TEST_F(GuideRender, AClickOnTheGuideReachesWhatStandsBeneath) {
     QWidget place;
