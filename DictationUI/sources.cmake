@@ -94,6 +94,7 @@ set(DictationUI_HEADERS
   Kinds/KindMarkGrid.h
   Kinds/KindMarkImage.h
   Kinds/KindMarkKind.h
+  Kinds/KindMarkMenuIcon.h
   Kinds/KindMarkMenuLabel.h
   Kinds/KindMarkPainter.h
   Kinds/KindMarkShapes.h
@@ -332,6 +333,7 @@ set(DictationUI_SOURCES
   Kinds/KindMarkGrid.cpp
   Kinds/KindMarkImage.cpp
   Kinds/KindMarkKind.cpp
+  Kinds/KindMarkMenuIcon.cpp
   Kinds/KindMarkMenuLabel.cpp
   Kinds/KindMarkPainter.cpp
   Kinds/KindMarkShapes.cpp
@@ -500,6 +502,7 @@ set(DictationUI_TESTS
   tests/Insights/MilestoneMomentTest.cpp
   tests/Insights/SpeedCardTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
+  tests/Kinds/KindMarkMenuIconTest.cpp
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
