@@ -94,6 +94,7 @@ set(DictationUI_HEADERS
   Kinds/KindMarkGrid.h
   Kinds/KindMarkImage.h
   Kinds/KindMarkKind.h
+  Kinds/KindMarkMenuIcon.h
   Kinds/KindMarkMenuLabel.h
   Kinds/KindMarkPainter.h
   Kinds/KindMarkShapes.h
@@ -117,6 +118,7 @@ set(DictationUI_HEADERS
   Kit/Fonts.h
   Kit/FrameTicker.h
   Kit/Geometry.h
+  Kit/HiddenAccessible.h
   Kit/LayoutSwap.h
   Kit/LeadingPullLayout.h
   Kit/LineBreaks.h
@@ -331,6 +333,7 @@ set(DictationUI_SOURCES
   Kinds/KindMarkGrid.cpp
   Kinds/KindMarkImage.cpp
   Kinds/KindMarkKind.cpp
+  Kinds/KindMarkMenuIcon.cpp
   Kinds/KindMarkMenuLabel.cpp
   Kinds/KindMarkPainter.cpp
   Kinds/KindMarkShapes.cpp
@@ -353,6 +356,7 @@ set(DictationUI_SOURCES
   Kit/FittingStack.cpp
   Kit/Fonts.cpp
   Kit/FrameTicker.cpp
+  Kit/HiddenAccessible.cpp
   Kit/LayoutSwap.cpp
   Kit/LeadingPullLayout.cpp
   Kit/LineBreaks.cpp
@@ -498,6 +502,7 @@ set(DictationUI_TESTS
   tests/Insights/MilestoneMomentTest.cpp
   tests/Insights/SpeedCardTest.cpp
   tests/Kinds/KindMarkGridTest.cpp
+  tests/Kinds/KindMarkMenuIconTest.cpp
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
@@ -539,6 +544,7 @@ set(DictationUI_TESTS
   tests/Teach/VoiceScoreViewTest.cpp
   tests/Voice/VoiceViewsTest.cpp
   tests/WhatChanged/WhatChangedViewTest.cpp
+  tests/support/AccessibleTree.cpp
   tests/support/EditorialGallery.cpp
   tests/support/QrReader.cpp
   tests/support/QtTestApplication.cpp

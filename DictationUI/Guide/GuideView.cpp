@@ -1,15 +1,18 @@
 #include "DictationUI/Guide/GuideView.h"
 
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Guide/GuidePainter.h"
 #include "DictationUI/Guide/GuideRigPose.h"
 #include "DictationUI/Guide/QuibRig.h"
 #include "DictationUI/Kit/FrameTicker.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Motion/PillMotion.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -18,16 +21,25 @@ namespace quillotte {
 GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide soundSide,
                      std::optional<GuideClock::UnitPoint> gaze, std::uint64_t seed, bool collapsesWhenOff,
                      QWidget* parent)
-    : QWidget(parent), size_(size), expression_(expression), previous_(expression), soundSide_(soundSide),
-      gaze_(gaze), seed_(seed), collapsesWhenOff_(collapsesWhenOff), ticker_(new FrameTicker(this)) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    : QWidget(parent), size_(size), expression_(expression), fadeFrom_{{expression, 1.0}}, soundSide_(soundSide),
+      gaze_(gaze), seed_(seed), collapsesWhenOff_(collapsesWhenOff), ticker_(new FrameTicker(this)),
+      timeline_(new QTimer(this)) {
     // Decorative: every screen says in words what the guide shows. It takes
     // no clicks: they reach what stands beneath it.
-    setAccessibleName(QString());
+    hideFromAccessibility(*this);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     elapsed_.start();
     connect(ticker_, &FrameTicker::tick, this, [this] {
+        update();
+        updateTicker();
+    });
+    // The clock alone (blinks, glances, breathing) needs no more than its
+    // own frame rate; a change of pose follows every display frame.
+    timeline_->setTimerType(Qt::PreciseTimer);
+    timeline_->setInterval(static_cast<int>(std::ceil(GuideMotion::frameInterval * 1000)));
+    connect(timeline_, &QTimer::timeout, this, [this] {
         update();
         updateTicker();
     });
@@ -35,7 +47,17 @@ GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide sou
 
 GuideView::~GuideView() = default;
 
-double GuideView::now() const { return static_cast<double>(elapsed_.nsecsElapsed()) / 1e9; }
+double GuideView::now() const {
+    if (motionClock_) return motionClock_();
+    return static_cast<double>(elapsed_.nsecsElapsed()) / 1e9;
+}
+
+void GuideView::setMotionClockForTesting(std::function<double()> seconds) { motionClock_ = std::move(seconds); }
+
+double GuideView::fadeProgress(double t) const {
+    if (expressionChangedAt_ < 0) return 1;
+    return PillMotion::reducedFade.progress(t - expressionChangedAt_);
+}
 
 double GuideView::wallSeconds() const {
     if (wallClock_) return wallClock_();
@@ -69,14 +91,42 @@ void GuideView::updateTicker() {
     const bool transition = expressionChangedAt_ >= 0 &&
                             t - expressionChangedAt_ < PillMotion::reducedFade.totalDuration();
     const bool moving = onScreen_ && (transition || body_.isMoving(t));
-    ticker_->setRunning(isAnimating() || moving);
+    ticker_->setRunning(moving);
+    const bool timeline = !moving && isAnimating();
+    if (timeline && !timeline_->isActive())
+        timeline_->start();
+    else if (!timeline)
+        timeline_->stop();
+}
+
+std::optional<double> GuideView::redrawInterval() const {
+    if (ticker_->isRunning()) return 0.0;
+    if (timeline_->isActive()) return timeline_->interval() / 1000.0;
+    return std::nullopt;
 }
 
 void GuideView::setExpression(GuideExpression expression) {
     if (expression == expression_) return;
-    previous_ = expression_;
+    // A change during a fade starts from the mix on screen, not from the
+    // last target: the figure never jumps.
+    const double t = now();
+    const double p = fadeProgress(t);
+    std::vector<std::pair<GuideExpression, double>> from;
+    auto add = [&from](GuideExpression e, double weight) {
+        if (weight <= 0) return;
+        for (auto& [known, w] : from)
+            if (known == e) {
+                w += weight;
+                return;
+            }
+        from.emplace_back(e, weight);
+    };
+    if (p < 1)
+        for (const auto& [e, w] : fadeFrom_) add(e, w * (1 - p));
+    add(expression_, p < 1 ? p : 1);
+    fadeFrom_ = std::move(from);
     expression_ = expression;
-    expressionChangedAt_ = now();
+    expressionChangedAt_ = t;
     if (const auto& rig = QuibRig::shared(); rig && bodyStarted_)
         body_.begin(expression_, now(), rig->rig.canvasPixels / 2, environment_.reduceMotion);
     update();
@@ -157,13 +207,19 @@ void GuideView::paintEvent(QPaintEvent*) {
     const GuideClock clock = currentClock();
     const double squash = body_.squash(t);
     GuideRigPose pose = GuideRigPose::make(rig->rig, clock, expression_, soundSide_, environment_.reduceMotion, squash);
-    if (expressionChangedAt_ >= 0) {
-        const double p = PillMotion::reducedFade.progress(t - expressionChangedAt_);
-        if (p < 1) {
-            const GuideRigPose before =
-                GuideRigPose::make(rig->rig, clock, previous_, soundSide_, environment_.reduceMotion, squash);
-            pose = GuideRigPose::blend(before, pose, p);
+    if (const double p = fadeProgress(t); p < 1 && !fadeFrom_.empty()) {
+        // The poses the fade starts from, mixed by their weights.
+        GuideRigPose before =
+            GuideRigPose::make(rig->rig, clock, fadeFrom_.front().first, soundSide_, environment_.reduceMotion, squash);
+        double total = fadeFrom_.front().second;
+        for (std::size_t i = 1; i < fadeFrom_.size(); ++i) {
+            const auto& [e, w] = fadeFrom_[i];
+            total += w;
+            before = GuideRigPose::blend(
+                before, GuideRigPose::make(rig->rig, clock, e, soundSide_, environment_.reduceMotion, squash),
+                w / total);
         }
+        pose = GuideRigPose::blend(before, pose, p);
     }
     GuidePainter::applyCanvas(painter, rig->rig, size_);
     GuidePainter::paintBody(painter, rig->rig, pose, body_.bounce(t));

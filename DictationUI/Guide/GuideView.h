@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
+
+class QTimer;
 
 namespace quillotte {
 
@@ -45,10 +49,16 @@ public:
     GuideClock currentClock() const;
     // No hop, jump or change of expression is under way.
     bool isSettled() const;
+    // How often the guide is drawn again, in seconds: 0 on every display
+    // frame (a change of pose), the clock's frame interval while only the
+    // clock runs; none while it stands still.
+    std::optional<double> redrawInterval() const;
 
     // Where the wall clock and the window's activity come from; tests set them.
     void setWallClockForTesting(std::function<double()> secondsSinceReferenceDate);
     void setSceneActiveForTesting(std::optional<bool> active);
+    // The steady clock, in seconds, that changes of pose are timed by.
+    void setMotionClockForTesting(std::function<double()> seconds);
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
@@ -64,11 +74,13 @@ private:
     bool sceneActive() const;
     void updateTicker();
     double now() const;
+    double fadeProgress(double t) const;
     double wallSeconds() const;
 
     double size_;
     GuideExpression expression_;
-    GuideExpression previous_;
+    // The mix of expressions on screen when the expression last changed.
+    std::vector<std::pair<GuideExpression, double>> fadeFrom_;
     GuideSoundSide soundSide_;
     std::optional<GuideClock::UnitPoint> gaze_;
     std::uint64_t seed_;
@@ -80,7 +92,9 @@ private:
     QElapsedTimer elapsed_;
     mutable GuideBodyMotion body_;
     FrameTicker* ticker_;
+    QTimer* timeline_;
     std::function<double()> wallClock_;
+    std::function<double()> motionClock_;
     std::optional<bool> sceneActiveOverride_;
 };
 

@@ -1,5 +1,6 @@
 #include "DictationUI/Home/HomeAccessibility.h"
 
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 
 #include <QAccessible>
@@ -13,7 +14,6 @@ namespace {
 constexpr const char* kindProperty = "homeAccessibility";
 constexpr const char* valueProperty = "homeAccessibilityValue";
 constexpr int single = 1;
-constexpr int hidden = 2;
 
 class BlockAccessible final : public SingleElementAccessible {
 public:
@@ -25,26 +25,12 @@ public:
     }
 };
 
-class HiddenAccessible final : public SingleElementAccessible {
-public:
-    explicit HiddenAccessible(QWidget* widget) : SingleElementAccessible(widget, QAccessible::NoRole) {}
-
-    QString text(QAccessible::Text) const override { return {}; }
-    QAccessible::State state() const override {
-        QAccessible::State s = SingleElementAccessible::state();
-        s.invisible = true;
-        return s;
-    }
-};
-
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
     switch (widget->property(kindProperty).toInt()) {
     case single:
         return new BlockAccessible(widget);
-    case hidden:
-        return new HiddenAccessible(widget);
     default:
         return nullptr;
     }
@@ -69,9 +55,6 @@ void makeSingleElement(QWidget* widget, const QString& name, const QString& valu
 
 void setValue(QWidget* widget, const QString& value) { widget->setProperty(valueProperty, value); }
 
-void hide(QWidget* widget) {
-    install();
-    widget->setProperty(kindProperty, hidden);
-}
+void hide(QWidget* widget) { hideFromAccessibility(*widget); }
 
 } // namespace quillotte::HomeAccessibility

@@ -1,6 +1,7 @@
 #include "DictationUI/Pill/WaveformView.h"
 
 #include "DictationUI/Kit/FrameTicker.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Pill/PillMetrics.h"
 
 #include <QPainter>
@@ -20,8 +21,9 @@ double steadySeconds() {
 
 WaveformView::WaveformView(QWidget* parent)
     : QWidget(parent), tint_(Qt::white), now_(steadySeconds), ticker_(new FrameTicker(this)) {
+    // A drawing of the sound: what it shows is said in words beside it.
+    hideFromAccessibility(*this);
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(QString());
     connect(ticker_, &FrameTicker::tick, this, qOverload<>(&QWidget::update));
 }
 

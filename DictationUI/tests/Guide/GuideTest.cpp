@@ -1,3 +1,4 @@
+#include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Guide/GuideBodyMotion.h"
 #include "DictationUI/Guide/GuideLog.h"
 #include "DictationUI/Guide/GuidePainter.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -495,6 +497,53 @@ TEST_F(GuideRender, OffScreenOrInAnInactiveWindowTheGuideStandsStill) {
     view.setSceneActiveForTesting(false);
     EXPECT_FALSE(view.isAnimating());
     view.hide();
+}
+
+// The clock alone is drawn at its own frame rate, never faster; a change of
+// expression follows the display's frames until it settles.
+TEST_F(GuideRender, TheClockRedrawsAtItsFrameRateAndAChangeOfPoseAtTheDisplays) {
+    GuideView view(96, GuideExpression::rest);
+    view.setSceneActiveForTesting(true);
+    EXPECT_EQ(view.redrawInterval(), std::nullopt) << "not shown yet";
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isSettled() && view.redrawInterval() != 0.0; }));
+    ASSERT_TRUE(view.redrawInterval());
+    EXPECT_GE(*view.redrawInterval(), GuideMotion::frameInterval);
+    EXPECT_LT(*view.redrawInterval(), 2 * GuideMotion::frameInterval);
+
+    view.setExpression(GuideExpression::pleased);
+    EXPECT_EQ(view.redrawInterval(), 0.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isSettled() && view.redrawInterval() != 0.0; }));
+    ASSERT_TRUE(view.redrawInterval());
+    EXPECT_GE(*view.redrawInterval(), GuideMotion::frameInterval) << "back to the clock's rate";
+
+    view.setSceneActiveForTesting(false);
+    EXPECT_EQ(view.redrawInterval(), std::nullopt) << "a still guide is not drawn again";
+    view.hide();
+}
+
+// A change of expression in the middle of a fade starts from the figure on
+// screen, and ends in the new expression's own pose.
+TEST_F(GuideRender, AChangeDuringAFadeStartsFromThePoseOnScreen) {
+    ViewEnvironment calm;
+    calm.reduceMotion = true;
+    double t = 10;
+    GuideView view(96, GuideExpression::rest);
+    view.setEnvironment(calm);
+    view.setMotionClockForTesting([&t] { return t; });
+    const QImage rest = render(view);
+    view.setExpression(GuideExpression::pleased);
+    t += 0.1;
+    const QImage halfway = render(view);
+    EXPECT_NE(halfway, rest);
+    view.setExpression(GuideExpression::celebrating);
+    EXPECT_EQ(render(view), halfway) << "the figure does not jump";
+    t += 0.1;
+    EXPECT_NE(render(view), halfway) << "and moves on towards the new pose";
+    t += 1;
+    GuideView celebrating(96, GuideExpression::celebrating);
+    celebrating.setEnvironment(calm);
+    EXPECT_EQ(render(view), render(celebrating));
 }
 
 // The guide is drawn only: a click on it reaches what stands beneath.

@@ -17,6 +17,7 @@
 #include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
 
@@ -261,6 +262,15 @@ TEST_F(HomePageViewTest, BlocksReadAsOneElementAndDrawingsAreNotRead) {
 // The symbol's disc stands beside the title's first line: its line at 0.72
 // of its height on the title's first baseline, for a short title and for
 // one that wraps and shrinks, wide and narrow.
+TEST_F(HomePageViewTest, TheGuideAndTheWaveformAreNoElements) {
+    show(busyDay());
+    ASSERT_FALSE(page->findChildren<GuideView*>().isEmpty());
+    ASSERT_NE(page->hero()->waveform(), nullptr);
+    EXPECT_EQ(testing::firstElementOf<GuideView>(page.get()), nullptr) << "no unnamed guide element";
+    EXPECT_EQ(testing::firstElementOf<WaveformView>(page.get()), nullptr) << "no unnamed waveform element";
+    EXPECT_TRUE(contains(readOut(page.get()), QStringLiteral("The last dictation"))) << "the rest is still read";
+}
+
 TEST_F(HomePageViewTest, TheSymbolDiscLinesUpWithTheTitlesFirstBaseline) {
     HomeStatus::Inputs restart;
     restart.triggerProblem = HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps();

@@ -1,10 +1,13 @@
 #include "DictationUI/Onboarding/OnboardingWindowView.h"
 
+#include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
 #include "DictationUI/Onboarding/StepLayoutView.h"
+#include "DictationUI/Pill/WaveformView.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
@@ -135,6 +138,27 @@ TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndG
     EXPECT_EQ(recorder.calls[2], "primary") << "Return performs the main action";
     EXPECT_EQ(recorder.calls[3], "secondary");
     EXPECT_EQ(recorder.calls.back(), "disappear");
+}
+
+// The guide on each page and the practice field's waveform are drawings:
+// no screen reader meets them, whatever holds them.
+TEST(OnboardingWindowView, TheGuideAndTheWaveformAreNoElements) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    showGrantStep(window);
+    ASSERT_FALSE(window.findChildren<GuideView*>().isEmpty());
+    EXPECT_EQ(testing::firstElementOf<GuideView>(&window), nullptr);
+
+    OnboardingWindowState done = grantStep();
+    done.step = "done";
+    done.extra = Extra::practice;
+    window.setState(done);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window.findChildren<WaveformView*>().isEmpty());
+    EXPECT_EQ(testing::firstElementOf<WaveformView>(&window), nullptr);
+    EXPECT_EQ(testing::firstElementOf<GuideView>(&window), nullptr);
+    EXPECT_NE(testing::firstElementOf<QAbstractButton>(&window), nullptr) << "the buttons are still read";
 }
 
 // The header's step number rolls to the next step's and the bar settles to

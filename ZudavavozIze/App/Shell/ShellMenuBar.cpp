@@ -1,5 +1,6 @@
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
 
+#include "DictationUI/Kinds/KindMarkMenuIcon.h"
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
 
 #include <QActionGroup>
@@ -41,6 +42,7 @@ void addKindMenu(QMenu* menu, AppFormattingCenter& center) {
             continue;
         }
         QAction* action = kinds->addAction(QString::fromStdString(row.label));
+        if (row.mark) action->setIcon(kindMarkMenuIcon(*row.mark, *kinds));
         action->setCheckable(true);
         action->setChecked(row.isSelected);
         group->addAction(action);

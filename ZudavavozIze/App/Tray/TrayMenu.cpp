@@ -1,7 +1,6 @@
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 
-#include "DictationUI/Design/EditorialColors.h"
-#include "DictationUI/Kinds/KindMarkImage.h"
+#include "DictationUI/Kinds/KindMarkMenuIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
 
 #include <QActionGroup>
@@ -112,10 +111,7 @@ void TrayMenu::rebuild() {
             continue;
         }
         QAction* action = d->kinds->addAction(QString::fromStdString(row.label));
-        if (row.mark)
-            if (auto mark = KindMarkImage::image(*row.mark, 16, EditorialColors::color(ColorToken::brandGraphic).light,
-                                                 ColorScheme::light, qApp->devicePixelRatio()))
-                action->setIcon(QIcon(QPixmap::fromImage(*mark)));
+        if (row.mark) action->setIcon(kindMarkMenuIcon(*row.mark, *d->kinds));
         action->setCheckable(true);
         action->setChecked(row.isSelected);
         group->addAction(action);
