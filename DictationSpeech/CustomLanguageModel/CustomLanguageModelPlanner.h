@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Personalization/PhonemeSymbolSet.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,17 +11,23 @@
 namespace quillotte {
 
 // What the app knows of the user's vocabulary, for a custom language model.
+// Texts in these values compare as canonically equivalent text.
 struct CustomLanguageModelSources {
     struct Term {
         std::string text;
         std::string pronunciation; // symbols separated by white space; empty when none
         std::int64_t count = 1;
-        friend bool operator==(const Term&, const Term&) = default;
+        friend bool operator==(const Term& a, const Term& b) {
+            return canonicallyEqual(a.text, b.text) && canonicallyEqual(a.pronunciation, b.pronunciation) &&
+                   a.count == b.count;
+        }
     };
     struct Sample {
         std::string text;
         std::int64_t count = 1;
-        friend bool operator==(const Sample&, const Sample&) = default;
+        friend bool operator==(const Sample& a, const Sample& b) {
+            return canonicallyEqual(a.text, b.text) && a.count == b.count;
+        }
     };
     std::string localeIdentifier;
     std::vector<Term> terms;
@@ -28,7 +35,10 @@ struct CustomLanguageModelSources {
     std::optional<double> weight;
 
     bool isEmpty() const { return terms.empty() && samples.empty(); }
-    friend bool operator==(const CustomLanguageModelSources&, const CustomLanguageModelSources&) = default;
+    friend bool operator==(const CustomLanguageModelSources& a, const CustomLanguageModelSources& b) {
+        return canonicallyEqual(a.localeIdentifier, b.localeIdentifier) && a.terms == b.terms &&
+               a.samples == b.samples && a.weight == b.weight;
+    }
 };
 
 // The content of one custom model, with the fingerprint that identifies it
@@ -37,12 +47,16 @@ struct CustomLanguageModelPlan {
     struct Phrase {
         std::string text;
         std::int64_t count = 1;
-        friend bool operator==(const Phrase&, const Phrase&) = default;
+        friend bool operator==(const Phrase& a, const Phrase& b) {
+            return canonicallyEqual(a.text, b.text) && a.count == b.count;
+        }
     };
     struct Pronunciation {
         std::string grapheme;
         std::vector<std::string> phonemes;
-        friend bool operator==(const Pronunciation&, const Pronunciation&) = default;
+        friend bool operator==(const Pronunciation& a, const Pronunciation& b) {
+            return canonicallyEqual(a.grapheme, b.grapheme) && canonicallyEqualList(a.phonemes, b.phonemes);
+        }
     };
     std::vector<Phrase> phrases;
     std::vector<Pronunciation> pronunciations;
@@ -50,7 +64,11 @@ struct CustomLanguageModelPlan {
     std::string fingerprint;
 
     bool isEmpty() const { return phrases.empty() && pronunciations.empty(); }
-    friend bool operator==(const CustomLanguageModelPlan&, const CustomLanguageModelPlan&) = default;
+    friend bool operator==(const CustomLanguageModelPlan& a, const CustomLanguageModelPlan& b) {
+        return a.phrases == b.phrases && a.pronunciations == b.pronunciations &&
+               canonicallyEqualList(a.rejectedPronunciations, b.rejectedPronunciations) &&
+               canonicallyEqual(a.fingerprint, b.fingerprint);
+    }
 };
 
 namespace CustomLanguageModelPlanner {

@@ -115,5 +115,32 @@ TEST(CustomLanguageModelPlanner, SamplesBecomeOneLinePhrasesUpToFourHundred) {
     EXPECT_EQ(plan.phrases.back().text, "note number 396"); // the skipped ones used none of the 400
 }
 
+TEST(CustomLanguageModelPlanner, ValuesCompareTextsAsCanonicallyEquivalent) {
+    const std::string composed = "Caf\u00e9";    // é as one scalar
+    const std::string decomposed = "Cafe\u0301"; // e and a combining acute accent
+    EXPECT_EQ((Term{composed, "K AA", 2}), (Term{decomposed, "K AA", 2}));
+    EXPECT_EQ((Sample{composed, 1}), (Sample{decomposed, 1}));
+    EXPECT_EQ((Phrase{composed, 1}), (Phrase{decomposed, 1}));
+    EXPECT_EQ((CustomLanguageModelPlan::Pronunciation{composed, {"K"}}),
+              (CustomLanguageModelPlan::Pronunciation{decomposed, {"K"}}));
+    EXPECT_EQ(sources({{composed, "", 1}}, {{decomposed, 1}}), sources({{decomposed, "", 1}}, {{composed, 1}}));
+
+    // Every other field still counts, and texts that only look alike differ.
+    EXPECT_NE((Term{composed, "K AA", 2}), (Term{composed, "K AA", 3}));
+    EXPECT_NE((Term{composed, "K AA", 2}), (Term{composed, "K", 2}));
+    EXPECT_NE((Phrase{composed, 1}), (Phrase{"Cafe", 1}));
+    EXPECT_NE((Phrase{composed, 1}), (Phrase{"caf\u00e9", 1}));
+    EXPECT_NE(sources({{composed, "", 1}}), (CustomLanguageModelSources{"en_GB", {{composed, "", 1}}, {}, {}}));
+    EXPECT_NE(sources({{composed, "", 1}}), (CustomLanguageModelSources{"en_US", {{composed, "", 1}}, {}, 0.5}));
+
+    auto plan = CustomLanguageModelPlanner::plan(sources({{composed, "K", 1}, {"Koko", "Q", 1}}), phones());
+    auto same = plan;
+    same.phrases[0].text = decomposed;
+    same.pronunciations[0].grapheme = decomposed;
+    EXPECT_EQ(plan, same);
+    same.rejectedPronunciations = {"Kok\u00f3"};
+    EXPECT_NE(plan, same);
+}
+
 } // namespace
 } // namespace quillotte
