@@ -150,6 +150,7 @@ set(DictationSpeech_SOURCES
 set(DictationSpeech_TESTS
   tests/Assets/SpeechAssetManagerTest.cpp
   tests/Capture/CaptureTest.cpp
+  tests/Capture/ConverterBoxTest.cpp
   tests/Capture/FocusHandoverTest.cpp
   tests/CoreAI/CoreAIDecodingTest.cpp
   tests/CoreAI/CoreAIEngineTest.cpp

@@ -38,6 +38,25 @@ Int toInteger(float sample, double scale) {
 }
 
 template <class T, class Convert>
+void fillChannel(AudioPcmBuffer& buffer, T* (AudioPcmBuffer::*channel)(std::uint32_t), std::uint32_t c,
+                 std::span<const float> samples, Convert convert) {
+    const std::size_t stride = buffer.stride();
+    T* out = (buffer.*channel)(c);
+    for (std::size_t i = 0; i < samples.size(); ++i) out[i * stride] = convert(samples[i]);
+}
+
+template <class T>
+std::vector<float> single(const AudioPcmBuffer& buffer, const T* (AudioPcmBuffer::*channel)(std::uint32_t) const,
+                          std::uint32_t c, float scale) {
+    const T* in = (buffer.*channel)(c);
+    if (!in) return {};
+    const std::size_t stride = buffer.stride();
+    std::vector<float> out(buffer.frameLength());
+    for (std::uint32_t i = 0; i < buffer.frameLength(); ++i) out[i] = float(in[i * stride]) * scale;
+    return out;
+}
+
+template <class T, class Convert>
 void fill(AudioPcmBuffer& buffer, T* (AudioPcmBuffer::*channel)(std::uint32_t), std::span<const float> samples,
           Convert convert) {
     const std::uint32_t channels = std::max<std::uint32_t>(buffer.format().channelCount, 1);
@@ -86,6 +105,43 @@ std::optional<AudioPcmBuffer> makeBuffer(std::span<const float> samples, const A
     default: return std::nullopt;
     }
     return buffer;
+}
+
+std::optional<AudioPcmBuffer> makeBuffer(const std::vector<std::vector<float>>& channels, const AudioFormat& format) {
+    if (channels.empty() || channels.size() != format.channelCount) return std::nullopt;
+    const std::size_t frames = channels.front().size();
+    if (frames == 0 || frames > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    for (const auto& c : channels)
+        if (c.size() != frames) return std::nullopt;
+    if (format.commonFormat != CF::float32 && format.commonFormat != CF::int16 && format.commonFormat != CF::int32)
+        return std::nullopt;
+    auto buffer = AudioPcmBuffer::make(format, std::uint32_t(frames));
+    if (!buffer) return std::nullopt;
+    buffer->setFrameLength(std::uint32_t(frames));
+    for (std::uint32_t c = 0; c < format.channelCount; ++c) {
+        switch (format.commonFormat) {
+        case CF::float32: fillChannel(*buffer, &AudioPcmBuffer::floatChannel, c, channels[c], [](float s) { return s; }); break;
+        case CF::int16:
+            fillChannel(*buffer, &AudioPcmBuffer::int16Channel, c, channels[c],
+                        [](float s) { return toInteger<std::int16_t>(s, 32767.0); });
+            break;
+        default:
+            fillChannel(*buffer, &AudioPcmBuffer::int32Channel, c, channels[c],
+                        [](float s) { return toInteger<std::int32_t>(s, 2147483647.0); });
+            break;
+        }
+    }
+    return buffer;
+}
+
+std::vector<float> channelSamples(const AudioPcmBuffer& buffer, std::uint32_t channel) {
+    if (buffer.frameLength() == 0 || channel >= buffer.format().channelCount) return {};
+    switch (buffer.format().commonFormat) {
+    case CF::float32: return single(buffer, &AudioPcmBuffer::floatChannel, channel, 1.0f);
+    case CF::int16: return single(buffer, &AudioPcmBuffer::int16Channel, channel, 1.0f / 32767.0f);
+    case CF::int32: return single(buffer, &AudioPcmBuffer::int32Channel, channel, 1.0f / 2147483647.0f);
+    default: return {};
+    }
 }
 
 std::vector<float> monoSamples(const AudioPcmBuffer& buffer) {

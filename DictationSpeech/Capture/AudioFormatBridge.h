@@ -22,9 +22,17 @@ std::string describe(const platform::AudioFormat& format);
 // and clamped for integer formats; a non-finite sample writes 0); none for
 // no samples or a 64-bit float format.
 std::optional<platform::AudioPcmBuffer> makeBuffer(std::span<const float> samples, const platform::AudioFormat& format);
+// A buffer of the format whose channel c carries channels[c]; none unless
+// there is one equally long, non-empty list per channel of the format, or
+// for a 64-bit float format.
+std::optional<platform::AudioPcmBuffer> makeBuffer(const std::vector<std::vector<float>>& channels,
+                                                   const platform::AudioFormat& format);
 // One sample per frame, the channels averaged; empty for no frames or a
 // sample type other than float32, int16 and int32.
 std::vector<float> monoSamples(const platform::AudioPcmBuffer& buffer);
+// One sample per frame of one channel; empty for no frames, a channel the
+// buffer lacks, or a sample type other than float32, int16 and int32.
+std::vector<float> channelSamples(const platform::AudioPcmBuffer& buffer, std::uint32_t channel);
 // Writes the average of the source's channels into a mono float32
 // destination with room enough, without allocating when the source is
 // float32; false (destination untouched) otherwise.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace quillotte {
 
@@ -14,8 +15,12 @@ namespace quillotte {
 // to the target format: several channels are first averaged into one at the
 // hardware rate, then one streaming rate converter, kept for the box's life
 // and never told that the stream ended, carries its filter state from one
-// tap buffer to the next. Shared by the tap (audio thread) and the tone
-// check (capture actor); conversions run one at a time under the box's lock.
+// tap buffer to the next. For a target of two or more channels the channels
+// stay apart: each target channel is converted from the hardware channel of
+// the same number, a mono input feeds every target channel, and a target
+// channel the hardware lacks is silent. Shared by the tap (audio thread) and
+// the tone check (capture actor); conversions run one at a time under the
+// box's lock.
 class ConverterBox {
 public:
     // None when no conversion between the formats can be built.
@@ -33,6 +38,7 @@ public:
 
 private:
     ConverterBox() = default;
+    std::optional<platform::AudioPcmBuffer> convertChannels(const platform::AudioPcmBuffer& buffer);
 
     std::mutex lock_;
     platform::AudioFormat hardware_;
@@ -40,7 +46,9 @@ private:
     bool passthrough_ = false;
     std::optional<platform::AudioFormat> foldedFormat_;
     std::optional<platform::AudioPcmBuffer> folded_;
-    std::unique_ptr<platform::SampleRateConverter> rate_;
+    // One per target channel when the rates differ; a single one serves a
+    // mono target.
+    std::vector<std::unique_ptr<platform::SampleRateConverter>> rates_;
     std::vector<float> scratch_;
 };
 
