@@ -2,6 +2,10 @@
 
 #include "DictationSpeech/Whisper/WhisperModels.h"
 
+#include <fmt/format.h>
+
+#include <cstdint>
+
 #include <sys/utsname.h>
 
 namespace quillotte::SpeechModelLedger {
@@ -13,7 +17,15 @@ std::string_view key(SpeechModelStage stage) {
 std::string osBuild() {
     utsname name{};
     if (::uname(&name) != 0) return "";
-    return std::string(name.release) + " " + name.version;
+    // The kernel's release and version name its build, but they hold spaces
+    // and punctuation; the stamp and the compiled-model cache want one word
+    // of letters and digits, so the build is their 64-bit FNV-1a in hex.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char byte : std::string(name.release) + " " + name.version) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    }
+    return fmt::format("{:x}", hash);
 }
 
 std::string currentStamp(const std::filesystem::path& folder) {

@@ -23,8 +23,9 @@ inline constexpr std::string_view neuralEngineKey = "speechModelPreparedInstall"
 inline constexpr std::string_view graphicsKey = "speechModelGraphicsPreparedInstall";
 
 std::string_view key(SpeechModelStage stage);
-// The running kernel's release and version ("6.1.0-28-amd64 #1 SMP ..."),
-// empty when they cannot be read.
+// The running kernel's build as letters and digits only (a hash of its
+// release and version, which change with every kernel update), so it can
+// name a folder of the compiled-model cache; empty when it cannot be read.
 std::string osBuild();
 std::string currentStamp(const std::filesystem::path& folder);
 std::optional<std::string> storedStamp(SpeechModelStage stage, const platform::UserDefaults& defaults);

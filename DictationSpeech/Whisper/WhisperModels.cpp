@@ -1,6 +1,7 @@
 #include "DictationSpeech/Whisper/WhisperModels.h"
 
 #include "DictationCore/Concurrency/RunBlocking.h"
+#include "DictationSpeech/Whisper/SpeechModelLedger.h"
 #include "Platform/Whisper/WhisperModelFolder.h"
 
 #include <fmt/format.h>
@@ -131,6 +132,13 @@ std::optional<fs::path> WhisperModels::modelFolder(platform::UserDefaults& defau
         return rememberFolder(use, base, defaults);
     }
     return std::nullopt;
+}
+
+void WhisperModels::clearChoice(platform::UserDefaults& defaults) {
+    (void)defaults.removeValue(relativeFolderKey);
+    (void)defaults.removeValue(folderKey);
+    (void)defaults.removeValue(variantKey);
+    SpeechModelLedger::forget(defaults);
 }
 
 bool WhisperModels::findsModelFolder(const platform::UserDefaults& defaults, const fs::path& base,

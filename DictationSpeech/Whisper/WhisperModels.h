@@ -48,6 +48,9 @@ struct WhisperModels {
                                                            const std::filesystem::path& base,
                                                            std::string_view repository = defaultRepository);
     static std::optional<std::string> variant(const platform::UserDefaults& defaults);
+    // Clears the user's model choice: both folder settings and the variant,
+    // and with them the ledger's record of what was prepared for it.
+    static void clearChoice(platform::UserDefaults& defaults);
     // Whether modelFolder would find a folder, without copying or
     // remembering anything.
     static bool findsModelFolder(const platform::UserDefaults& defaults, const std::filesystem::path& base,

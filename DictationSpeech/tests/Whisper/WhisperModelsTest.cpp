@@ -1,6 +1,7 @@
 #include "DictationSpeech/Whisper/WhisperModels.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationSpeech/Whisper/CompiledModelCache.h"
 #include "DictationSpeech/Whisper/SpeechModelLedger.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
@@ -149,6 +150,42 @@ TEST(WhisperModels, FingerprintsFollowSymbolicLinksAndSizesCountFiles) {
     EXPECT_EQ(SpeechModelLedger::preparationPlan(real, defaults), SpeechModelPreparationPlan::coldDefault);
     SpeechModelLedger::forget(defaults);
     EXPECT_TRUE(defaults.allKeys().empty());
+}
+
+TEST(WhisperModels, ClearingTheChoiceForgetsWhatWasPreparedForIt) {
+    Fixture f;
+    const fs::path folder = f.variant("b");
+    ASSERT_EQ(f.resolve(), folder);
+    ASSERT_TRUE(f.defaults.setValue(WhisperModels::folderKey, platform::DefaultsValue(folder.string())));
+    SpeechModelLedger::record(SpeechModelStage::graphics, folder, f.defaults);
+    SpeechModelLedger::record(SpeechModelStage::neuralEngine, folder, f.defaults);
+    ASSERT_TRUE(f.defaults.setValue("speechEngine", platform::DefaultsValue("whisper")));
+
+    WhisperModels::clearChoice(f.defaults);
+    EXPECT_EQ(f.defaults.allKeys(), std::vector<std::string>{"speechEngine"});
+    EXPECT_TRUE(SpeechModelLedger::preparedStages(folder, f.defaults).empty());
+    EXPECT_EQ(WhisperModels::variant(f.defaults), std::nullopt);
+}
+
+TEST(WhisperModels, TheSystemBuildIsOneWordThatCanNameACacheFolder) {
+    const std::string build = SpeechModelLedger::osBuild();
+    ASSERT_FALSE(build.empty());
+    EXPECT_EQ(build.find_first_not_of("0123456789abcdef"), std::string::npos) << build;
+    EXPECT_EQ(SpeechModelLedger::osBuild(), build);
+
+    // A folder named by an earlier build is reclaimed beside this build's own.
+    Fixture f;
+    const fs::path cache = f.root / "compiled-models";
+    fs::create_directories(cache / build);
+    fs::create_directories(cache / "0123456789abcdef");
+    EXPECT_EQ(CompiledModelCache::reclaim(cache, build, ::getpid(), [](std::int32_t) { return false; }),
+              (CompiledModelCache::ReclaimReport{0, 1, 0}));
+    EXPECT_TRUE(fs::exists(cache / build));
+    EXPECT_FALSE(fs::exists(cache / "0123456789abcdef"));
+
+    const fs::path folder = f.variant("b");
+    const std::string stamp = SpeechModelLedger::currentStamp(folder);
+    EXPECT_EQ(stamp, WhisperModels::folderFingerprint(folder) + "|" + build + "|b");
 }
 
 TEST(WhisperModels, DownloadsTheRecommendedVariantFromTheHubAndRecordsIt) {
