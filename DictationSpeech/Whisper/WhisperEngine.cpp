@@ -4,6 +4,7 @@
 #include "DictationCore/Concurrency/Hop.h"
 #include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationCore/Preview/LiveTextPreview.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
@@ -41,6 +42,11 @@ const std::vector<float>& warmUpInput() {
     return samples;
 }
 
+const UptimeClock& systemUptime() {
+    static const SystemUptimeClock clock;
+    return clock;
+}
+
 } // namespace
 
 std::shared_ptr<WhisperEngine> WhisperEngine::make(Environment environment, std::optional<std::filesystem::path> modelFolder) {
@@ -52,6 +58,7 @@ WhisperEngine::WhisperEngine(Environment environment, std::optional<std::filesys
       capabilities_{true, false, false, true, true}, log_("WhisperEngine"), modelFolder_(std::move(modelFolder)),
       variantName_(modelFolder_ ? lastComponent(*modelFolder_) : std::string()),
       slot_(SpeechModelSlot::make(env_.slotExecutor)) {
+    if (!env_.uptime) env_.uptime = &systemUptime();
     configuration_.locale = "en_US";
     descriptor_ = SpeechEngineSessionDescriptor{identifier_, modelFolder_ ? variantName_ : "no model folder", "en_US", {}};
 }
@@ -199,7 +206,7 @@ Task<tl::expected<void, SpeechEngineError>> WhisperEngine::prepare(std::string l
 }
 
 Task<tl::expected<void, AnyError>> WhisperEngine::loadModel(SpeechModelStage stage) {
-    const Instant start = env_.clock.now();
+    const MonotonicTime start = env_.uptime->now();
     SpeechModelSlot::Loader loader = boxLoader();
     SpeechModelSlot::LoadResult loaded = co_await slot_->load(stage, false, std::move(loader));
     co_await hop(env_.executor);
@@ -208,14 +215,14 @@ Task<tl::expected<void, AnyError>> WhisperEngine::loadModel(SpeechModelStage sta
     co_await publishPlan(false);
     co_await hop(env_.executor);
     log_.notice("speech model phase=load stage=%{public}s variant=%{public}s seconds=%{public}s path=%{public}s",
-                std::string(caseName(stage)), variantName_, secondsText(env_.clock.now().duration(start)),
+                std::string(caseName(stage)), variantName_, secondsText(env_.uptime->now().duration(start)),
                 WhisperModels::folderFingerprint(*modelFolder_));
     auto box = std::dynamic_pointer_cast<WhisperBox>(*loaded);
     if (stage == SpeechModelStage::graphics && box && env_.warmsUp) {
-        const Instant warmStart = env_.clock.now();
+        const MonotonicTime warmStart = env_.uptime->now();
         co_await warmUp(box);
         co_await hop(env_.executor);
-        log_.notice("speech model phase=warm-up stage=graphics seconds=%{public}s", secondsText(env_.clock.now().duration(warmStart)));
+        log_.notice("speech model phase=warm-up stage=graphics seconds=%{public}s", secondsText(env_.uptime->now().duration(warmStart)));
     }
     co_return tl::expected<void, AnyError>{};
 }
@@ -258,7 +265,7 @@ Task<void> WhisperEngine::specialiseInBackground() {
 
 Task<void> WhisperEngine::specialise() {
     co_await hop(env_.executor);
-    const Instant start = env_.clock.now();
+    const MonotonicTime start = env_.uptime->now();
     std::filesystem::path folder = *modelFolder_;
     tl::expected<void, AnyError> built = co_await WhisperBox::compileNeuralEngineCopy(env_.facility, env_.blocking, folder);
     co_await hop(env_.executor);
@@ -270,7 +277,7 @@ Task<void> WhisperEngine::specialise() {
     }
     SpeechModelLedger::record(SpeechModelStage::neuralEngine, *modelFolder_, *env_.defaults);
     log_.notice("speech model phase=specialisation stage=neuralEngine variant=%{public}s seconds=%{public}s", variantName_,
-                secondsText(env_.clock.now().duration(start)));
+                secondsText(env_.uptime->now().duration(start)));
     co_await publishPlan(false);
     co_await hop(env_.executor);
     specialisation_.reset();
@@ -283,7 +290,7 @@ Task<void> WhisperEngine::swapToNeuralEngine() {
     const std::optional<SpeechModelStage> serving = co_await slot_->serving();
     co_await hop(env_.executor);
     if (!step(serving).is<SpeechModelStaging::Step::ReleaseThenLoadTheNeuralEngine>()) co_return;
-    const Instant start = env_.clock.now();
+    const MonotonicTime start = env_.uptime->now();
     const std::optional<SpeechModelStage> now = co_await slot_->serving();
     co_await hop(env_.executor);
     if (now != SpeechModelStage::neuralEngine) {
@@ -299,7 +306,7 @@ Task<void> WhisperEngine::swapToNeuralEngine() {
         }
     }
     log_.notice("speech model phase=swap stage=neuralEngine variant=%{public}s seconds=%{public}s", variantName_,
-                secondsText(env_.clock.now().duration(start)));
+                secondsText(env_.uptime->now().duration(start)));
 }
 
 void WhisperEngine::scheduleSwap() {

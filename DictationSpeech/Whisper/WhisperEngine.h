@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
+#include "DictationCore/Concurrency/UptimeClock.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/TaskHandle.h"
 #include "DictationCore/Speech/ConfigurableSpeechEngine.h"
@@ -64,6 +65,9 @@ public:
         // first real decode finds its buffers made and the weights read; a
         // run that decodes once, right after the load, gains nothing by it.
         bool warmsUp = true;
+        // The clock of the load, warm-up, specialisation and swap seconds,
+        // which leave out time the machine slept; none: the system's uptime.
+        const UptimeClock* uptime = nullptr;
     };
 
     static constexpr int maximumPromptStrings = WhisperBox::maximumPromptStrings;

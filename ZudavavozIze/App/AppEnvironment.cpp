@@ -64,6 +64,7 @@ SpeechEngineServices AppEnvironment::engineServices() const {
     SpeechEngineServices engines{services_.makeActorExecutor, services_.blocking,        services_.recognition,
                                  services_.whisperModels,     services_.whisperFacility, services_.defaults,
                                  services_.continuousClock};
+    engines.uptime = services_.uptimeClock;
     engines.microphone = [chosen = microphone_] {
         std::lock_guard lock(chosen->mutex);
         return chosen->uid;

@@ -47,15 +47,16 @@ std::shared_ptr<SpeechEngine> makeWhisper(const SpeechEngineServices& services) 
     // not downloaded until one is in place.
     std::optional<std::filesystem::path> folder =
         services.whisperModels ? services.whisperModels->modelFolder() : std::nullopt;
-    return WhisperEngine::make(WhisperEngine::Environment{services.makeActorExecutor(),
-                                                          services.makeActorExecutor(),
-                                                          services.makeActorExecutor(),
-                                                          *services.blocking,
-                                                          *services.clock,
-                                                          services.whisperFacility,
-                                                          services.defaults,
-                                                          {}},
-                               std::move(folder));
+    WhisperEngine::Environment environment{services.makeActorExecutor(),
+                                           services.makeActorExecutor(),
+                                           services.makeActorExecutor(),
+                                           *services.blocking,
+                                           *services.clock,
+                                           services.whisperFacility,
+                                           services.defaults,
+                                           {}};
+    environment.uptime = services.uptime;
+    return WhisperEngine::make(std::move(environment), std::move(folder));
 }
 
 std::shared_ptr<CleanupEngine> makeRules(const AppSettings&, const std::vector<std::string>&,

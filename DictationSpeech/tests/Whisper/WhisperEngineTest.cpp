@@ -39,16 +39,17 @@ struct Fixture {
     ~Fixture() { fs::remove_all(folder.parent_path()); }
 
     std::shared_ptr<WhisperEngine> engine(std::optional<fs::path> modelFolder, bool warmsUp = true) {
-        return WhisperEngine::make({engineExecutor,
-                                    slotExecutor,
-                                    previewExecutor,
-                                    scheduler.blocking(),
-                                    scheduler.continuousClock(),
-                                    facility,
-                                    defaults,
-                                    {},
-                                    warmsUp},
-                                   std::move(modelFolder));
+        WhisperEngine::Environment environment{engineExecutor,
+                                               slotExecutor,
+                                               previewExecutor,
+                                               scheduler.blocking(),
+                                               scheduler.continuousClock(),
+                                               facility,
+                                               defaults,
+                                               {},
+                                               warmsUp};
+        environment.uptime = &scheduler.uptimeClock();
+        return WhisperEngine::make(std::move(environment), std::move(modelFolder));
     }
     std::shared_ptr<WhisperEngine> engine() { return engine(folder); }
 
@@ -103,6 +104,21 @@ TEST(WhisperEngine, WithoutAModelFolderItReportsSoAndCannotPrepare) {
     EXPECT_EQ(f.messages(), std::vector<std::string>{"prepare: no model folder"});
     EXPECT_EQ(&WhisperEngine::preferredFormat(), &WhisperEngine::preferredFormat());
     EXPECT_EQ(WhisperEngine::preferredFormat(), platform::AudioFormat::monoFloat(16000));
+}
+
+TEST(WhisperEngine, TheWarmUpSecondsLeaveOutTimeTheMachineSlept) {
+    Fixture f;
+    // The warm-up's decode takes 2 s of uptime, during which the machine
+    // also slept for 100 s.
+    f.facility->setScript([&](std::span<const float>, const platform::WhisperDecodingOptions&) {
+        f.scheduler.uptimeClock().set(f.scheduler.uptimeClock().now().advanced(seconds(2)));
+        f.scheduler.continuousClock().set(f.scheduler.continuousClock().now() + seconds(102));
+        return tl::expected<std::vector<WhisperSegment>, platform::WhisperFailure>(std::vector<WhisperSegment>{});
+    });
+    auto engine = f.engine();
+    ASSERT_TRUE(f.run(engine->prepare("en_US")).has_value());
+    EXPECT_TRUE(f.logged("speech model phase=warm-up stage=graphics seconds=2.000"));
+    EXPECT_TRUE(f.logged("speech model phase=load stage=graphics variant=base.en seconds=0.000"));
 }
 
 TEST(WhisperEngine, PrepareLoadsTheGraphicsCopyOnceWarmsItAndRecordsIt) {
