@@ -300,10 +300,11 @@ TEST(AppEnvironmentWhisperDownload, TheRecommendedVariantIsTheHubsMostPreferredL
                                    []() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
                                        return tl::unexpected(AnyError(Cancelled{}));
                                    });
-    auto none = spawn(scheduler.main(), offline.recommendedVariant());
+    // Without a hub to ask, the answer is still a variant: the hub's default.
+    auto fallback = spawn(scheduler.main(), offline.recommendedVariant());
     scheduler.runUntilIdle();
-    ASSERT_TRUE(none.isFinished());
-    EXPECT_EQ(*none.finishedValue(), std::nullopt);
+    ASSERT_TRUE(fallback.isFinished());
+    EXPECT_EQ(*fallback.finishedValue(), std::optional<std::string>("base.en"));
 }
 
 } // namespace
