@@ -52,6 +52,12 @@ Task<CleanupEngineAvailability> AppleOnDeviceCleanupEngine::availability() {
     co_return engineAvailability(model);
 }
 
+Task<bool> AppleOnDeviceCleanupEngine::isSystemModelAvailable(std::shared_ptr<platform::LanguageModel> model) {
+    if (!model) co_return false;
+    platform::LanguageModelAvailability availability = co_await model->availability();
+    co_return availability.isAvailable();
+}
+
 Task<platform::LanguageModelAvailability> AppleOnDeviceCleanupEngine::modelAvailability() {
     co_await hop(*configuration_.executor);
     platform::LanguageModelAvailability model = co_await configuration_.model->availability();

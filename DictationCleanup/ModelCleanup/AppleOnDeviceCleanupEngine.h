@@ -64,6 +64,10 @@ public:
     std::shared_ptr<platform::LanguageModelSession> takeWarmSession(const std::string& instructions);
 
     static CleanupEngineAvailability engineAvailability(const platform::LanguageModelAvailability& availability);
+    // Whether the system language model (here the llama.cpp model over the
+    // configured GGUF file) reports itself available; false for no model.
+    // Needs no engine.
+    static Task<bool> isSystemModelAvailable(std::shared_ptr<platform::LanguageModel> model);
     static CleanupContext defaultPrewarmContext();
 
     // The instructions of the waiting warm session, if any; on the executor.

@@ -134,6 +134,26 @@ TEST(AppleOnDeviceCleanupEngine, AnUnavailableModelIsNeverAsked) {
     }
 }
 
+TEST(AppleOnDeviceCleanupEngine, TheSystemModelIsAvailableOnlyWhenItSaysSo) {
+    using R = LanguageModelUnavailableReason;
+    const std::pair<LanguageModelAvailability, bool> rows[] = {
+        {LanguageModelAvailability::available(), true},
+        {LanguageModelAvailability::unavailable(R::modelNotReady), false},
+        {LanguageModelAvailability::unavailable(R::deviceNotEligible), false},
+        {LanguageModelAvailability::unavailable(R::other, "not a GGUF file"), false},
+    };
+    for (const auto& [model, expected] : rows) {
+        SCOPED_TRACE(caseName(model));
+        ModelCleanupHarness h;
+        h.model->availabilityAnswer = model;
+        EXPECT_EQ(testing::runToEnd(h.scheduler, AppleOnDeviceCleanupEngine::isSystemModelAvailable(h.model)), expected);
+        EXPECT_EQ(h.model->availabilityCalls(), 1);
+        EXPECT_TRUE(h.model->sessions().empty());
+    }
+    ModelCleanupHarness h;
+    EXPECT_FALSE(testing::runToEnd(h.scheduler, AppleOnDeviceCleanupEngine::isSystemModelAvailable(nullptr)));
+}
+
 TEST(AppleOnDeviceCleanupEngine, TheDeviceAlwaysDidTheWork) {
     ModelCleanupHarness h;
     h.fail(LanguageModelSessionError::generation(GenerationError::decodingFailure));
