@@ -28,8 +28,9 @@ bool FillerWords::isFillerOnly(const std::vector<std::string>& words) {
     lower.reserve(words.size());
     std::string joined;
     for (const auto& w : words) {
+        // One space between every two words, also after an empty one.
+        if (!lower.empty()) joined += ' ';
         lower.push_back(nfc(lowercased(w)));
-        if (!joined.empty()) joined += ' ';
         joined += lower.back();
     }
     if (phrases().contains(joined)) return true;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -63,6 +65,16 @@ TEST(FillerWords, IsFillerOnly) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.words);
         EXPECT_EQ(FillerWords::isFillerOnly(WordTokenizer::words(row.words)), row.filler);
+    }
+    // A list made by hand may hold an empty word: it is no filler, and it
+    // keeps its place when the words are joined.
+    const std::pair<std::vector<std::string>, bool> lists[] = {
+        {{"", "you", "know"}, false}, {{"you", "know", ""}, false}, {{"you", "", "know"}, false},
+        {{""}, false}, {{"um", ""}, false}, {{"YOU", "KNOW"}, true},
+    };
+    for (const auto& [words, filler] : lists) {
+        SCOPED_TRACE(testing::PrintToString(words));
+        EXPECT_EQ(FillerWords::isFillerOnly(words), filler);
     }
     EXPECT_EQ(FillerWords::words().size(), 21u);
     EXPECT_EQ(FillerWords::phrases().size(), 8u);
