@@ -120,7 +120,9 @@ std::optional<AudioPcmBuffer> makeBuffer(const std::vector<std::vector<float>>& 
     buffer->setFrameLength(std::uint32_t(frames));
     for (std::uint32_t c = 0; c < format.channelCount; ++c) {
         switch (format.commonFormat) {
-        case CF::float32: fillChannel(*buffer, &AudioPcmBuffer::floatChannel, c, channels[c], [](float s) { return s; }); break;
+        case CF::float32:
+            fillChannel(*buffer, &AudioPcmBuffer::floatChannel, c, channels[c], [](float s) { return s; });
+            break;
         case CF::int16:
             fillChannel(*buffer, &AudioPcmBuffer::int16Channel, c, channels[c],
                         [](float s) { return toInteger<std::int16_t>(s, 32767.0); });
@@ -137,10 +139,14 @@ std::optional<AudioPcmBuffer> makeBuffer(const std::vector<std::vector<float>>& 
 std::vector<float> channelSamples(const AudioPcmBuffer& buffer, std::uint32_t channel) {
     if (buffer.frameLength() == 0 || channel >= buffer.format().channelCount) return {};
     switch (buffer.format().commonFormat) {
-    case CF::float32: return single(buffer, &AudioPcmBuffer::floatChannel, channel, 1.0f);
-    case CF::int16: return single(buffer, &AudioPcmBuffer::int16Channel, channel, 1.0f / 32767.0f);
-    case CF::int32: return single(buffer, &AudioPcmBuffer::int32Channel, channel, 1.0f / 2147483647.0f);
-    default: return {};
+    case CF::float32:
+        return single(buffer, &AudioPcmBuffer::floatChannel, channel, 1.0f);
+    case CF::int16:
+        return single(buffer, &AudioPcmBuffer::int16Channel, channel, 1.0f / 32767.0f);
+    case CF::int32:
+        return single(buffer, &AudioPcmBuffer::int32Channel, channel, 1.0f / 2147483647.0f);
+    default:
+        return {};
     }
 }
 

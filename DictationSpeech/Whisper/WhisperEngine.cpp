@@ -222,7 +222,8 @@ Task<tl::expected<void, AnyError>> WhisperEngine::loadModel(SpeechModelStage sta
         const MonotonicTime warmStart = env_.uptime->now();
         co_await warmUp(box);
         co_await hop(env_.executor);
-        log_.notice("speech model phase=warm-up stage=graphics seconds=%{public}s", secondsText(env_.uptime->now().duration(warmStart)));
+        log_.notice("speech model phase=warm-up stage=graphics seconds=%{public}s",
+                    secondsText(env_.uptime->now().duration(warmStart)));
     }
     co_return tl::expected<void, AnyError>{};
 }
@@ -276,8 +277,8 @@ Task<void> WhisperEngine::specialise() {
         co_return;
     }
     SpeechModelLedger::record(SpeechModelStage::neuralEngine, *modelFolder_, *env_.defaults);
-    log_.notice("speech model phase=specialisation stage=neuralEngine variant=%{public}s seconds=%{public}s", variantName_,
-                secondsText(env_.uptime->now().duration(start)));
+    log_.notice("speech model phase=specialisation stage=neuralEngine variant=%{public}s seconds=%{public}s",
+                variantName_, secondsText(env_.uptime->now().duration(start)));
     co_await publishPlan(false);
     co_await hop(env_.executor);
     specialisation_.reset();

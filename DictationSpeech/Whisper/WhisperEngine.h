@@ -2,9 +2,9 @@
 
 #include "DictationCore/Concurrency/BlockingPool.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
-#include "DictationCore/Concurrency/UptimeClock.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/TaskHandle.h"
+#include "DictationCore/Concurrency/UptimeClock.h"
 #include "DictationCore/Speech/ConfigurableSpeechEngine.h"
 #include "DictationCore/Speech/PreviewingSpeechEngine.h"
 #include "DictationSpeech/Whisper/LiveTextPreviewLoop.h"

@@ -146,7 +146,8 @@ TEST(AppleOnDeviceCleanupEngine, TheSystemModelIsAvailableOnlyWhenItSaysSo) {
         SCOPED_TRACE(caseName(model));
         ModelCleanupHarness h;
         h.model->availabilityAnswer = model;
-        EXPECT_EQ(testing::runToEnd(h.scheduler, AppleOnDeviceCleanupEngine::isSystemModelAvailable(h.model)), expected);
+        EXPECT_EQ(testing::runToEnd(h.scheduler, AppleOnDeviceCleanupEngine::isSystemModelAvailable(h.model)),
+                  expected);
         EXPECT_EQ(h.model->availabilityCalls(), 1);
         EXPECT_TRUE(h.model->sessions().empty());
     }

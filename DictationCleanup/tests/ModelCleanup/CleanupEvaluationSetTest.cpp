@@ -32,7 +32,8 @@ TEST(CleanupFixtures, TheBuiltInSet) {
     EXPECT_EQ(profiles[AppCategory::codeAndTerminal], 6);
     EXPECT_EQ(profiles[AppCategory::personalChat], 5);
     EXPECT_EQ(withTerms, 3);
-    for (const char* id : {"F36", "F37", "F45"}) EXPECT_FALSE(CleanupFixtures::fixture(id)->dictionaryTerms.empty()) << id;
+    for (const char* id : {"F36", "F37", "F45"})
+        EXPECT_FALSE(CleanupFixtures::fixture(id)->dictionaryTerms.empty()) << id;
     EXPECT_EQ(CleanupFixtures::questionCopies().size(), 4u);
     EXPECT_EQ(CleanupFixtures::fixture("F13")->category, "restart-no-sorry");
     EXPECT_EQ(CleanupFixtures::fixture("F47"), std::nullopt);

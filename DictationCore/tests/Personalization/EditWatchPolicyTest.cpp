@@ -69,8 +69,8 @@ TEST(FillerWords, IsFillerOnly) {
     // A list made by hand may hold an empty word: it is no filler, and it
     // keeps its place when the words are joined.
     const std::pair<std::vector<std::string>, bool> lists[] = {
-        {{"", "you", "know"}, false}, {{"you", "know", ""}, false}, {{"you", "", "know"}, false},
-        {{""}, false}, {{"um", ""}, false}, {{"YOU", "KNOW"}, true},
+        {{"", "you", "know"}, false}, {{"you", "know", ""}, false}, {{"you", "", "know"}, false}, {{""}, false},
+        {{"um", ""}, false},          {{"YOU", "KNOW"}, true},
     };
     for (const auto& [words, filler] : lists) {
         SCOPED_TRACE(testing::PrintToString(words));

@@ -1,5 +1,5 @@
-#include "DictationSpeech/Capture/AudioFormatBridge.h"
 #include "DictationSpeech/Capture/ConverterBox.h"
+#include "DictationSpeech/Capture/AudioFormatBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,18 @@ TEST(ConverterBox, ATargetOfSeveralChannelsKeepsTheChannelsApart) {
     };
     const std::vector<Case> cases{
         {"stereo, interleaved to deinterleaved", interleavedStereo, {0.2f, -0.6f}, stereo, {0.2f, -0.6f}},
-        {"stereo int16 to float", {AudioFormat::CommonFormat::int16, 16000, 2, false}, {0.5f, -0.25f}, stereo,
+        {"stereo int16 to float",
+         {AudioFormat::CommonFormat::int16, 16000, 2, false},
+         {0.5f, -0.25f},
+         stereo,
          {0.5f, -0.25f}},
         {"mono feeds every channel", AudioFormat::monoFloat(16000), {0.3f}, stereo, {0.3f, 0.3f}},
         {"a third channel has no place", AudioFormat::standard(16000, 3), {0.1f, 0.2f, 0.9f}, stereo, {0.1f, 0.2f}},
-        {"channels the hardware lacks are silent", interleavedStereo, {0.4f, -0.4f},
-         AudioFormat::standard(16000, 4), {0.4f, -0.4f, 0.0f, 0.0f}},
+        {"channels the hardware lacks are silent",
+         interleavedStereo,
+         {0.4f, -0.4f},
+         AudioFormat::standard(16000, 4),
+         {0.4f, -0.4f, 0.0f, 0.0f}},
         {"a mono target still averages", interleavedStereo, {0.2f, -0.6f}, AudioFormat::monoFloat(16000), {-0.2f}},
     };
     for (const auto& c : cases) {

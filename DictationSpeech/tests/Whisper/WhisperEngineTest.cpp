@@ -39,15 +39,9 @@ struct Fixture {
     ~Fixture() { fs::remove_all(folder.parent_path()); }
 
     std::shared_ptr<WhisperEngine> engine(std::optional<fs::path> modelFolder, bool warmsUp = true) {
-        WhisperEngine::Environment environment{engineExecutor,
-                                               slotExecutor,
-                                               previewExecutor,
-                                               scheduler.blocking(),
-                                               scheduler.continuousClock(),
-                                               facility,
-                                               defaults,
-                                               {},
-                                               warmsUp};
+        WhisperEngine::Environment environment{
+            engineExecutor, slotExecutor, previewExecutor, scheduler.blocking(), scheduler.continuousClock(), facility,
+            defaults,       {},           warmsUp};
         environment.uptime = &scheduler.uptimeClock();
         return WhisperEngine::make(std::move(environment), std::move(modelFolder));
     }
