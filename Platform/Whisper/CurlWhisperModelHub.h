@@ -29,7 +29,7 @@ public:
         std::string endpoint = "https://huggingface.co";
         std::string repository = "ggerganov/whisper.cpp";
         std::string revision = "main";
-        std::string defaultVariant = standardDefaultWhisperVariant;
+        std::string defaultVariant = "base.en";
         // Variants whose model file is larger are listed as disabled: they run
         // too slowly on a processor for dictation.
         std::int64_t largestModelBytes = 600'000'000;

@@ -22,10 +22,6 @@ struct WhisperModelSupport {
     friend bool operator==(const WhisperModelSupport&, const WhisperModelSupport&) = default;
 };
 
-// The variant the standard hub falls back to, and the answer when no hub
-// can be asked at all.
-inline constexpr const char* standardDefaultWhisperVariant = "base.en";
-
 // The model hub: listing and download of Whisper model variants. Calls
 // block; run them off the executors.
 class WhisperModelHub {

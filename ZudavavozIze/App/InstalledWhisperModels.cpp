@@ -32,11 +32,7 @@ Task<tl::expected<std::filesystem::path, AnyError>> InstalledWhisperModels::down
 
 Task<std::optional<std::string>> InstalledWhisperModels::recommendedVariant() {
     tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> hub = makeHub_();
-    // Without a hub to ask, the answer is the one of a hub whose listing
-    // cannot be had: its default variant.
-    if (!hub)
-        co_return WhisperModels::recommendedVariant(
-            platform::WhisperModelSupport{platform::standardDefaultWhisperVariant, {}, {}});
+    if (!hub) co_return std::nullopt;
     // A named job: GCC 12 miscompiles a co_await beside a capturing lambda.
     auto ask = [listing = *hub](std::stop_token stop) {
         return WhisperModels::recommendedVariant(listing->modelSupport(stop));

@@ -30,8 +30,8 @@ public:
     std::int64_t folderByteSize(const std::filesystem::path& folder) override;
     // The hub's errors, or writeFailed when the folder cannot be made.
     Task<tl::expected<std::filesystem::path, AnyError>> download(std::function<void(double)> progress) override;
-    // The hub's listing, on the blocking pool; without a listing, or when
-    // no hub can be made, the hub's default variant. Always present.
+    // The hub's listing, on the blocking pool; without a listing, the
+    // hub's default variant.
     Task<std::optional<std::string>> recommendedVariant() override;
 
     // The hub over HTTPS with its standard settings, from the model

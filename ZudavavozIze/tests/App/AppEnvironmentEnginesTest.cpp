@@ -300,11 +300,10 @@ TEST(AppEnvironmentWhisperDownload, TheRecommendedVariantIsTheHubsMostPreferredL
                                    []() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
                                        return tl::unexpected(AnyError(Cancelled{}));
                                    });
-    // Without a hub to ask, the answer is still a variant: the hub's default.
-    auto fallback = spawn(scheduler.main(), offline.recommendedVariant());
+    auto none = spawn(scheduler.main(), offline.recommendedVariant());
     scheduler.runUntilIdle();
-    ASSERT_TRUE(fallback.isFinished());
-    EXPECT_EQ(*fallback.finishedValue(), std::optional<std::string>("base.en"));
+    ASSERT_TRUE(none.isFinished());
+    EXPECT_EQ(*none.finishedValue(), std::nullopt);
 }
 
 } // namespace
