@@ -207,7 +207,8 @@ TEST(EditByVoiceTemplate, TellsInstructionsFromWordsSaidOverAShortSelection) {
             const std::optional<bool> read = T::classifyIntent(selection, row.spoken);
             if (row.miss) {
                 // A known miss stays one until the rule gets it right; then its mark goes.
-                EXPECT_NE(read, std::optional<bool>(row.instruction)) << "now right: remove the miss mark (" << row.miss << ")";
+                EXPECT_NE(read, std::optional<bool>(row.instruction))
+                    << "now right: remove the miss mark (" << row.miss << ")";
                 continue;
             }
             EXPECT_EQ(read, std::optional<bool>(row.instruction)) << selection;

@@ -192,8 +192,8 @@ protected:
                                           CustomLanguageModelManager::LanguageModelConfiguration configuration)
                  -> Task<CustomLanguageModelManager::StageResult> {
                  (void)co_await stream.next();
-                 co_return co_await CustomLanguageModelManager::prepareModel(
-                     scheduler.blocking(), std::move(training), std::move(configuration));
+                 co_return co_await CustomLanguageModelManager::prepareModel(scheduler.blocking(), std::move(training),
+                                                                             std::move(configuration));
              }});
         make(nullptr, true, true);
         run(coordinator->setPreferences({true, false, false, true}));
@@ -205,9 +205,9 @@ protected:
     // Lets the build finish and waits until the manager has its model.
     void finishBuild() {
         gate.continuation.yield(1);
-        EXPECT_TRUE(scheduler.runUntil(
-            [&] { return !run(manager->currentStatus()).is<CustomLanguageModelStatus::Building>(); },
-            std::chrono::seconds(10)));
+        EXPECT_TRUE(
+            scheduler.runUntil([&] { return !run(manager->currentStatus()).is<CustomLanguageModelStatus::Building>(); },
+                               std::chrono::seconds(10)));
         scheduler.runUntilIdle();
     }
 };
