@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace quillotte::JsonFields {
 namespace {
 
@@ -53,6 +55,19 @@ tl::expected<std::int64_t, DecodingError> integer(const nlohmann::ordered_json& 
     const auto& v = **value;
     if (!v.is_number_integer()) return mismatch(extended(path, key), "Int64");
     if (const auto n = JsonNumbers::integer(v)) return *n;
+    return tl::unexpected(
+        DecodingError{Kind::dataCorrupted, extended(path, key), "Parsed JSON number does not fit in Int64."});
+}
+
+tl::expected<std::int64_t, DecodingError> wholeNumber(const nlohmann::ordered_json& object, std::string_view key,
+                                                      const std::vector<std::string>& path) {
+    auto value = member(object, key, path);
+    if (!value) return tl::unexpected(value.error());
+    const auto& v = **value;
+    if (!v.is_number()) return mismatch(extended(path, key), "Int64");
+    if (const auto n = JsonNumbers::integer(v)) return *n;
+    if (v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() != std::trunc(v.get<double>()))
+        return mismatch(extended(path, key), "Int64");
     return tl::unexpected(
         DecodingError{Kind::dataCorrupted, extended(path, key), "Parsed JSON number does not fit in Int64."});
 }

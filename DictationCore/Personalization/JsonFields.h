@@ -23,6 +23,10 @@ namespace quillotte::JsonFields {
 [[nodiscard]] tl::expected<std::int64_t, DecodingError> integer(const nlohmann::ordered_json& object,
                                                                 std::string_view key,
                                                                 const std::vector<std::string>& path);
+// An integer that may also be written with a fraction part of zero or an
+// exponent ("3.0", "3e0"); "3.5" is a value of another type.
+[[nodiscard]] tl::expected<std::int64_t, DecodingError>
+wholeNumber(const nlohmann::ordered_json& object, std::string_view key, const std::vector<std::string>& path);
 [[nodiscard]] tl::expected<bool, DecodingError> boolean(const nlohmann::ordered_json& object, std::string_view key,
                                                         const std::vector<std::string>& path);
 

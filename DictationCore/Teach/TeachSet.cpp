@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace quillotte {
@@ -26,7 +27,8 @@ std::optional<TeachSet> TeachSet::fromFolderName(std::string_view name) {
         negative = rest.front() == '-';
         rest.remove_prefix(1);
     }
-    if (rest.empty()) return std::nullopt;
+    // One sign, then digits only: "level--7" and "level---7" are no level.
+    if (rest.empty() || !std::ranges::all_of(rest, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
     if (error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;

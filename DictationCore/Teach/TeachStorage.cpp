@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -218,6 +219,9 @@ std::optional<fs::path> TeachStorage::audioURL(const std::string& sentenceID, co
 tl::expected<void, FileSystemError> TeachStorage::saveTakes(const TeachTake& take, const TeachSet& set) {
     if (auto prepared = prepareFolder(set); !prepared) return tl::unexpected(prepared.error());
     const fs::path file = takesFileURL(set);
+    // JSON has no form for an infinite or undefined number: such a take
+    // cannot be encoded, and nothing on disk is touched.
+    if (!std::isfinite(take.peakLevel) || !std::isfinite(take.duration)) return failure(EINVAL, file);
     std::vector<TeachTake> takes;
     std::string text;
     const FileRead read = readWhole(file, text);

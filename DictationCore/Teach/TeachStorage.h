@@ -65,7 +65,9 @@ public:
     // Appends and rewrites the set's whole file atomically. A takes file that
     // exists but cannot be read or decoded is first moved aside to
     // "takes-unreadable-<UTC time>.json" in the same folder (reported to the
-    // observer); when that fails nothing is written.
+    // observer); when that fails nothing is written. A take with a peak or a
+    // duration that is not a finite number fails with EINVAL (JSON cannot
+    // hold it) and writes nothing.
     [[nodiscard]] tl::expected<void, FileSystemError> saveTakes(const TeachTake& take, const TeachSet& set) override;
     std::vector<TeachTake> loadTakes(const TeachSet& set) override;
 

@@ -68,9 +68,9 @@ tl::expected<TeachTake, DecodingError> TeachTake::decode(const nlohmann::ordered
     TeachTake take;
     auto sentenceID = JsonFields::string(value, "sentenceID", path);
     if (!sentenceID) return tl::unexpected(sentenceID.error());
-    auto level = JsonFields::integer(value, "level", path);
+    auto level = JsonFields::wholeNumber(value, "level", path);
     if (!level) return tl::unexpected(level.error());
-    auto index = JsonFields::integer(value, "sentenceIndex", path);
+    auto index = JsonFields::wholeNumber(value, "sentenceIndex", path);
     if (!index) return tl::unexpected(index.error());
     auto outcomeText = JsonFields::string(value, "outcome", path);
     if (!outcomeText) return tl::unexpected(outcomeText.error());

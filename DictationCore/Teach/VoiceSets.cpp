@@ -84,7 +84,7 @@ Decoded<VoiceSentence> sentence(const json& value, const Path& path) {
 
 Decoded<VoiceSetsFile::Level> level(const json& value, const Path& path) {
     if (auto object = JsonFields::requireObject(value, path); !object) return tl::unexpected(object.error());
-    auto number = JsonFields::integer(value, "number", path);
+    auto number = JsonFields::wholeNumber(value, "number", path);
     if (!number) return tl::unexpected(number.error());
     auto sentences = array<VoiceSentence>(value, "sentences", path, sentence);
     if (!sentences) return tl::unexpected(sentences.error());
@@ -93,7 +93,7 @@ Decoded<VoiceSetsFile::Level> level(const json& value, const Path& path) {
 
 Decoded<VoiceSetsFile::Chapter> chapter(const json& value, const Path& path) {
     if (auto object = JsonFields::requireObject(value, path); !object) return tl::unexpected(object.error());
-    auto number = JsonFields::integer(value, "number", path);
+    auto number = JsonFields::wholeNumber(value, "number", path);
     if (!number) return tl::unexpected(number.error());
     auto name = JsonFields::string(value, "name", path);
     if (!name) return tl::unexpected(name.error());
@@ -147,7 +147,7 @@ tl::expected<VoiceSetsFile, DecodingError> VoiceSetsFile::decode(std::string_vie
     const Path root;
     if (auto object = JsonFields::requireObject(document, root); !object) return tl::unexpected(object.error());
     VoiceSetsFile file;
-    auto version = JsonFields::integer(document, "version", root);
+    auto version = JsonFields::wholeNumber(document, "version", root);
     if (!version) return tl::unexpected(version.error());
     auto shortSet = array<VoiceSentence>(document, "shortSet", root, sentence);
     if (!shortSet) return tl::unexpected(shortSet.error());

@@ -179,20 +179,14 @@ void EditByVoiceService::chordTapFailed(const HotkeyMonitorError& error, std::op
     scheduleRetry();
 }
 
-Duration EditByVoiceService::retryDelay(int failedStarts) {
-    Duration delay = restartDelay;
-    for (int i = 1; i < failedStarts && delay < longestRestartDelay; ++i) delay = delay * 2;
-    return std::min(delay, longestRestartDelay);
-}
-
 void EditByVoiceService::scheduleRetry() {
     if (retryTask_.hasTask() || startsLeft_ <= 0) return;
     --startsLeft_;
-    retryTask_.set(spawn(d_.main, retryLater(weak_from_this(), &d_.clock, retryDelay(failedStarts_))));
+    retryTask_.set(spawn(d_.main, retryLater(weak_from_this(), &d_.clock)));
 }
 
-Task<void> EditByVoiceService::retryLater(Weak weak, ContinuousClock* clock, Duration delay) {
-    (void)co_await sleep(*clock, delay);
+Task<void> EditByVoiceService::retryLater(Weak weak, ContinuousClock* clock) {
+    (void)co_await sleep(*clock, restartDelay);
     if (isCancelled()) co_return;
     auto self = weak.lock();
     if (!self) co_return;

@@ -55,15 +55,11 @@ public:
         std::function<Task<std::set<std::string>>()> dictionaryWords;
     };
 
-    // A chord that cannot be watched is tried again restartLimit times,
-    // first after restartDelay, each wait twice the one before, at most
-    // longestRestartDelay; its failure is logged once, and again only when
-    // the reason changes.
+    // A chord that cannot be watched is tried again restartDelay later, at
+    // most restartLimit times over the process's life; its failure is logged
+    // once, and again only when the reason changes.
     static constexpr int restartLimit = 12;
     static constexpr Duration restartDelay = seconds(5);
-    static constexpr Duration longestRestartDelay = seconds(80);
-    // The wait before the retry that follows `failedStarts` failures in a row.
-    static Duration retryDelay(int failedStarts);
 
     static std::shared_ptr<EditByVoiceService> make(Dependencies dependencies);
 
@@ -98,7 +94,7 @@ private:
 
     static Task<void> edgeLoop(Weak weak, AsyncStream<EditByVoiceMonitor::Edge> edges);
     static Task<void> startMonitor(Weak weak, std::shared_ptr<EditByVoiceMonitor> monitor);
-    static Task<void> retryLater(Weak weak, ContinuousClock* clock, Duration delay);
+    static Task<void> retryLater(Weak weak, ContinuousClock* clock);
 
     Dependencies d_;
     TaskField<void> edgeTask_;

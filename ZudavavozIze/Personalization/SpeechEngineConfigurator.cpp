@@ -158,16 +158,19 @@ Task<void> SpeechEngineConfigurator::customModelRebuild(Weak weak, ContinuousClo
     auto self = weak.lock();
     if (!self || !self->s_.customModel) co_return;
     auto manager = self->s_.customModel;
+    // Once the build has begun its result is delivered, even to a task a newer
+    // request has cancelled, unless the model was switched off meanwhile: the
+    // build then left the manager on, and "off" must stand.
     std::optional<CustomLanguageModel> model = co_await self->rebuildCustomModel();
-    if (isCancelled()) co_return;
+    if (!self->s_.settings.store().value(PersonalizationSettingKeys::customLanguageModel)) {
+        co_await manager->markOff();
+        co_return;
+    }
     // Nothing to build: the "empty" status stands over the manager's older one.
     if (!model && self->p_.customModelStatus.get().is<CustomLanguageModelStatus::Empty>()) co_return;
     CustomLanguageModelStatus status = co_await manager->currentStatus();
-    if (isCancelled()) co_return;
     self->p_.customModelStatus.set(status);
     if (!model) co_return;
-    // The switch is read again: it may have gone off while the model was built.
-    if (!self->s_.settings.store().value(PersonalizationSettingKeys::customLanguageModel)) co_return;
     auto configurable = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(self->p_.speechEngine.get());
     if (!configurable || !configurable->capabilities().supportsCustomLanguageModel) co_return;
     // Behind a configuration run in flight, which may carry the model itself.

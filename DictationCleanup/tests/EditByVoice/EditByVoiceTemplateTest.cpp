@@ -166,6 +166,56 @@ TEST(EditByVoiceTemplate, ReadsShortRequestsOverShortSelectionsAsInstructions) {
     EXPECT_EQ(T::classifyIntent("french", "in french"), std::optional<bool>(true));
 }
 
+struct SpokenOverAWordRow {
+    const char* spoken;
+    bool instruction;
+    const char* miss; // why the rule reads it the other way; null when it reads it right
+};
+
+// Said with the chord over a short selection, as the recogniser writes it.
+// An instruction read as a word is pasted over the selection; ordinary words
+// read as an instruction go to the model.
+// clang-format off
+const SpokenOverAWordRow kSpokenOverAWordRows[] = {
+    {"make it more formal",                   true,  nullptr},
+    {"please make this shorter",              true,  nullptr},
+    {"can you fix the spelling",              true,  nullptr},
+    {"could you capitalise the first letter", true,  nullptr},
+    {"shorter",                               true,  nullptr},
+    {"in spanish",                            true,  nullptr},
+    {"rephrase it",                           true,  "\"rephrase\" is no instruction verb"},
+    {"turn it into a question",               true,  nullptr},
+    {"all caps please",                       true,  nullptr},
+    {"say it more politely",                  true,  "\"say\" is no instruction verb"},
+    {"tuesday",                               false, nullptr},
+    {"new york",                              false, nullptr},
+    {"their",                                 false, nullptr},
+    {"next friday afternoon",                 false, nullptr},
+    {"make sure you bring the contract",      false, "a sentence said again that opens with \"make\""},
+    {"in the morning",                        false, nullptr},
+    {"more or less",                          false, nullptr},
+    {"short and sweet",                       false, nullptr},
+    {"please call me back",                   false, nullptr},
+    {"can you send it by friday",             false, nullptr},
+};
+// clang-format on
+
+TEST(EditByVoiceTemplate, TellsInstructionsFromWordsSaidOverAShortSelection) {
+    for (const SpokenOverAWordRow& row : kSpokenOverAWordRows) {
+        SCOPED_TRACE(row.spoken);
+        for (const char* selection : {"tomorrow", "see you soon"}) {
+            const std::optional<bool> read = T::classifyIntent(selection, row.spoken);
+            if (row.miss) {
+                // A known miss stays one until the rule gets it right; then its mark goes.
+                EXPECT_NE(read, std::optional<bool>(row.instruction))
+                    << "now right: remove the miss mark (" << row.miss << ")";
+                continue;
+            }
+            EXPECT_EQ(read, std::optional<bool>(row.instruction)) << selection;
+        }
+    }
+}
+
 // Words of the reply's own stand in for the selection's only when the user
 // asked for another tone or length; any other instruction keeps every word
 // a fact to check.

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <unistd.h>
 
 namespace quillotte {
@@ -104,6 +105,45 @@ TEST_F(TeachStorageTest, SavedTakesComeBackInOrderWithWholeSeconds) {
     EXPECT_TRUE(moves.empty());
 }
 
+// JSON has no form for these numbers: the save fails and the takes already
+// stored stay as they were, still readable.
+TEST_F(TeachStorageTest, ATakeWithANumberJsonCannotHoldFailsTheSaveAndWritesNothing) {
+    TeachStorage s = make();
+    ASSERT_TRUE(s.saveTakes(take("short-01", 0, 1000), TeachSet::shortSet()));
+    const std::string before = readFile(s.takesFileURL(TeachSet::shortSet()));
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const auto& [peak, duration] : {std::pair{nan, 1.0}, std::pair{0.5, inf}, std::pair{-inf, 1.0}}) {
+        TeachTake bad = take("short-02", 1, 1001);
+        bad.peakLevel = peak;
+        bad.duration = duration;
+        const auto saved = s.saveTakes(bad, TeachSet::shortSet());
+        ASSERT_FALSE(saved) << peak << " " << duration;
+        EXPECT_EQ(saved.error().code, std::make_error_code(std::errc::invalid_argument));
+    }
+    EXPECT_EQ(readFile(s.takesFileURL(TeachSet::shortSet())), before);
+    EXPECT_EQ(s.loadTakes(TeachSet::shortSet()).size(), 1u);
+    EXPECT_TRUE(moves.empty());
+}
+
+// Whole numbers written with a fraction part of zero or an exponent, as
+// another JSON writer may write them, are the integers they name.
+TEST_F(TeachStorageTest, ATakesFileWithWholeNumbersWrittenAsDecimalsReads) {
+    TeachStorage s = make();
+    const std::string file = R"([{"duration": 2, "hypothesis": "a", "level": 3.0, "outcome": "kept",
+        "peakLevel": 1, "recordedAt": "2026-03-01T09:30:00Z", "reference": "A", "sentenceID": "c1-l3-s2",
+        "sentenceIndex": 2e0}])";
+    writeFile(s.takesFileURL(TeachSet::level(3)), file);
+    const auto takes = s.loadTakes(TeachSet::level(3));
+    ASSERT_EQ(takes.size(), 1u);
+    EXPECT_EQ(takes[0].level, 3);
+    EXPECT_EQ(takes[0].sentenceIndex, 2);
+    // A fraction is no whole number: the file does not decode.
+    std::string fractional = file;
+    fractional.replace(fractional.find("3.0"), 3, "3.5");
+    writeFile(s.takesFileURL(TeachSet::level(3)), fractional);
+    EXPECT_TRUE(s.loadTakes(TeachSet::level(3)).empty());
+}
+
 TEST_F(TeachStorageTest, HousekeepingListsOnlyAudioOfSetFolders) {
     TeachStorage s = make();
     ASSERT_TRUE(s.saveTakes(take("a", 0, 10, "a.opus"), TeachSet::level(2)));
@@ -185,6 +225,11 @@ TEST(TeachSet, FolderNames) {
         {"level-61",  std::nullopt},
         {"level-0",   std::nullopt},
         {"level--3",  std::nullopt},
+        // One sign at most.
+        {"level---7", std::nullopt},
+        {"level-+-7", std::nullopt},
+        {"level-++7", std::nullopt},
+        {"level- 7",  std::nullopt},
         {"level-",    std::nullopt},
         {"level-1a",  std::nullopt},
         {"level-99999999999999999999", std::nullopt},

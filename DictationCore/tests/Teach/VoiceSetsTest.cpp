@@ -67,6 +67,22 @@ TEST(VoiceSetsFile, RefusesFilesWithoutARequiredKey) {
     }
 }
 
+// The version and the chapter and level numbers are whole numbers however
+// the file writes them; a fraction is a value of the wrong type.
+TEST(VoiceSetsFile, ReadsWholeNumbersWrittenAsDecimals) {
+    std::string json =
+        setsFile("[]", R"([{"number": 2.0, "name": "c", "levels": [{"number": 3e0, "sentences": []}]}])");
+    json.replace(json.find(R"("version": 1)"), 12, R"("version": 1.0)");
+    const auto file = VoiceSetsFile::decode(json);
+    ASSERT_TRUE(file) << file.error().description;
+    EXPECT_EQ(file->version, 1);
+    ASSERT_EQ(file->chapters.size(), 1u);
+    EXPECT_EQ(file->chapters[0].number, 2);
+    ASSERT_EQ(file->chapters[0].levels.size(), 1u);
+    EXPECT_EQ(file->chapters[0].levels[0].number, 3);
+    EXPECT_FALSE(VoiceSetsFile::decode(setsFile("[]", R"([{"number": 1.5, "name": "c", "levels": []}])")));
+}
+
 TEST(VoiceSets, NumbersLevelsAcrossSortedChaptersAndLetsLaterIdsWin) {
     const auto file = VoiceSetsFile::decode(setsFile(
         "[" + sentence("shared") + "]",

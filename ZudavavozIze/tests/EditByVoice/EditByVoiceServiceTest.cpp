@@ -154,29 +154,29 @@ TEST(EditByVoiceService, ADeniedKeyboardIsRetriedTwelveTimesThenLeftAlone) {
     EXPECT_EQ(h.failures(), 1u);
 }
 
-TEST(EditByVoiceService, RetriesWaitLongerEachTimeAndAChangedReasonIsSaidAgain) {
-    EXPECT_EQ(EditByVoiceService::retryDelay(1), seconds(5));
-    EXPECT_EQ(EditByVoiceService::retryDelay(2), seconds(10));
-    EXPECT_EQ(EditByVoiceService::retryDelay(4), seconds(40));
-    EXPECT_EQ(EditByVoiceService::retryDelay(5), seconds(80));
-    EXPECT_EQ(EditByVoiceService::retryDelay(12), seconds(80)) << "capped";
-
+// Every retry waits the same five seconds, the last as the first: the
+// thirteenth attempt comes a minute after the first.
+TEST(EditByVoiceService, RetriesComeFiveSecondsApartAndAChangedReasonIsSaidAgain) {
     ServiceHarness h;
     h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
     h.service->start();
     h.scheduler.runUntilIdle();
-    h.scheduler.advance(seconds(5));
-    EXPECT_EQ(h.attempts(), 2u);
-    h.scheduler.advance(seconds(9));
-    EXPECT_EQ(h.attempts(), 2u) << "the second wait is ten seconds";
-    h.scheduler.advance(seconds(1));
-    EXPECT_EQ(h.attempts(), 3u);
+    EXPECT_EQ(h.attempts(), 1u);
+    for (std::size_t retry = 1; retry <= 11; ++retry) {
+        h.scheduler.advance(seconds(4));
+        EXPECT_EQ(h.attempts(), retry) << "not before five seconds";
+        h.scheduler.advance(seconds(1));
+        EXPECT_EQ(h.attempts(), retry + 1) << "retry " << retry;
+    }
     EXPECT_EQ(h.failures(), 1u);
 
     h.keyboard->setListenAccess({platform::ListenAccess::Status::granted, ""});
     h.keyboard->setWatcherCreationFails(true);
-    h.scheduler.advance(seconds(20));
+    h.scheduler.advance(seconds(5));
+    EXPECT_EQ(h.attempts(), 13u);
     EXPECT_EQ(h.failures(), 2u) << "a new reason is said";
+    h.scheduler.advance(seconds(60));
+    EXPECT_EQ(h.attempts(), 13u) << "no more retries";
 }
 
 TEST(EditByVoiceService, AWatchThatCannotBeMadeIsUnavailableWithItsReason) {

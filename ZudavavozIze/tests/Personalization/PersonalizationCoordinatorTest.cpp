@@ -174,6 +174,68 @@ TEST_F(Coordinator, ARebuildWithTheModelOnReachesTheEngineAndIsProvenByTheNextDi
     EXPECT_EQ(coordinator->customModelStatus.get(), CustomLanguageModelStatus::ready());
 }
 
+// A rebuild whose model is still being built when a newer configuration
+// comes (prepareModel waits for `gate`).
+class HeldRebuild : public Coordinator {
+protected:
+    AsyncStream<int>::Parts gate = AsyncStream<int>::make();
+    std::size_t before = 0;
+
+    void SetUp() override {
+        engine = std::make_shared<RecordingSpeechEngine>(SpeechEngineCapabilities{true, true, true, true, true});
+        addTerm("Quillotte");
+        manager = CustomLanguageModelManager::make(
+            {scheduler.makeStrand(), scheduler.continuousClock(), scheduler.blocking(), nullptr},
+            folder.path() / "SpeechModel", "test",
+            {{},
+             [this, stream = gate.stream](std::filesystem::path training,
+                                          CustomLanguageModelManager::LanguageModelConfiguration configuration)
+                 -> Task<CustomLanguageModelManager::StageResult> {
+                 (void)co_await stream.next();
+                 co_return co_await CustomLanguageModelManager::prepareModel(scheduler.blocking(), std::move(training),
+                                                                             std::move(configuration));
+             }});
+        make(nullptr, true, true);
+        run(coordinator->setPreferences({true, false, false, true}));
+        scheduler.advance(seconds(8));
+        scheduler.runUntilIdle();
+        ASSERT_EQ(run(manager->currentStatus()), CustomLanguageModelStatus::building());
+        before = engine->configurations.size();
+    }
+    // Lets the build finish and waits until the manager has its model.
+    void finishBuild() {
+        gate.continuation.yield(1);
+        EXPECT_TRUE(
+            scheduler.runUntil([&] { return !run(manager->currentStatus()).is<CustomLanguageModelStatus::Building>(); },
+                               std::chrono::seconds(10)));
+        scheduler.runUntilIdle();
+    }
+};
+
+// Cancelled by a newer request, the rebuild still publishes the status and
+// hands the model it built to the engine.
+TEST_F(HeldRebuild, ANewerRequestStillGetsTheBuiltModelToTheEngine) {
+    run(coordinator->applyEngineConfiguration());
+    ASSERT_EQ(engine->configurations.size(), before + 1);
+    EXPECT_FALSE(lastConfiguration().customLanguageModel);
+    finishBuild();
+    ASSERT_EQ(engine->configurations.size(), before + 2);
+    ASSERT_TRUE(lastConfiguration().customLanguageModel);
+    EXPECT_EQ(coordinator->customModelStatus.get(), CustomLanguageModelStatus::unproven());
+    EXPECT_EQ(coordinator->capability.get().customModelMessage, "Built. It starts working on your next dictation.");
+}
+
+// Switched off meanwhile, the model stays off: neither the engine nor the
+// panes get what the build brought.
+TEST_F(HeldRebuild, SwitchingTheModelOffWhileItBuildsKeepsItOff) {
+    run(coordinator->setPreferences({true, false, false, false}));
+    finishBuild();
+    for (const auto& configuration : engine->configurations) EXPECT_FALSE(configuration.customLanguageModel);
+    EXPECT_EQ(coordinator->customModelStatus.get(), CustomLanguageModelStatus::off());
+    EXPECT_EQ(coordinator->capability.get().customModelMessage, "");
+    EXPECT_EQ(run(manager->currentStatus()), CustomLanguageModelStatus::off());
+}
+
 // The marks are absolute dictation counts: after history was deleted below
 // the mark, the job is due at once and the mark starts again.
 TEST_F(Coordinator, DeletedHistoryDoesNotHoldUpTheSpeakerProfile) {
