@@ -40,6 +40,7 @@
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
+#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
@@ -124,7 +125,7 @@ void fillShellServices(AppServices& services) {
             return true;
         return hasVisibleWindow();
     };
-    services.activate = [] {};
+    services.activate = [] { ApplicationActivation::activate(); };
     if (BlockingPool* blocking = services.blocking)
         services.loadedAhead = [blocking] { return CommandWordModel::whenLoaded(*blocking); };
 }

@@ -235,6 +235,7 @@ set(ZudavavozIze_HEADERS
   Presentation/ActivationPolicy.h
   Presentation/AppCommandTarget.h
   Presentation/AppStatusSource.h
+  Presentation/ApplicationActivation.h
   Presentation/DesktopSystemSettings.h
   Presentation/LaunchAtLogin.h
   Presentation/MenuBarCommands.h
@@ -493,6 +494,7 @@ set(ZudavavozIze_SOURCES
   Pill/PillPanelController.cpp
   Pill/QtPillPanel.cpp
   Presentation/ActivationPolicy.cpp
+  Presentation/ApplicationActivation.cpp
   Presentation/DesktopSystemSettings.cpp
   Presentation/LaunchAtLogin.cpp
   Presentation/MenuBarCommands.cpp
@@ -582,6 +584,7 @@ set(ZudavavozIze_TESTS
   tests/App/PermissionProbeTest.cpp
   tests/App/ProbeSetupGrantsTest.cpp
   tests/App/SessionDefaultSettingsStorageTest.cpp
+  tests/App/SetupResumptionTest.cpp
   tests/App/SymbolNamesTest.cpp
   tests/App/SyncMonitoringTest.cpp
   tests/App/TextsTrueOfLinuxTest.cpp
@@ -626,6 +629,7 @@ set(ZudavavozIze_TESTS
   tests/Personalization/PersonalizationCoordinatorTest.cpp
   tests/Pill/PillPanelControllerTest.cpp
   tests/Pill/QtPillPanelTest.cpp
+  tests/Presentation/ApplicationActivationTest.cpp
   tests/Presentation/DesktopSystemSettingsTest.cpp
   tests/Presentation/MenuBarMenuTest.cpp
   tests/Presentation/PresentationControllerTest.cpp

@@ -11,6 +11,7 @@
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 #include "ZudavavozIze/Onboarding/SetupHelp.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <cstdlib>
@@ -43,8 +44,7 @@ void OnboardingShell::openWindow() {
     if (!env) return;
     if (window_) {
         window_->show();
-        window_->raise();
-        window_->activateWindow();
+        ApplicationActivation::bringForward(window_);
         return;
     }
     const AppServices& services = env->services();
@@ -121,8 +121,7 @@ void OnboardingShell::openWindow() {
     ActivationPolicy::windowOpened();
     QObject::connect(window_, &QObject::destroyed, [] { ActivationPolicy::windowClosed(); });
     window_->show();
-    window_->raise();
-    window_->activateWindow();
+    ApplicationActivation::bringForward(window_);
     log_.notice("setup window shown at step %{public}s", caseName(model->step.get()));
 }
 

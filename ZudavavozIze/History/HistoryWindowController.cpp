@@ -1,6 +1,7 @@
 #include "ZudavavozIze/History/HistoryWindowController.h"
 
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -71,8 +72,7 @@ void HistoryWindowController::show(double readingScale) {
         ActivationPolicy::windowOpened();
         log_.notice("history window shown, reading scale %{public}.2f", environment.readingScale);
     }
-    window_->raise();
-    window_->activateWindow();
+    ApplicationActivation::bringForward(window_);
     // Finding a dictation starts with its words.
     if (auto* search = window_->findChild<QLineEdit*>("historySearch")) search->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
+#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/SettingsWindow/AboutPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
@@ -158,8 +159,7 @@ SettingsWindow* showSettingsWindow() {
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->show();
-    window->raise();
-    window->activateWindow();
+    ApplicationActivation::bringForward(window);
     return window;
 }
 

@@ -3,6 +3,7 @@
 #include "DictationUI/About/AcknowledgementsView.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -110,8 +111,7 @@ void AcknowledgementsWindowController::show(double readingScale) {
         log_.notice("about window shown, reading scale %{public}.2f", readingScale);
         ActivationPolicy::windowOpened();
     }
-    window->raise();
-    window->activateWindow();
+    ApplicationActivation::bringForward(window);
 }
 
 void AcknowledgementsWindowController::windowWillClose() {

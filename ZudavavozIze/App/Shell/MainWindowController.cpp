@@ -2,6 +2,7 @@
 
 #include "DictationUI/Shell/MainWindowFrame.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
+#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QCloseEvent>
@@ -107,8 +108,7 @@ void MainWindowController::showMainWindow(std::optional<MainWindowItem> item) {
                     static_cast<long>(view_->height() - MainWindowView::toolbarHeight));
         ActivationPolicy::windowOpened();
     }
-    window->raise();
-    window->activateWindow();
+    ApplicationActivation::bringForward(window);
     if (view_->sidebar()->isVisible()) view_->sidebar()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
