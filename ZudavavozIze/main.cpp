@@ -29,6 +29,7 @@
 #include "Platform/Workspace/LockFileSingleInstance.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/XlibThreads.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/App/CommandLine.h"
 #include "ZudavavozIze/App/DictateFileRoad.h"
 #include "ZudavavozIze/App/DictationAppDelegate.h"
@@ -40,7 +41,6 @@
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 

@@ -69,6 +69,7 @@ set(ZudavavozIze_GNOME_TESTS
 )
 
 set(ZudavavozIze_HEADERS
+  Activation/ApplicationActivation.h
   App/Absent/AbsentKeyPoster.h
   App/Absent/AbsentTextFieldAccess.h
   App/Absent/SilentCueSoundOutput.h
@@ -235,7 +236,6 @@ set(ZudavavozIze_HEADERS
   Presentation/ActivationPolicy.h
   Presentation/AppCommandTarget.h
   Presentation/AppStatusSource.h
-  Presentation/ApplicationActivation.h
   Presentation/DesktopSystemSettings.h
   Presentation/LaunchAtLogin.h
   Presentation/MenuBarCommands.h
@@ -361,6 +361,7 @@ set(ZudavavozIze_HEADERS
 )
 
 set(ZudavavozIze_SOURCES
+  Activation/ApplicationActivation.cpp
   App/AbsentWhisperEngine.cpp
   App/AppEnvironment.cpp
   App/AppRelauncher.cpp
@@ -494,7 +495,6 @@ set(ZudavavozIze_SOURCES
   Pill/PillPanelController.cpp
   Pill/QtPillPanel.cpp
   Presentation/ActivationPolicy.cpp
-  Presentation/ApplicationActivation.cpp
   Presentation/DesktopSystemSettings.cpp
   Presentation/LaunchAtLogin.cpp
   Presentation/MenuBarCommands.cpp
@@ -573,6 +573,7 @@ set(ZudavavozIze_SOURCES
 )
 
 set(ZudavavozIze_TESTS
+  tests/Activation/ApplicationActivationTest.cpp
   tests/App/AppEnvironmentEnginesTest.cpp
   tests/App/AppEnvironmentStoresTest.cpp
   tests/App/AppEnvironmentTest.cpp
@@ -629,7 +630,6 @@ set(ZudavavozIze_TESTS
   tests/Personalization/PersonalizationCoordinatorTest.cpp
   tests/Pill/PillPanelControllerTest.cpp
   tests/Pill/QtPillPanelTest.cpp
-  tests/Presentation/ApplicationActivationTest.cpp
   tests/Presentation/DesktopSystemSettingsTest.cpp
   tests/Presentation/MenuBarMenuTest.cpp
   tests/Presentation/PresentationControllerTest.cpp

@@ -3,6 +3,7 @@
 #include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Session/DesktopSession.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindow.h"
@@ -11,7 +12,6 @@
 #include "ZudavavozIze/Onboarding/SetupGuidePlacement.h"
 #include "ZudavavozIze/Onboarding/SetupHelp.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "ZudavavozIze/History/HistoryWindowController.h"
 
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

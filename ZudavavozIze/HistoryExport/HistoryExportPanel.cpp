@@ -9,7 +9,7 @@
 #include "DictationCore/Text/Graphemes.h"
 
 #include "Platform/Log/Logger.h"
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Settings/SettingsPaneWindow.h"
 
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/SettingsWindow/AboutPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"

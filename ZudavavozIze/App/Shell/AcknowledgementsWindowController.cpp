@@ -1,9 +1,9 @@
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 
 #include "DictationUI/About/AcknowledgementsView.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

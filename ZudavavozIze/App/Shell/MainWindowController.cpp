@@ -1,8 +1,8 @@
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 
 #include "DictationUI/Shell/MainWindowFrame.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QCloseEvent>

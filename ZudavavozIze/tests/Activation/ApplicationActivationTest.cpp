@@ -1,4 +1,4 @@
-#include "ZudavavozIze/Presentation/ApplicationActivation.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 
 #include "DictationUI/tests/support/QtTestApplication.h"
 
