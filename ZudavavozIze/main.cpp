@@ -29,6 +29,7 @@
 #include "Platform/Workspace/LockFileSingleInstance.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/XlibThreads.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/App/CommandLine.h"
 #include "ZudavavozIze/App/DictateFileRoad.h"
 #include "ZudavavozIze/App/DictationAppDelegate.h"
@@ -124,7 +125,7 @@ void fillShellServices(AppServices& services) {
             return true;
         return hasVisibleWindow();
     };
-    services.activate = [] {};
+    services.activate = [] { ApplicationActivation::activate(); };
     if (BlockingPool* blocking = services.blocking)
         services.loadedAhead = [blocking] { return CommandWordModel::whenLoaded(*blocking); };
 }

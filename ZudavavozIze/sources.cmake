@@ -69,6 +69,7 @@ set(ZudavavozIze_GNOME_TESTS
 )
 
 set(ZudavavozIze_HEADERS
+  Activation/ApplicationActivation.h
   App/Absent/AbsentKeyPoster.h
   App/Absent/AbsentTextFieldAccess.h
   App/Absent/SilentCueSoundOutput.h
@@ -360,6 +361,7 @@ set(ZudavavozIze_HEADERS
 )
 
 set(ZudavavozIze_SOURCES
+  Activation/ApplicationActivation.cpp
   App/AbsentWhisperEngine.cpp
   App/AppEnvironment.cpp
   App/AppRelauncher.cpp
@@ -571,6 +573,7 @@ set(ZudavavozIze_SOURCES
 )
 
 set(ZudavavozIze_TESTS
+  tests/Activation/ApplicationActivationTest.cpp
   tests/App/AppEnvironmentEnginesTest.cpp
   tests/App/AppEnvironmentStoresTest.cpp
   tests/App/AppEnvironmentTest.cpp
@@ -582,6 +585,7 @@ set(ZudavavozIze_TESTS
   tests/App/PermissionProbeTest.cpp
   tests/App/ProbeSetupGrantsTest.cpp
   tests/App/SessionDefaultSettingsStorageTest.cpp
+  tests/App/SetupResumptionTest.cpp
   tests/App/SymbolNamesTest.cpp
   tests/App/SyncMonitoringTest.cpp
   tests/App/TextsTrueOfLinuxTest.cpp

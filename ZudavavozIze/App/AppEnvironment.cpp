@@ -114,7 +114,9 @@ void AppEnvironment::build() {
                         s.dataFolder, settings_, s.defaults});
     if (options_.opensStore) store_->open();
     sync_ = SyncMonitoring::make({*s.main, settings_});
-    if (const auto& decision = store_->syncDecision()) sync_->takeDecision(*decision);
+    // The mirror's activity is watched also without a store; only the
+    // account question needs the store's decision.
+    sync_->takeDecision(store_->syncDecision());
     if (store_->historyStore())
         retention_ = HistoryRetentionService::make({*s.main, *s.pool, *s.wallClock, settings_, store_->historyStore()});
     relauncher_ = std::make_shared<AppRelauncher>(

@@ -3,6 +3,7 @@
 #include "DictationCore/Hotkey/TriggerKeyName.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Session/DesktopSession.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/ProbeSetupGrants.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindow.h"
@@ -43,8 +44,7 @@ void OnboardingShell::openWindow() {
     if (!env) return;
     if (window_) {
         window_->show();
-        window_->raise();
-        window_->activateWindow();
+        ApplicationActivation::bringForward(window_);
         return;
     }
     const AppServices& services = env->services();
@@ -121,8 +121,7 @@ void OnboardingShell::openWindow() {
     ActivationPolicy::windowOpened();
     QObject::connect(window_, &QObject::destroyed, [] { ActivationPolicy::windowClosed(); });
     window_->show();
-    window_->raise();
-    window_->activateWindow();
+    ApplicationActivation::bringForward(window_);
     log_.notice("setup window shown at step %{public}s", caseName(model->step.get()));
 }
 

@@ -17,8 +17,8 @@ std::shared_ptr<SyncMonitoring> SyncMonitoring::make(Dependencies dependencies) 
 SyncMonitoring::SyncMonitoring(Dependencies dependencies)
     : d_(dependencies), accountReader_(std::move(d_.accountReader)) {}
 
-void SyncMonitoring::takeDecision(SyncDecision decision) {
-    syncDecision.set(std::move(decision));
+void SyncMonitoring::takeDecision(std::optional<SyncDecision> decision) {
+    if (decision) syncDecision.set(std::move(decision));
     if (activity_) return;
     const double stored = d_.settings.store().value(SettingKeys::lastSyncedAt);
     // Kept as seconds since 1970.

@@ -19,8 +19,8 @@ class AppSettings;
 // The cloud mirror of the store: its activity (the last success kept in the
 // settings) and the account a syncing store belongs to. It holds the
 // store's decision about sync from the start and is started with the rest
-// of the application; a store that never opened leaves it stopped. Main
-// executor only; the account check holds it weakly.
+// of the application, whether or not the store opened. Main executor only;
+// the account check holds it weakly.
 class SyncMonitoring final : public std::enable_shared_from_this<SyncMonitoring> {
 public:
     struct Dependencies {
@@ -35,18 +35,18 @@ public:
     SyncMonitoring(const SyncMonitoring&) = delete;
     SyncMonitoring& operator=(const SyncMonitoring&) = delete;
 
-    // The decision the store took when it opened; makes the activity
-    // monitor, which listens only once started.
-    void takeDecision(SyncDecision decision);
-    // Watches the cloud mirror's activity and asks for the account once;
-    // without a decision (no store), and at later calls, does nothing.
+    // What the store decided when it opened, none when it did not open;
+    // makes the activity monitor, which listens only once started.
+    void takeDecision(std::optional<SyncDecision> decision);
+    // Watches the cloud mirror's activity and asks for the account once (not
+    // without a decision: no store); at later calls, does nothing.
     void start();
     // Asks the cloud service for the account again, in the background, unless
     // this process cannot reach the container at all (no entitlement for
     // it); a sync switched off still asks. The answer arrives in
     // `cloudAccount`.
     void recheckCloudAccount();
-    // None until the store has decided.
+    // None until `takeDecision`.
     const std::shared_ptr<SyncActivityMonitor>& activity() const { return activity_; }
 
     Observable<std::optional<SyncDecision>> syncDecision;

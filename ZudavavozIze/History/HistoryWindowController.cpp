@@ -1,5 +1,6 @@
 #include "ZudavavozIze/History/HistoryWindowController.h"
 
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
 #include <QCloseEvent>
@@ -71,8 +72,7 @@ void HistoryWindowController::show(double readingScale) {
         ActivationPolicy::windowOpened();
         log_.notice("history window shown, reading scale %{public}.2f", environment.readingScale);
     }
-    window_->raise();
-    window_->activateWindow();
+    ApplicationActivation::bringForward(window_);
     // Finding a dictation starts with its words.
     if (auto* search = window_->findChild<QLineEdit*>("historySearch")) search->setFocus(Qt::ActiveWindowFocusReason);
 }

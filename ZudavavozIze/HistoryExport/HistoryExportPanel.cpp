@@ -9,6 +9,7 @@
 #include "DictationCore/Text/Graphemes.h"
 
 #include "Platform/Log/Logger.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -40,8 +41,7 @@ void showModal(QDialog* dialog, QWidget* window) {
     if (window) return dialog->open();
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    ApplicationActivation::bringForward(dialog);
 }
 
 Task<void> exportThenReport(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, std::string path,

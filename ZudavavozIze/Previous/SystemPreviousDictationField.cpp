@@ -68,7 +68,8 @@ Task<std::optional<std::string>> SystemPreviousDictationField::readSelection() {
 Task<void> SystemPreviousDictationField::collapseSelection() {
     co_await hop(s_.main);
     if (!canPost()) co_return;
-    if (!tap(NamedKey::rightArrow)) co_return;
+    // Whatever part of the press went out is given its time to land.
+    (void)tap(NamedKey::rightArrow);
     co_await sleepIgnoringCancellation(s_.clock, s_.main, keySettle_);
 }
 

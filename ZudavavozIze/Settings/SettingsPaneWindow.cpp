@@ -1,5 +1,6 @@
 #include "ZudavavozIze/Settings/SettingsPaneWindow.h"
 
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/Settings/SettingsPaneRegistry.h"
 
 #include <QPointer>
@@ -38,8 +39,7 @@ QWidget* show(ViewRegistry& registry, const std::string& key) {
         windows()[key] = window;
     }
     window->show();
-    window->raise();
-    window->activateWindow();
+    ApplicationActivation::bringForward(window);
     return window;
 }
 

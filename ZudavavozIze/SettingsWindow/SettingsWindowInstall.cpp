@@ -1,5 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
 #include "ZudavavozIze/SettingsWindow/AboutPane.h"
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
@@ -158,8 +159,7 @@ SettingsWindow* showSettingsWindow() {
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->show();
-    window->raise();
-    window->activateWindow();
+    ApplicationActivation::bringForward(window);
     return window;
 }
 

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 
 #include "DictationUI/About/AcknowledgementsView.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/App/LinuxAppServices.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
@@ -110,8 +111,7 @@ void AcknowledgementsWindowController::show(double readingScale) {
         log_.notice("about window shown, reading scale %{public}.2f", readingScale);
         ActivationPolicy::windowOpened();
     }
-    window->raise();
-    window->activateWindow();
+    ApplicationActivation::bringForward(window);
 }
 
 void AcknowledgementsWindowController::windowWillClose() {

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
 
 #include "DictationUI/Shell/MainWindowFrame.h"
+#include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -107,8 +108,7 @@ void MainWindowController::showMainWindow(std::optional<MainWindowItem> item) {
                     static_cast<long>(view_->height() - MainWindowView::toolbarHeight));
         ActivationPolicy::windowOpened();
     }
-    window->raise();
-    window->activateWindow();
+    ApplicationActivation::bringForward(window);
     if (view_->sidebar()->isVisible()) view_->sidebar()->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -493,6 +493,46 @@ TEST_F(AppEnvironmentStores, SyncIsDecidedWhenBuiltAndWatchedOnlyOnceStarted) {
     EXPECT_NE(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
 }
 
+// Without a store the mirror's activity is still watched, from the kept
+// last success, but there is no decision and so no account to ask about.
+TEST_F(AppEnvironmentStores, WithoutAStoreTheSyncActivityIsStillWatchedAndNoAccountIsAsked) {
+    // A file where the data folder should be: the store cannot open.
+    const std::filesystem::path blocked = folder.path() / "not-a-folder";
+    {
+        std::ofstream out(blocked);
+        out << "x";
+    }
+    struct Row {
+        const char* name;
+        AppEnvironment::Options options;
+    };
+    const Row rows[] = {
+        {"storeDidNotOpen", withStore},
+        {"storeNotOpened", {false, true}},
+    };
+    platform::MirroringEventCenter& center = platform::MirroringEventCenter::standard();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EnvironmentHarness h;
+        h.dataFolder = blocked / "data";
+        h.storage->setValue(SettingValue::ofDouble(1.5), "history.lastSyncedAt");
+        const std::size_t listeners = center.observerCount();
+        AppEnvironment& env = h.make(row.options);
+        EXPECT_FALSE(env.store().isOpen());
+        EXPECT_FALSE(env.sync().syncDecision.get().has_value());
+        ASSERT_NE(env.sync().activity(), nullptr);
+        EXPECT_EQ(env.sync().activity()->summary().get().lastSuccess, Date::fromUnixSeconds(1.5));
+        EXPECT_EQ(center.observerCount(), listeners) << "nothing listens before the start";
+
+        env.start();
+        h.scheduler.runUntilIdle();
+        EXPECT_EQ(center.observerCount(), listeners + 1);
+        env.sync().recheckCloudAccount();
+        h.scheduler.runUntilIdle();
+        EXPECT_EQ(env.sync().cloudAccount.get(), CloudAccountStatus::notChecked);
+    }
+}
+
 TEST(AppEnvironmentSpeakerProfile, LinesAreSplitAtLineFeedsAndTrimmed) {
     // clang-format off
     struct Row { const char* name; std::string text; std::vector<std::string> lines; };

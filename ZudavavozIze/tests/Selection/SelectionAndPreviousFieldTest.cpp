@@ -160,5 +160,36 @@ TEST_F(SelectionTest, PreviousDictationFieldByAccessibilityAndKeys) {
     EXPECT_FALSE(run(previous.deleteSelection()));
 }
 
+// Collapsing a wrong selection presses Right Arrow and then waits for the
+// field, also when part of the press could not be posted: the caller's next
+// key must not overtake the one that went out.
+TEST_F(SelectionTest, CollapsingASelectionWaitsAfterTheRightArrowWhateverWasPosted) {
+    struct Row {
+        const char* name;
+        int failingPost; // -1: none
+        std::vector<Event> posted;
+    };
+    const Row rows[] = {
+        {"bothPosted", -1, {{114, true}, {114, false}}},
+        {"upRefused", 1, {{114, true}}},
+        {"downRefused", 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeKeyPoster poster;
+        if (row.failingPost >= 0) poster.failNth(row.failingPost);
+        auto r = reader();
+        SystemPreviousDictationField previous({gate(), poster, r, scheduler.main(), scheduler.continuousClock()},
+                                              [](std::string) -> Task<bool> { co_return true; });
+        auto collapse = spawn(scheduler.main(), previous.collapseSelection());
+        scheduler.runUntilIdle();
+        EXPECT_EQ(poster.events(), row.posted);
+        scheduler.advance(milliseconds(119));
+        EXPECT_FALSE(collapse.isFinished()) << "returned before the field had its time";
+        scheduler.advance(milliseconds(1));
+        EXPECT_TRUE(collapse.isFinished());
+    }
+}
+
 } // namespace
 } // namespace quillotte

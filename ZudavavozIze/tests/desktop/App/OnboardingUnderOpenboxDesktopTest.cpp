@@ -145,6 +145,12 @@ TEST(FirstStartUnderOpenbox, TheAccessibilityStepOpensTheSettingsAndTheGuideCard
             .has_value();
     }));
     EXPECT_GT(setup->top, 0) << "openbox frames the set-up window";
+    // Opening set-up brings the application forward: the window manager
+    // makes the set-up window the active one.
+    EXPECT_TRUE(testing::eventually([&] {
+        const auto active = cardinals(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+        return !active.empty() && active[0] == setup->window;
+    })) << "the set-up window did not become the active window";
     desktop->makeFrontmost(setup->window);
     desktop->tap(returnKey); // "Start"
     ASSERT_TRUE(app->waitForLog("setup step accessibility", std::chrono::seconds(30)));
