@@ -94,14 +94,22 @@ TEST(CategoryBarsModel, BarsAreRelativeToTheLargestShare) {
 // While the bars grow, the spring carries each fill's width from the
 // 4-point stub to its length: the same share of the way for every bar.
 TEST(CategoryBarsModel, AGrowingFillIsTheSpringsShareOfTheWayFromTheStub) {
+    // clang-format off
     const struct {
         double region, fraction, progress, width;
     } rows[] = {
-        {200, 1, 0, 4},          {200, 1, 0.05, 13.8},   {200, 1, 0.25, 53},
-        {200, 1, 0.5, 102},      {200, 1, 1, 200},       {200, 1, 1.01, 201.96}, // the spring's overshoot
-        {200, 0.5, 0.5, 52},     {200, 0.5, 1, 100},
-        {200, 0.01, 0.5, 4},     {200, 0, 1, 4}, // a bar no longer than the stub stays the stub
+        {200, 1, 0, 4},
+        {200, 1, 0.05, 13.8},
+        {200, 1, 0.25, 53},
+        {200, 1, 0.5, 102},
+        {200, 1, 1, 200},
+        {200, 1, 1.01, 201.96},  // the spring's overshoot
+        {200, 0.5, 0.5, 52},
+        {200, 0.5, 1, 100},
+        {200, 0.01, 0.5, 4},     // a bar no longer than the stub stays the stub
+        {200, 0, 1, 4},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.fraction << " at " << row.progress);
         EXPECT_NEAR(CategoryBarsModel::growingFillWidth(row.region, row.fraction, row.progress), row.width, 1e-9);
@@ -395,8 +403,9 @@ TEST_F(ChartRender, TheRingThatComesBackAfterTheDiscGrowsAgainWithoutAKey) {
     }
 }
 
-// The ring, its count, the half-ring gauge and the persona mark are
-// drawings: a screen reader meets none of them, only what stands beside.
+// The ring, its count, the half-ring gauge, the persona mark and the week
+// sparkline are drawings: a screen reader meets none of them, only what
+// stands beside.
 TEST_F(ChartRender, TheGaugesAndMarksAreNoElements) {
     QWidget screen;
     auto* column = new QVBoxLayout(&screen);
@@ -404,8 +413,9 @@ TEST_F(ChartRender, TheGaugesAndMarksAreNoElements) {
     auto* drawing = new GoalRingView(0.4, 24, 3, red, blue, std::nullopt);
     auto* gauge = new HalfRingGauge(0.5, 0.25, 9, red, blue);
     auto* mark = new PersonaMark("waveform", "sparkles", red, 96, 0);
+    auto* sparkline = new WeekSparklineView(week({120, 0, 300, 80, 0, 0, 0}));
     auto* beside = new TextBlock(QStringLiteral("Today"), TextStyle{});
-    for (QWidget* widget : std::initializer_list<QWidget*>{goal, drawing, gauge, mark, beside})
+    for (QWidget* widget : std::initializer_list<QWidget*>{goal, drawing, gauge, mark, sparkline, beside})
         column->addWidget(widget);
     screen.show();
     const std::vector<QObject*> elements = testing::accessibleElements(&screen);
@@ -416,8 +426,9 @@ TEST_F(ChartRender, TheGaugesAndMarksAreNoElements) {
         const char* name;
         QObject* object;
     } drawings[] = {
-        {"goal ring", goal},       {"its ring drawing", goal->ring()}, {"its count", goal->numberBlock()},
-        {"ring drawing", drawing}, {"half-ring gauge", gauge},         {"persona mark", mark},
+        {"goal ring", goal},           {"its ring drawing", goal->ring()}, {"its count", goal->numberBlock()},
+        {"ring drawing", drawing},     {"half-ring gauge", gauge},         {"persona mark", mark},
+        {"week sparkline", sparkline},
     };
     for (const auto& row : drawings) {
         SCOPED_TRACE(row.name);

@@ -690,11 +690,13 @@ TEST_F(InsightsPageViewTest, TheVoiceCardsHeaderAndTheSmallCardsAreReadAsOneElem
 
 // On a page of a year's use, the hero's streak block and goal row and the
 // speed card are each read as one element by their labels; the goal ring,
-// the flame, the gauge and the persona mark are drawings no screen reader
-// meets, and the share stamp is still a button.
-TEST_F(InsightsPageViewTest, TheRingsTheGaugeTheFlameAndThePersonaMarkAreNoElements) {
+// the flame, the gauge, the milestone's mark and the persona mark are
+// drawings no screen reader meets, and the share stamp is still a button.
+TEST_F(InsightsPageViewTest, TheRingsTheGaugeAndTheMarksAreNoElements) {
     const InsightsSnapshot s = yearSnapshot();
-    auto view = page(yearState());
+    InsightsPageState state = yearState();
+    state.pendingMilestone = Milestone{Milestone::Kind::streak, 30};
+    auto view = page(state);
     settle(*view);
     auto* hero = findView<InsightsHeroView>(view.get(), "insightsHero");
     ASSERT_TRUE(hero);
@@ -715,9 +717,10 @@ TEST_F(InsightsPageViewTest, TheRingsTheGaugeTheFlameAndThePersonaMarkAreNoEleme
         if (dynamic_cast<GoalRingView*>(widget)) drawings.emplace_back("ring drawing", widget);
         if (dynamic_cast<HalfRingGauge*>(widget)) drawings.emplace_back("gauge", widget);
         if (dynamic_cast<StreakFlame*>(widget)) drawings.emplace_back("flame", widget);
+        if (dynamic_cast<MilestoneMomentMark*>(widget)) drawings.emplace_back("milestone mark", widget);
     }
     drawings.emplace_back("persona mark", voice.findChild<QWidget*>("personaMark"));
-    ASSERT_GE(drawings.size(), 5u);
+    ASSERT_GE(drawings.size(), 6u);
     for (const auto& [name, object] : drawings) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(object);
