@@ -50,6 +50,12 @@ double CategoryBarsModel::fillWidth(double regionWidth, double fraction, bool ha
     return std::max(target, shortestBar);
 }
 
+double CategoryBarsModel::growingFillWidth(double regionWidth, double fraction, double progress) {
+    const double from = fillWidth(regionWidth, fraction, false, false);
+    const double to = fillWidth(regionWidth, fraction, true, false);
+    return from + (to - from) * progress;
+}
+
 CategoryBarsModel CategoryBarsModel::make(const std::vector<AppGroupShare>& shares, std::string_view locale) {
     CategoryBarsModel model;
     const double largest = maxShare(shares);

@@ -46,6 +46,10 @@ struct CategoryBarsModel {
     // The fill's width: the region's width times the fraction once the bars
     // have grown (or at once under Reduce Motion), at least 4 points.
     static double fillWidth(double regionWidth, double fraction, bool hasAppeared, bool reduceMotion);
+    // The fill's width while it grows: the spring moves the width itself,
+    // from the stub to the full fill, so `progress` (the spring's, 0 to 1,
+    // a little past 1 when it overshoots) of the way between the two.
+    static double growingFillWidth(double regionWidth, double fraction, double progress);
 };
 
 } // namespace quillotte

@@ -48,7 +48,7 @@ public:
         const auto& row = owner_->model_.rows[static_cast<std::size_t>(index_)];
         const double width = barRegion().width();
         if (owner_->environment_.reduceMotion) return CategoryBarsModel::fillWidth(width, row.fraction, true, true);
-        return std::max(width * row.fraction * owner_->growth_->value(), CategoryBarsModel::shortestBar);
+        return CategoryBarsModel::growingFillWidth(width, row.fraction, owner_->growth_->value());
     }
 
 protected:
@@ -169,6 +169,8 @@ void CategoryBarsView::showEvent(QShowEvent* event) {
 }
 
 void CategoryBarsView::finishAnimations() { growth_->finish(); }
+
+void CategoryBarsView::seekAnimationsForTesting(double seconds) { growth_->seekForTesting(seconds); }
 
 void CategoryBarsView::showAppeared() {
     hasAppeared_ = true;

@@ -35,6 +35,8 @@ public:
     QRectF barRegion(int row) const;
     QWidget* rowWidget(int row) const;
     void finishAnimations();
+    // Puts the growth at `seconds` after it started.
+    void seekAnimationsForTesting(double seconds);
     void showAppeared() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;

@@ -3,6 +3,7 @@
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -19,9 +20,9 @@ GoalRingView::GoalRingView(double fraction, double frameSide, double lineWidth, 
                            std::optional<std::string> onceKey, QWidget* parent)
     : QWidget(parent), fraction_(fraction), frameSide_(frameSide), lineWidth_(lineWidth), tint_(tint), track_(track),
       onceKey_(std::move(onceKey)) {
+    hideFromAccessibility(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QString());
     shown_ = std::make_unique<AnimatedValue>(target());
     connect(shown_.get(), &AnimatedValue::changed, this, [this] { update(); });
 }
@@ -56,13 +57,22 @@ void GoalRingView::showAppeared() {
     shown_->set(target());
 }
 
-void GoalRingView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (hasDrawn_) return;
+void GoalRingView::enterAgain() {
+    hasDrawn_ = false;
+    shown_->set(target());
+    if (isVisible()) appear();
+}
+
+void GoalRingView::appear() {
     if (onceKey_) MotionOnce::markPlayed(*onceKey_);
     hasDrawn_ = true;
     if (environment_.reduceMotion) shown_->set(target());
     else shown_->animateTo(target(), ringDrawAnimation);
+}
+
+void GoalRingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!hasDrawn_) appear();
 }
 
 void GoalRingView::setEnvironment(const ViewEnvironment& environment) {
@@ -129,9 +139,11 @@ GoalRing::GoalRing(double fraction, std::optional<std::int64_t> number, bool isG
                              std::move(onceKey), this)),
       disc_(new GoalMetDisc(GoalRingModel::discDiameter, GoalRingModel::checkSize, this)),
       numberBlock_(new TextBlock(this)), met_(std::make_unique<AnimatedValue>(isGoalMet ? 1 : 0)) {
+    // The screen that shows the gauge says its value in words.
+    hideFromAccessibility(*this);
+    hideFromAccessibility(*numberBlock_);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QString());
     // The serif at a fixed 24 points: it does not follow the text size.
     TextStyle style;
     style.face = TextStyle::Face::serif;
@@ -177,7 +189,12 @@ void GoalRing::setValues(double fraction, std::optional<std::int64_t> number, bo
     ring_->setFraction(fraction);
     if (isGoalMet != isGoalMet_) {
         isGoalMet_ = isGoalMet;
-        if (!isGoalMet) ring_->show();
+        if (!isGoalMet) {
+            // The ring comes back as a new drawing: without a played once
+            // key it grows from empty again.
+            ring_->enterAgain();
+            ring_->show();
+        }
         met_->animateTo(isGoalMet ? 1 : 0, PillMotion::settle(environment_.reduceMotion));
     }
     applyMet();
@@ -213,10 +230,8 @@ void GoalRing::resizeEvent(QResizeEvent*) {
     placeNumber();
 }
 
-// The number is drawn only, like the ring: it has no name of its own.
 void GoalRing::showNumber(bool rolls) {
     numberBlock_->setText(numberText(), rolls ? TextBlock::Change::numericRoll : TextBlock::Change::instant);
-    numberBlock_->setAccessibleName(QString());
 }
 
 // Centred in the ring, one line tall.

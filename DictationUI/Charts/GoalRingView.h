@@ -39,6 +39,9 @@ public:
     double lineWidth() const { return lineWidth_; }
     void finishAnimations();
     void showAppeared() override;
+    // Starts over as a drawing that has not come on screen yet (the goal
+    // ring shows it again after its disc), and comes on screen if shown.
+    void enterAgain();
 
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
@@ -49,6 +52,8 @@ protected:
 
 private:
     double target() const;
+    // Marks the once key and draws the value, growing unless motion is reduced.
+    void appear();
 
     double fraction_;
     double frameSide_;

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Charts/GoalRingModel.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 
 #include <QPainter>
@@ -37,11 +38,11 @@ HalfRingGauge::HalfRingGauge(double fraction, std::optional<double> marker, doub
                              DynamicColor track, QWidget* parent)
     : QWidget(parent), fraction_(fraction), marker_(marker), lineWidth_(lineWidth), tint_(tint), track_(track),
       shown_(std::make_unique<AnimatedValue>(0)) {
+    hideFromAccessibility(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(QString());
     connect(shown_.get(), &AnimatedValue::changed, this, [this] { update(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -127,9 +128,9 @@ PersonaMark::PersonaMark(std::string primarySymbol, std::string secondarySymbol,
                          std::int64_t bounce, QWidget* parent)
     : QWidget(parent), primary_(std::move(primarySymbol)), secondary_(std::move(secondarySymbol)), tint_(tint),
       metrics_(PersonaMetrics::make(size)), bounce_(bounce), lift_(std::make_unique<AnimatedValue>(0)) {
+    hideFromAccessibility(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QString());
     connect(lift_.get(), &AnimatedValue::changed, this, [this] {
         // Up and straight back down: the bounce ends where it began.
         if (lift_->value() >= 0.999 && lift_->target() == 1) lift_->animateTo(0, PillMotion::shortSpring);

@@ -3,6 +3,7 @@
 #include "DictationUI/Charts/WeekRingStripModel.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Motion/MotionDebug.h"
 #include "DictationUI/Motion/MotionOnce.h"
@@ -21,9 +22,10 @@ QFont letterFont(bool bold) { return Fonts::systemFont(WeekSparklineModel::lette
 } // namespace
 
 WeekSparklineView::WeekSparklineView(std::vector<WeekStripDay> days, QWidget* parent) : QWidget(parent) {
+    // Its callers say the week aloud around it.
+    hideFromAccessibility(*this);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(QString());
     setDays(std::move(days));
 }
 

@@ -57,12 +57,13 @@ private:
     PillAppearance appearance_;
 };
 
-// The card holds its texts and its button as elements; the phase's symbol
-// and the waveform are not read. The toolkit lists every child widget, so
-// the card names its readable children itself.
+// The card is one element, labelled with what edit by voice is doing, that
+// holds its texts and its button as elements; the phase's symbol and the
+// waveform are not read. The toolkit lists every child widget, so the card
+// names its readable children itself.
 class CardAccessible final : public QAccessibleWidget {
 public:
-    explicit CardAccessible(Card* card) : QAccessibleWidget(card) {}
+    explicit CardAccessible(Card* card) : QAccessibleWidget(card, QAccessible::Grouping) {}
 
     int childCount() const override { return int(readable().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -264,7 +265,7 @@ void EditByVoicePanelView::setContent(const EditByVoicePanelContent& content) {
 
     d->fullTextBox->setVisible(content.showsFullText());
     if (content.showsFullText()) d->fullText->setText(QString::fromStdString(content.selection));
-    setAccessibleName(QString::fromStdString(content.accessibilityLabel()));
+    d->card->setAccessibleName(QString::fromStdString(content.accessibilityLabel()));
     if (phaseChanged) {
         d->phaseChange->set(0);
         d->phaseChange->animateTo(1, PillMotion::settle(d->reducesMotion));

@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -180,10 +181,12 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
     linkLayout->addStretch(1);
     TextStyle chevronStyle = EditorialStyles::quietText(11, environment);
     chevronStyle.weight = 600;
-    auto* chevron = new TextBlock(QStringLiteral("\u203A"), chevronStyle);
+    // A drawing: not read. Kept out before its text names it.
+    auto* chevron = new TextBlock;
+    hideFromAccessibility(*chevron);
+    chevron->setStyle(chevronStyle);
+    chevron->setText(QStringLiteral("\u203A"));
     chevron->setObjectName("homeSeeAllChevron");
-    // A drawing: not read.
-    chevron->setAccessibleName(QString());
     linkLayout->addWidget(chevron);
     link->setMinimumHeight(40);
     connect(link, &QAbstractButton::clicked, this, [open = actions.openHistory] {

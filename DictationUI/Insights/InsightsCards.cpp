@@ -11,6 +11,7 @@
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -41,8 +42,10 @@ EditorialCard* plainCard() {
     return new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
 }
 
-// One accessibility element for the whole card.
+// One accessibility element for the whole card: its texts and drawings are
+// not read on their own.
 void speakAs(QWidget* widget, const QString& label) {
+    markSingleElement(*widget, QAccessible::StaticText);
     widget->setAccessibleName(label);
     widget->setFocusPolicy(Qt::NoFocus);
 }

@@ -13,7 +13,9 @@
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/Animation.h"
@@ -62,7 +64,8 @@ StreakFlame::StreakFlame(const StreakSummary& streak, double size, ClaimBounce c
                          const ViewEnvironment& environment, QWidget* parent)
     : QWidget(parent), streak_(streak), size_(size), claimBounce_(std::move(claimBounce)), environment_(environment),
       lift_(std::make_unique<AnimatedValue>(0)) {
-    setAccessibleName({});
+    // The streak block's label speaks for it.
+    hideFromAccessibility(*this);
     // Room for the bounce's growth.
     setFixedSize((SymbolImage::sizeFor(size_) * 1.2).toSize());
     connect(lift_.get(), &AnimatedValue::changed, this, [this] {
@@ -121,6 +124,7 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     sc->setContentsMargins(0, 0, 0, 0);
     sc->setSpacing(16);
     auto* block = new QWidget;
+    markSingleElement(*block, QAccessible::StaticText);
     block->setObjectName("streakBlock");
     auto* b = new QVBoxLayout(block);
     b->setContentsMargins(0, 0, 0, 0);
@@ -165,6 +169,7 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     gc->setContentsMargins(0, 0, 0, 0);
     gc->setSpacing(16);
     auto* goalRow = new QWidget;
+    markSingleElement(*goalRow, QAccessible::StaticText);
     goalRow->setObjectName("goalRow");
     auto* gr = new QHBoxLayout(goalRow);
     gr->setContentsMargins(0, 0, 68, 0);

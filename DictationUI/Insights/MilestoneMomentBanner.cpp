@@ -7,6 +7,7 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -34,8 +35,9 @@ MilestoneMomentMark::MilestoneMomentMark(const Milestone& milestone, const ViewE
     : QWidget(parent), symbol_(milestone.kind == Milestone::Kind::streak ? "flame.fill" : "text.word.spacing"),
       environment_(e), beats_(MilestoneMomentBeats::make(milestone, e.reduceMotion, MotionDebug::isFrozen())),
       clock_(new AnimatedValue(0, this)) {
+    // The banner's texts say what it marks.
+    hideFromAccessibility(*this);
     setFixedSize(44, 44);
-    setAccessibleName({});
     connect(clock_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
 

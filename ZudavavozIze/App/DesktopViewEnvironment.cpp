@@ -25,6 +25,8 @@ ViewEnvironment DesktopViewEnvironment::read(const AppSettings& settings, const 
         const platform::DisplayPreferences preferences = display->current();
         e.boldText = preferences.boldText;
         e.increaseContrast = preferences.increaseContrast;
+        // The desktops have no setting of their own for less transparency;
+        // high contrast is the nearest, so it stands for both.
         e.reduceTransparency = preferences.increaseContrast;
     }
     return e;

@@ -4,11 +4,14 @@
 #include "DictationUI/Charts/ShareStampButton.h"
 #include "DictationUI/Charts/WeekRingStripView.h"
 #include "DictationUI/Charts/WeekSparklineView.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/MotionOnce.h"
+#include "DictationUI/Motion/PillMotion.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "DictationUI/tests/support/SampleHistory.h"
 
@@ -16,12 +19,15 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 namespace quillotte {
 namespace {
@@ -83,6 +89,31 @@ TEST(CategoryBarsModel, BarsAreRelativeToTheLargestShare) {
     EXPECT_EQ(CategoryBarsModel::fillWidth(200, 0, true, false), 4);
     EXPECT_EQ(CategoryBarsModel::fillWidth(200, 0.5, false, false), 4);
     EXPECT_EQ(CategoryBarsModel::fillWidth(200, 0.5, false, true), 100);
+}
+
+// While the bars grow, the spring carries each fill's width from the
+// 4-point stub to its length: the same share of the way for every bar.
+TEST(CategoryBarsModel, AGrowingFillIsTheSpringsShareOfTheWayFromTheStub) {
+    // clang-format off
+    const struct {
+        double region, fraction, progress, width;
+    } rows[] = {
+        {200, 1, 0, 4},
+        {200, 1, 0.05, 13.8},
+        {200, 1, 0.25, 53},
+        {200, 1, 0.5, 102},
+        {200, 1, 1, 200},
+        {200, 1, 1.01, 201.96},  // the spring's overshoot
+        {200, 0.5, 0.5, 52},
+        {200, 0.5, 1, 100},
+        {200, 0.01, 0.5, 4},     // a bar no longer than the stub stays the stub
+        {200, 0, 1, 4},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.fraction << " at " << row.progress);
+        EXPECT_NEAR(CategoryBarsModel::growingFillWidth(row.region, row.fraction, row.progress), row.width, 1e-9);
+    }
 }
 
 TEST(CategoryBarsModel, SpokenLabelsRoundHalvesAwayFromZero) {
@@ -148,6 +179,26 @@ TEST_F(ChartRender, CategoryBarsGrowFromAStubAndDrawFromRealShares) {
     EXPECT_EQ(calm.barRegion(0).x(), 0);
     EXPECT_EQ(calm.barRegion(0).width(), 420);
     EXPECT_TRUE(CategoryBarsView({}, red, 128).model().rows.empty());
+}
+
+// On screen, the bars follow the gentle spring on their widths from the
+// first frame: a long bar is already past the stub when the spring has
+// barely moved.
+TEST_F(ChartRender, CategoryBarsGrowAlongTheGentleSpringFromTheStub) {
+    CategoryBarsView bars({share(AppCategory::email, 10, 0.5), share(AppCategory::prose, 5, 0.25)}, red, 128);
+    bars.resize(420, bars.heightForWidth(420));
+    bars.show();
+    const double full = bars.barRegion(0).width();
+    for (const double seconds : {0.02, 0.05, 0.2, 0.4}) {
+        SCOPED_TRACE(seconds);
+        bars.seekAnimationsForTesting(seconds);
+        const double g = PillMotion::gentleSpring.progress(seconds);
+        EXPECT_NEAR(bars.fillWidth(0), 4 + (full - 4) * g, 1e-6);
+        EXPECT_NEAR(bars.fillWidth(1), 4 + (full / 2 - 4) * g, 1e-6);
+    }
+    bars.finishAnimations();
+    EXPECT_DOUBLE_EQ(bars.fillWidth(0), full);
+    bars.hide();
 }
 
 std::vector<WeekStripDay> week(std::vector<std::int64_t> words, int today = 3) {
@@ -311,6 +362,80 @@ TEST_F(ChartRender, TheGoalRingShowsTheCountOrTheDisc) {
     met.finishAnimations();
     EXPECT_EQ(met.metProgress(), 0);
     met.hide();
+}
+
+// A goal raised after it was met brings the ring back in place of the disc
+// as a new drawing: without a key it grows from empty again; a ring whose
+// key has played, or under Reduce Motion, shows its value at once.
+TEST_F(ChartRender, TheRingThatComesBackAfterTheDiscGrowsAgainWithoutAKey) {
+    const struct {
+        const char* name;
+        std::optional<std::string> key;
+        bool reduceMotion;
+        double startsAt;
+    } rows[] = {
+        {"no key", std::nullopt, false, 0},
+        {"a key that has played", std::string("tests.goalRing"), false, 0.5},
+        {"no key, Reduce Motion", std::nullopt, true, 0.5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MotionOnce::reset();
+        ViewEnvironment env;
+        env.reduceMotion = row.reduceMotion;
+        GoalRing ring(0.8, 4, false, red, row.key);
+        propagateEnvironment(&ring, env);
+        ring.resize(ring.sizeHint());
+        ring.show();
+        ring.finishAnimations();
+        ASSERT_DOUBLE_EQ(ring.ring()->shownFraction(), 0.8);
+        ring.setValues(1, 5, true);
+        ring.finishAnimations();
+        ASSERT_EQ(ring.metProgress(), 1);
+
+        ring.setValues(0.5, 5, false);
+        EXPECT_DOUBLE_EQ(ring.ring()->shownFraction(), row.startsAt);
+        EXPECT_TRUE(ring.ring()->hasDrawn()) << "it has come on screen again";
+        ring.finishAnimations();
+        EXPECT_DOUBLE_EQ(ring.ring()->shownFraction(), 0.5);
+        EXPECT_EQ(ring.metProgress(), 0);
+        ring.hide();
+    }
+}
+
+// The ring, its count, the half-ring gauge, the persona mark and the week
+// sparkline are drawings: a screen reader meets none of them, only what
+// stands beside.
+TEST_F(ChartRender, TheGaugesAndMarksAreNoElements) {
+    QWidget screen;
+    auto* column = new QVBoxLayout(&screen);
+    auto* goal = new GoalRing(0.4, 12, false, red, std::nullopt);
+    auto* drawing = new GoalRingView(0.4, 24, 3, red, blue, std::nullopt);
+    auto* gauge = new HalfRingGauge(0.5, 0.25, 9, red, blue);
+    auto* mark = new PersonaMark("waveform", "sparkles", red, 96, 0);
+    auto* sparkline = new WeekSparklineView(week({120, 0, 300, 80, 0, 0, 0}));
+    auto* beside = new TextBlock(QStringLiteral("Today"), TextStyle{});
+    for (QWidget* widget : std::initializer_list<QWidget*>{goal, drawing, gauge, mark, sparkline, beside})
+        column->addWidget(widget);
+    screen.show();
+    const std::vector<QObject*> elements = testing::accessibleElements(&screen);
+    const auto isElement = [&](QObject* object) {
+        return std::find(elements.begin(), elements.end(), object) != elements.end();
+    };
+    const struct {
+        const char* name;
+        QObject* object;
+    } drawings[] = {
+        {"goal ring", goal},           {"its ring drawing", goal->ring()}, {"its count", goal->numberBlock()},
+        {"ring drawing", drawing},     {"half-ring gauge", gauge},         {"persona mark", mark},
+        {"week sparkline", sparkline},
+    };
+    for (const auto& row : drawings) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(isElement(row.object));
+    }
+    EXPECT_TRUE(isElement(beside)) << "the text beside them is still read";
+    screen.hide();
 }
 
 // The middle count is drawn in the ring's centre; a new count rolls its

@@ -97,7 +97,8 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     view.setOnRevert([&] { ++reverts; });
     view.findChild<QPushButton*>()->click();
     EXPECT_EQ(reverts, 1);
-    EXPECT_EQ(view.accessibleName().toStdString(), "Edit by voice. Replaced.");
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("editByVoiceCard"))->accessibleName().toStdString(),
+              "Edit by voice. Replaced.");
 
     // A long selection shows in full, in at most 420 points.
     EditByVoicePanelContent failed = content(Phase::failed, "That rewrite added too much. Nothing was changed.");
@@ -167,6 +168,36 @@ TEST(EditByVoicePanelRender, TheSymbolAndTheWaveformAreNoElements) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "The selected text, in full"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Revert"), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Replaced."), 1);
+    view.hide();
+}
+
+// The label belongs to the card, the element that holds the texts and
+// Revert, not to the window around it: a reader in the card hears what edit
+// by voice is doing, and the card's label changes with the status.
+TEST(EditByVoicePanelRender, TheCardItselfCarriesTheLabelAndHoldsItsElements) {
+    testing::ensureApplication();
+    EditByVoicePanelView view(PillAppearance::liquidGlass);
+    EditByVoicePanelContent replaced = content(Phase::replaced, "Replaced.");
+    replaced.canRevert = true;
+    view.setContent(replaced);
+    view.show();
+    auto* card = view.findChild<QWidget*>(QStringLiteral("editByVoiceCard"));
+    ASSERT_TRUE(card);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&view);
+    EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "") << "the window does not speak for the card";
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(card);
+    EXPECT_EQ(element->text(QAccessible::Name).toStdString(), "Edit by voice. Replaced.");
+    std::vector<QAccessibleInterface*> inside;
+    for (int i = 0; i < element->childCount(); ++i) collectAccessible(element->child(i), inside);
+    std::vector<std::string> names;
+    for (QAccessibleInterface* child : inside) names.push_back(child->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Revert"), 1) << "Revert is inside the card";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Replaced."), 1) << "the status line is inside the card";
+
+    view.setContent(content(Phase::failed, "Nothing heard."));
+    EXPECT_EQ(element->text(QAccessible::Name).toStdString(), "Edit by voice. Nothing heard.");
+    view.setContent(content(Phase::failed, ""));
+    EXPECT_EQ(element->text(QAccessible::Name).toStdString(), "Edit by voice. ");
     view.hide();
 }
 

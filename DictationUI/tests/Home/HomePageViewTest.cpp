@@ -1,6 +1,7 @@
 #include "DictationUI/Home/HomePageView.h"
 
 #include "DictationUI/Charts/GoalRingView.h"
+#include "DictationUI/Charts/WeekSparklineView.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -259,9 +261,6 @@ TEST_F(HomePageViewTest, BlocksReadAsOneElementAndDrawingsAreNotRead) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page->hero()->waveform())->text(QAccessible::Name), "");
 }
 
-// The symbol's disc stands beside the title's first line: its line at 0.72
-// of its height on the title's first baseline, for a short title and for
-// one that wraps and shrinks, wide and narrow.
 TEST_F(HomePageViewTest, TheGuideAndTheWaveformAreNoElements) {
     show(busyDay());
     ASSERT_FALSE(page->findChildren<GuideView*>().isEmpty());
@@ -271,6 +270,29 @@ TEST_F(HomePageViewTest, TheGuideAndTheWaveformAreNoElements) {
     EXPECT_TRUE(contains(readOut(page.get()), QStringLiteral("The last dictation"))) << "the rest is still read";
 }
 
+// Today's goal is read as its sentence with the ring's value beside it; the
+// ring, its drawing, the week's sparkline and the link's chevron are not
+// elements of their own.
+TEST_F(HomePageViewTest, TheGoalRingTheSparklineAndTheChevronAreNoElements) {
+    show(busyDay());
+    ASSERT_FALSE(page->findChildren<GoalRing*>().isEmpty());
+    EXPECT_EQ(testing::firstElementOf<GoalRing>(page.get()), nullptr);
+    EXPECT_EQ(testing::firstElementOf<GoalRingView>(page.get()), nullptr);
+    ASSERT_FALSE(page->findChildren<WeekSparklineView*>().isEmpty());
+    EXPECT_EQ(testing::firstElementOf<WeekSparklineView>(page.get()), nullptr);
+    ASSERT_TRUE(page->todayDictations());
+    QWidget* chevron = page->todayDictations()->findChild<QWidget*>("homeSeeAllChevron");
+    ASSERT_TRUE(chevron);
+    const std::vector<QObject*> elements = testing::accessibleElements(page.get());
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), chevron), 0);
+    QAccessibleInterface* goal = QAccessible::queryAccessibleInterface(page->hero()->sentenceText()->parentWidget());
+    EXPECT_TRUE(contains(readOut(page.get()), goal->text(QAccessible::Name))) << "the goal is still read";
+    EXPECT_FALSE(goal->text(QAccessible::Value).isEmpty());
+}
+
+// The symbol's disc stands beside the title's first line: its line at 0.72
+// of its height on the title's first baseline, for a short title and for
+// one that wraps and shrinks, wide and narrow.
 TEST_F(HomePageViewTest, TheSymbolDiscLinesUpWithTheTitlesFirstBaseline) {
     HomeStatus::Inputs restart;
     restart.triggerProblem = HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps();

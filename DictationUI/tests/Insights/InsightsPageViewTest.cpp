@@ -24,9 +24,11 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Insights/Wording/InsightsWording.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -42,6 +44,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillotte {
 namespace {
@@ -681,6 +686,69 @@ TEST_F(InsightsPageViewTest, TheVoiceCardsHeaderAndTheSmallCardsAreReadAsOneElem
         EXPECT_EQ(read->childCount(), 0);
         EXPECT_EQ(read->text(QAccessible::Name).toStdString(), row.spoken);
     }
+}
+
+// On a page of a year's use, the hero's streak block and goal row and the
+// speed card are each read as one element by their labels; the goal ring,
+// the flame, the gauge, the milestone's mark and the persona mark are
+// drawings no screen reader meets, and the share stamp is still a button.
+TEST_F(InsightsPageViewTest, TheRingsTheGaugeAndTheMarksAreNoElements) {
+    const InsightsSnapshot s = yearSnapshot();
+    InsightsPageState state = yearState();
+    state.pendingMilestone = Milestone{Milestone::Kind::streak, 30};
+    auto view = page(state);
+    settle(*view);
+    auto* hero = findView<InsightsHeroView>(view.get(), "insightsHero");
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(hero->findChild<QWidget*>("streakFlame")) << "a year of use has a streak";
+    YourVoiceCard voice(nightOwl(), std::nullopt, false, [] {}, {});
+    voice.show();
+    QApplication::processEvents();
+
+    std::vector<QObject*> elements = testing::accessibleElements(view.get());
+    const std::vector<QObject*> voiceElements = testing::accessibleElements(&voice);
+    elements.insert(elements.end(), voiceElements.begin(), voiceElements.end());
+    const auto isElement = [&](QObject* object) {
+        return std::find(elements.begin(), elements.end(), object) != elements.end();
+    };
+    std::vector<std::pair<std::string, QObject*>> drawings;
+    for (QWidget* widget : view->findChildren<QWidget*>()) {
+        if (dynamic_cast<GoalRing*>(widget)) drawings.emplace_back("goal ring", widget);
+        if (dynamic_cast<GoalRingView*>(widget)) drawings.emplace_back("ring drawing", widget);
+        if (dynamic_cast<HalfRingGauge*>(widget)) drawings.emplace_back("gauge", widget);
+        if (dynamic_cast<StreakFlame*>(widget)) drawings.emplace_back("flame", widget);
+        if (dynamic_cast<MilestoneMomentMark*>(widget)) drawings.emplace_back("milestone mark", widget);
+    }
+    drawings.emplace_back("persona mark", voice.findChild<QWidget*>("personaMark"));
+    ASSERT_GE(drawings.size(), 6u);
+    for (const auto& [name, object] : drawings) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(object);
+        EXPECT_FALSE(isElement(object));
+    }
+
+    const struct {
+        const char* name;
+        QWidget* widget;
+        std::string spoken;
+    } blocks[] = {
+        {"goal row", hero->findChild<QWidget*>("goalRow"),
+         InsightsWording::goalRowSpokenSummary(s.facts, false, ViewEnvironment{}.locale)},
+        {"streak block", hero->findChild<QWidget*>("streakBlock"), ""},
+        {"speed card", view->findChild<QWidget*>("speedCard"), ""},
+    };
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block.name);
+        ASSERT_TRUE(block.widget);
+        EXPECT_TRUE(isElement(block.widget));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(block.widget);
+        EXPECT_EQ(read->childCount(), 0) << "its texts and drawings are not read again";
+        EXPECT_FALSE(read->text(QAccessible::Name).isEmpty());
+        if (!block.spoken.empty()) {
+            EXPECT_EQ(read->text(QAccessible::Name).toStdString(), block.spoken);
+        }
+    }
+    EXPECT_TRUE(isElement(view->findChild<QWidget*>("shareStreak"))) << "the share stamp is still a button";
 }
 
 TEST_F(InsightsPageViewTest, ScreenshotsInDarkAndNarrow) {
