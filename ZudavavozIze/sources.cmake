@@ -660,6 +660,7 @@ set(ZudavavozIze_TESTS
   tests/Shell/AcknowledgementsWindowControllerTest.cpp
   tests/Shell/CommandsPageRegistrationTest.cpp
   tests/Shell/InsightsPageRegistrationTest.cpp
+  tests/Shell/ShellMenuBarTest.cpp
   tests/Shell/ShellPagesTest.cpp
   tests/Shell/StreakHistoryTest.cpp
   tests/Shell/VoicePageRegistrationTest.cpp

@@ -151,7 +151,9 @@ TEST_F(StatusItemOnDesktop, ARightClickOpensTheMenuBuiltThenForTheTriggersProble
         ASSERT_GE(shown.size(), 3u);
         EXPECT_EQ(shown[0], std::string("(off) ") + row.statusLine);
         EXPECT_EQ(shown[1], row.triggerItem);
-        EXPECT_EQ(shown.back(), "Quit Quillotte");
+        EXPECT_EQ(shown[shown.size() - 3], "Quit Quillotte");
+        EXPECT_EQ(shown[shown.size() - 2], "---");
+        EXPECT_EQ(shown.back(), "> Kind for the next dictation");
         // Closed as a user closes it, by a click outside.
         testing::ShellWindow outside;
         outside.x = 300;
