@@ -88,7 +88,7 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
     start();
     ASSERT_TRUE(app->waitForLog("status item installed, tray available true"));
     EXPECT_TRUE(app->waitForLog(
-        "status item waveform: Quillotte Hold right Alt to dictate Click to open, right-click for the menu."));
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
     auto icon = waitForTrayIcon();
     ASSERT_TRUE(icon);
     EXPECT_GT(icon->width, 0);
@@ -106,9 +106,10 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
 
 // The tray icon's tooltip and menu as the running application shows them;
 // QUILLOTTE_SCREENSHOT_DIR keeps the pictures.
-TEST_F(ShellProcess, TheTooltipAndTheMenuNameTheLinuxTrigger) {
+TEST_F(ShellProcess, TheTooltipSaysWhatTheClicksDoAndTheMenuOpensBesideIt) {
     start();
-    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte Hold right Alt to dictate"));
+    ASSERT_TRUE(app->waitForLog("tap running, trigger"));
+    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
     auto icon = waitForTrayIcon();
     ASSERT_TRUE(icon);
     const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
