@@ -109,8 +109,7 @@ void PresentationController::apply(bool isLaunch) {
     ActivationPolicy::update();
     if (showsStatusItem_.get()) {
         statusItem_.install();
-        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(),
-                              statusNotices());
+        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusNotices());
     } else {
         statusItem_.uninstall();
         panel_.hide();

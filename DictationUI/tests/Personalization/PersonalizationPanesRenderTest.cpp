@@ -658,7 +658,8 @@ TEST_F(PanesRender, ASnippetFileThatCannotBeReadAsTextImportsNothingQuietly) {
     settle(scheduler);
     QTemporaryDir dir;
     const std::string latin1 = (dir.path() + "/latin1.json").toStdString();
-    std::ofstream(latin1, std::ios::binary) << R"([{"trigger":"brb","expansion":"caf)" << '\xe9' << R"(","isEnabled":true}])";
+    std::ofstream(latin1, std::ios::binary)
+        << R"([{"trigger":"brb","expansion":"caf)" << '\xe9' << R"(","isEnabled":true}])";
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.json"));
     const std::size_t before = service->snippets.size();
     for (const std::string& path : {latin1, (dir.path() + "/folder.json").toStdString()}) {

@@ -142,8 +142,8 @@ PanelBody MainWindowController::panelBody() {
         const double w = view_->width();
         const double h = view_->height() - (toolbar ? toolbar->height() : MainWindowView::toolbarHeight);
         const QRect frame = window_->frameGeometry();
-        const double contentTop = window_->geometry().top() + view_->mapTo(window_, QPoint(0, 0)).y() +
-                                  (view_->height() - h);
+        const double contentTop =
+            window_->geometry().top() + view_->mapTo(window_, QPoint(0, 0)).y() + (view_->height() - h);
         const double chrome = contentTop - frame.top();
         if (w > 0 && h > 0 && chrome > 0 && chrome < frame.height()) return PanelBody{w, h, chrome};
     }

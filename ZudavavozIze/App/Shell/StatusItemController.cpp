@@ -12,7 +12,7 @@ StatusItemController::StatusItemController(TrayMenu& menu) : menu_(menu) {}
 StatusItemController::~StatusItemController() = default;
 
 std::string StatusItemController::toolTip(const std::string& notices) {
-    return notices.empty() ? std::string(clickHint) : clickHint + ("\n" + notices);
+    return notices.empty() ? std::string(toolTipText) : toolTipText + ("\n" + notices);
 }
 
 void StatusItemController::install() {

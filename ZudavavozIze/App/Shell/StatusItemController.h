@@ -20,7 +20,7 @@ class TrayMenu;
 // line, and the symbol shows the state. Main thread; the menu outlives it.
 class StatusItemController final : public StatusItemHosting {
 public:
-    static constexpr const char* clickHint = "Quillotte. Click to open, right-click for the menu.";
+    static constexpr const char* toolTipText = "Quillotte. Click to open, right-click for the menu.";
 
     explicit StatusItemController(TrayMenu& menu);
     ~StatusItemController() override;

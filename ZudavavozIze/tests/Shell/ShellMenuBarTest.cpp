@@ -30,8 +30,10 @@ QMenu* menuNamed(QMenuBar& bar, const QString& title) {
 std::vector<std::string> rowsOf(QMenu& menu) {
     std::vector<std::string> rows;
     for (QAction* action : menu.actions()) {
-        if (action->isSeparator()) rows.push_back("---");
-        else rows.push_back((action->menu() ? "> " : "") + action->text().toStdString());
+        if (action->isSeparator())
+            rows.push_back("---");
+        else
+            rows.push_back((action->menu() ? "> " : "") + action->text().toStdString());
     }
     return rows;
 }
@@ -40,11 +42,12 @@ TEST(ShellMenuBar, TheDictationMenuEndsInADividerAndTheKindsWhoseHelpSaysWhatThe
     ensureApplication();
     AppFormattingCenter center(std::make_shared<ToneOverrideSlot>());
     QWidget window;
-    QMenuBar* bar = makeShellMenuBar(&window, [] { return PresentationCommands::Inputs{}; }, [](auto) {}, &center);
+    QMenuBar* bar = makeShellMenuBar(
+        &window, [] { return PresentationCommands::Inputs{}; }, [](auto) {}, &center);
     QMenu* dictation = menuNamed(*bar, "Dictation");
     ASSERT_TRUE(dictation);
     EXPECT_EQ(rowsOf(*dictation), (std::vector<std::string>{"Paste last transcript", "Pause dictation", "---",
-                                                           "> Kind for the next dictation"}));
+                                                            "> Kind for the next dictation"}));
     // The menu shows the tooltips of rows that have help of their own, as
     // the tray's menu does.
     QAction* kinds = dictation->actions().back();
@@ -64,7 +67,8 @@ TEST(ShellMenuBar, TheDictationMenuEndsInADividerAndTheKindsWhoseHelpSaysWhatThe
 TEST(ShellMenuBar, WithoutAFormattingCenterTheDictationMenuEndsAfterThePause) {
     ensureApplication();
     QWidget window;
-    QMenuBar* bar = makeShellMenuBar(&window, [] { return PresentationCommands::Inputs{}; }, [](auto) {});
+    QMenuBar* bar = makeShellMenuBar(
+        &window, [] { return PresentationCommands::Inputs{}; }, [](auto) {});
     QMenu* dictation = menuNamed(*bar, "Dictation");
     ASSERT_TRUE(dictation);
     EXPECT_EQ(rowsOf(*dictation), (std::vector<std::string>{"Paste last transcript", "Pause dictation"}));

@@ -109,7 +109,8 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
 TEST_F(ShellProcess, TheTooltipSaysWhatTheClicksDoAndTheMenuOpensBesideIt) {
     start();
     ASSERT_TRUE(app->waitForLog("tap running, trigger"));
-    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
+    ASSERT_TRUE(app->waitForLog(
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
     auto icon = waitForTrayIcon();
     ASSERT_TRUE(icon);
     const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
