@@ -664,7 +664,9 @@ set(ZudavavozIze_TESTS
   tests/Shell/AcknowledgementsWindowControllerTest.cpp
   tests/Shell/CommandsPageRegistrationTest.cpp
   tests/Shell/InsightsPageRegistrationTest.cpp
+  tests/Shell/ShellMenuBarTest.cpp
   tests/Shell/ShellPagesTest.cpp
+  tests/Shell/StatusItemControllerTest.cpp
   tests/Shell/StreakHistoryTest.cpp
   tests/Shell/VoicePageRegistrationTest.cpp
   tests/Sounds/SoundCuePlayerTest.cpp

@@ -27,7 +27,7 @@ std::string PersonalizationFileFormats::nameFilter(PersonalizationFileFormat for
 }
 
 std::string PersonalizationExportDocument::importNameFilter() {
-    return "Dictionary or snippet files (*.csv *.json *.txt);;All files (*)";
+    return "Dictionary or snippet files (*.csv *.json *.txt)";
 }
 
 std::optional<PersonalizationExportDocument> PersonalizationExportDocument::fromBytes(std::string_view bytes) {

@@ -3,6 +3,8 @@
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
+#include <vector>
+
 namespace quillotte {
 
 namespace {
@@ -107,8 +109,7 @@ void PresentationController::apply(bool isLaunch) {
     ActivationPolicy::update();
     if (showsStatusItem_.get()) {
         statusItem_.install();
-        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(),
-                              statusHint());
+        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusNotices());
     } else {
         statusItem_.uninstall();
         panel_.hide();
@@ -182,25 +183,29 @@ void PresentationController::trackPresentationSettings() {
         });
 }
 
-std::string PresentationController::statusHint() const {
-    std::string hint = status_->triggerHint();
-    if (const auto problem = status_->storeProblem()) hint += "\n" + *problem;
-    if (const auto notice = status_->settingsNotice()) hint += "\n" + *notice;
-    if (const auto cleanup = status_->cleanupProblem()) hint += "\n" + *cleanup;
-    return hint;
+std::string PresentationController::statusNotices() const {
+    std::vector<std::string> lines;
+    if (const auto trigger = status_->hotkeyProblem(); trigger && !trigger->is<HotkeyMonitorAvailability::Available>())
+        lines.push_back(status_->triggerHint());
+    if (const auto problem = status_->storeProblem()) lines.push_back(*problem);
+    if (const auto notice = status_->settingsNotice()) lines.push_back(*notice);
+    if (const auto cleanup = status_->cleanupProblem()) lines.push_back(*cleanup);
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 void PresentationController::refreshStatusSymbol() {
     std::weak_ptr<PresentationController> weak = weak_from_this();
     MainExecutor* main = &main_;
     struct Shown {
-        std::string symbol, label, hint;
+        std::string symbol, label, notices;
         StatusReadoutState readout;
     };
     // The readout is read inside the tracking, so it follows its inputs too.
     const Shown shown = trackObservation(
         [this] {
-            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusHint(),
+            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusNotices(),
                          readoutOf(statusLine())};
         },
         [weak, main] {
@@ -208,7 +213,7 @@ void PresentationController::refreshStatusSymbol() {
                 if (auto self = weak.lock()) self->refreshStatusSymbol();
             });
         });
-    statusItem_.setSymbol(shown.symbol, shown.label, shown.hint);
+    statusItem_.setSymbol(shown.symbol, shown.label, shown.notices);
     if (onStatusLine) onStatusLine(shown.readout);
 }
 

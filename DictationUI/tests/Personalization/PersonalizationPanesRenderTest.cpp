@@ -592,7 +592,7 @@ TEST_F(PanesRender, TheHistoryNotesTwoLinesStandBesideItsSymbol) {
     EXPECT_EQ(detail->geometry().top() - labels[0]->geometry().bottom() - 1, 2);
 }
 
-TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
+TEST_F(PanesRender, DeletingAsksFirstAndAFileThatCannotBeReadAsTextImportsNothingQuietly) {
     auto model = DictionaryPaneModel::make(service, scheduler.main());
     DictionaryPane pane(model, ViewEnvironment{});
     pane.resize(720, 900);
@@ -609,12 +609,23 @@ TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
     QTemporaryDir dir;
     const std::string latin1 = (dir.path() + "/latin1.csv").toStdString();
     std::ofstream(latin1, std::ios::binary) << "term\ncaf\xe9\n";
-    pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(latin1); }, nullptr});
-    pane.findChild<QPushButton*>("import")->click();
-    settle(scheduler);
-    EXPECT_EQ(model->notice.get(), std::string(DictionaryPaneModel::notUtf8Notice));
-    EXPECT_TRUE(shows(pane, "not UTF-8"));
-    EXPECT_EQ(service->terms.size(), 3u);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.csv"));
+    // clang-format off
+    const struct { const char* name; std::string path; } unreadable[] = {
+        {"notUtf8",  latin1},
+        {"folder",   (dir.path() + "/folder.csv").toStdString()},
+        {"missing",  (dir.path() + "/gone.csv").toStdString()},
+    };
+    // clang-format on
+    for (const auto& file : unreadable) {
+        SCOPED_TRACE(file.name);
+        pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(file.path); }, nullptr});
+        pane.findChild<QPushButton*>("import")->click();
+        settle(scheduler);
+        EXPECT_FALSE(model->notice.get()) << *model->notice.get();
+        EXPECT_EQ(service->terms.size(), 3u);
+        EXPECT_EQ(model->entries.get().size(), 3u);
+    }
 
     // A file written by the pane comes back through the same button.
     const std::string exported = (dir.path() + "/dictionary.JSON").toStdString();
@@ -637,6 +648,34 @@ TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
     ASSERT_EQ(service->terms.size(), 4u);
     EXPECT_EQ(service->terms.back().term, "quillotte");
     EXPECT_EQ(service->terms.back().replacement, "Quillotte");
+}
+
+// The snippets pane reads its files the same way: a file that cannot be
+// read as UTF-8 text adds nothing and says nothing; a readable one imports.
+TEST_F(PanesRender, ASnippetFileThatCannotBeReadAsTextImportsNothingQuietly) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    settle(scheduler);
+    QTemporaryDir dir;
+    const std::string latin1 = (dir.path() + "/latin1.json").toStdString();
+    std::ofstream(latin1, std::ios::binary)
+        << R"([{"trigger":"brb","expansion":"caf)" << '\xe9' << R"(","isEnabled":true}])";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.json"));
+    const std::size_t before = service->snippets.size();
+    for (const std::string& path : {latin1, (dir.path() + "/folder.json").toStdString()}) {
+        SCOPED_TRACE(path);
+        pane.importFrom(path);
+        settle(scheduler);
+        EXPECT_FALSE(model->notice.get()) << *model->notice.get();
+        EXPECT_EQ(service->snippets.size(), before);
+    }
+    const std::string utf8 = (dir.path() + "/snippets.json").toStdString();
+    std::ofstream(utf8, std::ios::binary) << R"([{"trigger":"brb","expansion":"café","isEnabled":true}])";
+    pane.importFrom(utf8);
+    settle(scheduler);
+    EXPECT_EQ(model->notice.get(), "Added 1 snippet.");
+    ASSERT_EQ(service->snippets.size(), before + 1);
+    EXPECT_EQ(service->snippets.back().expansion, "café");
 }
 
 // The pane is drawn anew from what each load or save brings back, and the

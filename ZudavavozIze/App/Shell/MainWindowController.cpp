@@ -92,6 +92,9 @@ QWidget* MainWindowController::makeMainWindow() {
         frame.setSize(frame.size().expandedTo(minimum));
     }
     window->setGeometry(frame);
+    // The sidebar has the keys when the window first comes up; later
+    // showings keep whatever had them when it was hidden.
+    if (view_->sidebar()->isVisibleTo(window)) view_->sidebar()->setFocus(Qt::OtherFocusReason);
     return window_;
 }
 
@@ -109,7 +112,6 @@ void MainWindowController::showMainWindow(std::optional<MainWindowItem> item) {
         ActivationPolicy::windowOpened();
     }
     ApplicationActivation::bringForward(window);
-    if (view_->sidebar()->isVisible()) view_->sidebar()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void MainWindowController::saveFrame() {
@@ -132,9 +134,18 @@ void MainWindowController::windowWillClose() {
 
 PanelBody MainWindowController::panelBody() {
     if (view_ && window_) {
+        // The content is the view under its toolbar; the chrome is all the
+        // window's frame has above it: title bar, menu bar and toolbar. A
+        // desktop's frame may also have a border below the content, which
+        // is no part of the chrome.
+        const QWidget* toolbar = view_->findChild<QWidget*>(QStringLiteral("toolbar"));
         const double w = view_->width();
-        const double h = view_->height() - MainWindowView::toolbarHeight;
-        if (w > 0 && h > 0) return PanelBody{w, h, MainWindowView::toolbarHeight};
+        const double h = view_->height() - (toolbar ? toolbar->height() : MainWindowView::toolbarHeight);
+        const QRect frame = window_->frameGeometry();
+        const double contentTop =
+            window_->geometry().top() + view_->mapTo(window_, QPoint(0, 0)).y() + (view_->height() - h);
+        const double chrome = contentTop - frame.top();
+        if (w > 0 && h > 0 && chrome > 0 && chrome < frame.height()) return PanelBody{w, h, chrome};
     }
     std::optional<std::string> saved;
     if (defaults_) {

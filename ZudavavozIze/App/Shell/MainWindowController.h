@@ -23,9 +23,11 @@ class AppSettings;
 // application quits, and a frame saved earlier wins over the centred
 // default at creation. Its content under the toolbar is 1080 x 680 at
 // first (less where the screen's free area is smaller, fitted to it) and
-// never under 960 x 560; the panel borrows that size. Every showing of a
-// hidden window and every close counts in the activation policy. Main
-// thread.
+// never under 960 x 560; the panel borrows that size, and the height of
+// everything above it as its chrome. The sidebar has the keys when the
+// window first shows; a later showing leaves them where they were. Every
+// showing of a hidden window and every close counts in the activation
+// policy. Main thread.
 class MainWindowController final : public MainWindowHosting {
 public:
     static constexpr const char* title = "Quillotte";

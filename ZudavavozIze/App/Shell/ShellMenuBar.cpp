@@ -2,6 +2,7 @@
 
 #include "DictationUI/Kinds/KindMarkMenuIcon.h"
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
+#include "ZudavavozIze/Presentation/PresentationCopy.h"
 
 #include <QActionGroup>
 #include <QKeySequence>
@@ -33,7 +34,11 @@ void addKindMenu(QMenu* menu, AppFormattingCenter& center) {
     ToneOverrideMenu model(center);
     QMenu* kinds = menu->addMenu(QString::fromStdString(model.title()));
     kinds->setObjectName("nextKindMenu");
-    kinds->setToolTip(QString::fromUtf8(ToneOverridePicker::title.data(), qsizetype(ToneOverridePicker::title.size())));
+    // The submenu's help shows as its row's tooltip; the other rows have none.
+    const QString help = QString::fromUtf8(PresentationCopy::nextDictation);
+    kinds->menuAction()->setToolTip(help);
+    kinds->menuAction()->setStatusTip(help);
+    menu->setToolTipsVisible(true);
     auto* group = new QActionGroup(kinds);
     group->setExclusive(true);
     for (const ToneOverridePicker::Row& row : model.picker().rows()) {

@@ -11,8 +11,8 @@ StatusItemController::StatusItemController(TrayMenu& menu) : menu_(menu) {}
 
 StatusItemController::~StatusItemController() = default;
 
-std::string StatusItemController::toolTip(const std::string& label, const std::string& hint) {
-    return label + "\n" + hint + "\n" + clickHint;
+std::string StatusItemController::toolTip(const std::string& notices) {
+    return notices.empty() ? std::string(toolTipText) : toolTipText + ("\n" + notices);
 }
 
 void StatusItemController::install() {
@@ -29,18 +29,20 @@ void StatusItemController::install() {
 void StatusItemController::uninstall() {
     if (!icon_) return;
     icon_.reset();
+    label_.clear();
     log_.notice("status item removed");
 }
 
-void StatusItemController::setSymbol(const std::string& name, const std::string& label, const std::string& hint) {
+void StatusItemController::setSymbol(const std::string& name, const std::string& label, const std::string& notices) {
     if (!icon_) return;
-    const std::string tip = toolTip(label, hint);
-    if (name == icon_->symbol() && tip == icon_->toolTip()) return;
+    const std::string tip = toolTip(notices);
+    if (name == icon_->symbol() && label == label_ && tip == icon_->toolTip()) return;
+    label_ = label;
     icon_->setSymbol(name);
     icon_->setToolTip(tip);
     std::string oneLine = tip;
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-    log_.info("status item %{public}s: %{public}s", name, oneLine);
+    log_.info("status item %{public}s: %{public}s; tooltip: %{public}s", name, label, oneLine);
 }
 
 } // namespace quillotte

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Kinds/KindMarkMenuIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenuImpl.h"
+#include "ZudavavozIze/Presentation/PresentationCopy.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>
@@ -14,6 +15,11 @@ namespace quillotte {
 TrayMenu::TrayMenu(AppFormattingCenter& center, MainExecutor& main, std::function<void()> quit)
     : d(std::make_shared<Impl>(center, main)) {
     d->kinds = new QMenu(&d->menu);
+    // The kind submenu's help shows as its tooltip; rows without one show none.
+    const QString help = QString::fromUtf8(PresentationCopy::nextDictation);
+    d->kinds->menuAction()->setToolTip(help);
+    d->kinds->menuAction()->setStatusTip(help);
+    d->menu.setToolTipsVisible(true);
     d->quit = std::move(quit);
     Impl* impl = d.get();
     QObject::connect(&d->menu, &QMenu::aboutToShow, [this, impl] {
@@ -43,12 +49,7 @@ void TrayMenu::rebuildRows() {
         rows.push_back(quitRow);
     }
     Impl* impl = d.get();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const MenuBarItem& row = rows[i];
-        if (i + 1 == rows.size()) {
-            d->menu.addAction(d->kinds->menuAction());
-            d->menu.addSeparator();
-        }
+    for (const MenuBarItem& row : rows) {
         if (row.isSeparator) {
             d->menu.addSeparator();
             continue;
@@ -63,6 +64,8 @@ void TrayMenu::rebuildRows() {
             else if (chosen == MenuBarAction::quit && impl->quit) impl->quit();
         });
     }
+    d->menu.addSeparator();
+    d->menu.addAction(d->kinds->menuAction());
 }
 
 std::vector<std::string> TrayMenu::shownItemsForTesting() const {
@@ -134,6 +137,8 @@ std::vector<std::string> TrayMenu::shownKindItemsForTesting() const {
 }
 
 std::string TrayMenu::shownKindTitleForTesting() const { return d->kinds->title().toStdString(); }
+
+QMenu* TrayMenu::menuForTesting() const { return &d->menu; }
 
 void TrayMenu::pickForTesting(std::size_t row) {
     std::size_t i = 0;

@@ -8,16 +8,19 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace quillotte {
 
 class TrayIcon;
 
-// The tray icon's menu: the next-dictation kind (a submenu titled with the
-// current choice, one checkable item per choice, rebuilt whenever the
-// choices change) and Quit. Given a source of rows, the menu is rebuilt from
-// it each time it opens, the kind submenu just above the last row. Picking
-// a kind changes only the center's selection. Needs the Qt application
-// object; main thread only; the center outlives it.
+// The tray icon's menu: Quit, then a divider and the next-dictation kind (a
+// submenu titled with the current choice, one checkable item per choice,
+// rebuilt whenever the choices change, with its help as its tooltip). Given
+// a source of rows, the menu is rebuilt from it each time it opens, in
+// place of Quit, and the divider and the kind submenu follow the last row.
+// Picking a kind changes only the center's selection. Needs the Qt
+// application object; main thread only; the center outlives it.
 class TrayMenu {
 public:
     TrayMenu(AppFormattingCenter& center, MainExecutor& main, std::function<void()> quit);
@@ -42,6 +45,7 @@ public:
     // checked one; for the tests.
     std::vector<std::string> shownKindItemsForTesting() const;
     std::string shownKindTitleForTesting() const;
+    QMenu* menuForTesting() const;
     void pickForTesting(std::size_t row);
 
 private:

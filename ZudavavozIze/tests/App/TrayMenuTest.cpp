@@ -3,7 +3,11 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -37,14 +41,14 @@ TEST(TrayMenu, ShowsTheNextDictationKindAndFollowsAChoice) {
     EXPECT_EQ(quits, 0);
 }
 
-TEST(TrayMenu, ShowsTheRowsAsTheyAreAtEachOpeningWithTheKindsAboveQuit) {
+TEST(TrayMenu, ShowsTheRowsAsTheyAreAtEachOpeningThenADividerAndTheKinds) {
     ensureApplication();
     ManualScheduler scheduler;
     AppFormattingCenter center(std::make_shared<ToneOverrideSlot>());
     int quits = 0;
     TrayMenu menu(center, scheduler.main(), [&] { ++quits; });
     EXPECT_EQ(menu.shownItemsForTesting(),
-              (std::vector<std::string>{"> Kind for the next dictation", "---", "Quit Quillotte"}));
+              (std::vector<std::string>{"Quit Quillotte", "---", "> Kind for the next dictation"}));
     EXPECT_TRUE(menu.chooseForTesting("Quit Quillotte"));
     EXPECT_EQ(quits, 1);
 
@@ -56,7 +60,7 @@ TEST(TrayMenu, ShowsTheRowsAsTheyAreAtEachOpeningWithTheKindsAboveQuit) {
               (std::vector<std::string>{"(off) Hold Right Alt to dictate", "Check permissions…", "---",
                                         "(off) Paste last transcript", "Pause dictation", "---",
                                         "Show Quillotte Window", "History…", "Settings…", "About Quillotte",
-                                        "> Kind for the next dictation", "---", "Quit Quillotte"}));
+                                        "Quit Quillotte", "---", "> Kind for the next dictation"}));
     EXPECT_FALSE(menu.chooseForTesting("Paste last transcript"));
 
     // The menu is built again when it opens, from the state at that moment.
@@ -72,6 +76,43 @@ TEST(TrayMenu, ShowsTheRowsAsTheyAreAtEachOpeningWithTheKindsAboveQuit) {
     EXPECT_EQ(chosen, (std::vector<MenuBarAction>{MenuBarAction::restartToFinishSetup, MenuBarAction::quit}));
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(menu.shownKindTitleForTesting(), "Kind for the next dictation");
+    EXPECT_EQ(menu.shownItemsForTesting().back(), "> Kind for the next dictation") << "still last after a rebuild";
+}
+
+// What a pointer resting on the row shows.
+std::string tooltipOver(QMenu& menu, QAction* row) {
+    QToolTip::hideText();
+    const QPoint at = menu.actionGeometry(row).center();
+    QHelpEvent event(QEvent::ToolTip, at, menu.mapToGlobal(at));
+    QCoreApplication::sendEvent(&menu, &event);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
+TEST(TrayMenu, TheKindSubmenuTellsWhatItIsForAndOtherRowsShowNoHelp) {
+    ensureApplication();
+    ManualScheduler scheduler;
+    AppFormattingCenter center(std::make_shared<ToneOverrideSlot>());
+    TrayMenu menu(center, scheduler.main(), [] {});
+    MenuBarMenu::Inputs in;
+    in.triggerName = "Right Alt";
+    menu.setRows([&] { return MenuBarMenu::items(in); }, [](MenuBarAction) {});
+    QMenu* shown = menu.menuForTesting();
+    const QList<QAction*> rows = shown->actions();
+    ASSERT_GE(rows.size(), 3);
+    QAction* kinds = rows.back();
+    ASSERT_TRUE(kinds->menu());
+    EXPECT_EQ(kinds->statusTip().toStdString(), "Which rules tidy up your next dictation.");
+    EXPECT_EQ(tooltipOver(*shown, rows[rows.size() - 3]), "") << "Quit has no help";
+    EXPECT_EQ(tooltipOver(*shown, kinds), "Which rules tidy up your next dictation.");
+    QToolTip::hideText();
+
+    // A choice retitles the submenu; its help stays.
+    menu.pickForTesting(6);
+    scheduler.runUntilIdle();
+    menu.aboutToShow();
+    kinds = shown->actions().back();
+    EXPECT_EQ(kinds->text().toStdString(), "Next dictation: Email");
+    EXPECT_EQ(kinds->toolTip().toStdString(), "Which rules tidy up your next dictation.");
 }
 
 } // namespace

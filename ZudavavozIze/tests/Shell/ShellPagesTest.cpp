@@ -22,6 +22,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -208,7 +211,9 @@ TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) 
     EXPECT_EQ(controller.selection().item.get(), MainWindowItem::kinds);
     const int toolbar = int(MainWindowView::toolbarHeight);
     EXPECT_EQ(controller.view()->size(), QSize(1080, 680 + toolbar)) << "1080 x 680 under the toolbar";
-    EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, 52})) << "the panel keeps its size once the window exists";
+    const double titleBar = controller.window()->geometry().top() - controller.window()->frameGeometry().top();
+    EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, titleBar + 52}))
+        << "the panel keeps its size once the window exists";
     controller.window()->resize(100, 100);
     EXPECT_EQ(controller.view()->size(), QSize(960, 560 + toolbar)) << "the smallest content";
     controller.view()->toggleSidebar();
@@ -229,6 +234,78 @@ TEST(MainWindowController, KeepsTheSidebarStateAndTheFrameAndCountsItsShowings) 
     again.setAvailableGeometryForTesting(QRect(0, 0, 1366, 740));
     EXPECT_EQ(again.panelBody(), (PanelBody{1100, 700, 52})) << "the saved size before the window exists";
     EXPECT_EQ(again.makeMainWindow()->geometry(), QRect(50, 60, 1100, 700)) << "a saved frame wins on any screen";
+    ActivationPolicy::resetForTesting();
+}
+
+// The panel borrows the live content under the toolbar, and as its chrome
+// all the window's frame holds above that content, the menu bar included.
+TEST(MainWindowController, ThePanelBorrowsTheLiveContentAndEverythingAboveItAsChrome) {
+    ensureApplication();
+    ActivationPolicy::resetForTesting();
+    testing::EnvironmentHarness h;
+    AppSettings& settings = h.make().settings();
+    MainWindowController controller(settings, std::make_shared<platform::InMemoryUserDefaults>(),
+                                    ShellPages::factories(settings));
+    controller.setAvailableGeometryForTesting(QRect(0, 0, 1920, 1050));
+    controller.onMade = [&] {
+        auto* bar = new QMenuBar(controller.window());
+        bar->addMenu(QStringLiteral("File"));
+        controller.window()->layout()->setMenuBar(bar);
+    };
+    controller.makeMainWindow();
+    EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, 52})) << "not laid out before it shows";
+
+    controller.showMainWindow(MainWindowItem::home);
+    QWidget* window = controller.window();
+    const auto* bar = qobject_cast<const QMenuBar*>(window->layout()->menuBar());
+    ASSERT_TRUE(bar);
+    ASSERT_GT(bar->height(), 0);
+    const int viewTop = controller.view()->mapTo(window, QPoint(0, 0)).y();
+    EXPECT_GE(viewTop, bar->height()) << "the view stands under the menu bar";
+    const double above = window->geometry().top() - window->frameGeometry().top() + viewTop + 52;
+    EXPECT_EQ(controller.panelBody(), (PanelBody{1080, 680, above}));
+
+    window->resize(1200, viewTop + 52 + 700);
+    EXPECT_EQ(controller.panelBody(), (PanelBody{1200, 700, above})) << "follows the window's size";
+    controller.window()->close();
+    ActivationPolicy::resetForTesting();
+}
+
+// The sidebar has the keys when the window first shows; showing it again,
+// open or after a close, leaves them in the field the user was typing in.
+TEST(MainWindowController, ShowingTheWindowAgainLeavesTheKeysWhereTheyWere) {
+    ensureApplication();
+    ActivationPolicy::resetForTesting();
+    testing::EnvironmentHarness h;
+    AppSettings& settings = h.make().settings();
+    MainWindowView::Factories factories;
+    factories.page = [](MainWindowItem) {
+        auto* page = new QWidget;
+        (new QLineEdit(page))->setObjectName("field");
+        return page;
+    };
+    factories.settingsBox = [](std::function<void()>) { return new QWidget; };
+    MainWindowController controller(settings, std::make_shared<platform::InMemoryUserDefaults>(), factories);
+    controller.setAvailableGeometryForTesting(QRect(0, 0, 1920, 1050));
+    controller.showMainWindow(MainWindowItem::home);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(controller.window()->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), controller.view()->sidebar()) << "the first showing";
+
+    auto* field = controller.view()->currentPage()->findChild<QLineEdit*>("field");
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    controller.showMainWindow(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), field) << "shown again while open";
+
+    controller.window()->close();
+    controller.showMainWindow(std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(controller.window()->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), field) << "shown again after a close";
+    controller.window()->close();
     ActivationPolicy::resetForTesting();
 }
 

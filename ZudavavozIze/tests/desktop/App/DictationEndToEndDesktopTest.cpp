@@ -72,7 +72,8 @@ TEST_P(DictationEndToEnd, HoldingTheTriggerWhileSpeakingPutsTheCleanedTextIntoTh
     // Ready to dictate: the trigger is watched and the model is warm.
     ASSERT_TRUE(app->waitForLog("tap running, trigger"));
     ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold "));
-    EXPECT_TRUE(app->waitForLog("status item waveform: Quillotte Hold "));
+    EXPECT_TRUE(app->waitForLog(
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
 
     const testing::DesktopMicrophone microphone;
     desktop->press(testing::XKeys::rightAlt);
@@ -307,7 +308,8 @@ TEST(ApplicationStart, WithNothingOfTheDesktopItStillStartsAndSaysWhatIsMissing)
     EXPECT_TRUE(app->waitForLog("no X display with XTest"));
     EXPECT_TRUE(app->waitForLog("no sound server"));
     EXPECT_TRUE(app->waitForLog("the trigger is not running: "));
-    EXPECT_TRUE(app->waitForLog("status item waveform: Quillotte The trigger is not running: "));
+    EXPECT_TRUE(app->waitForLog("status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for "
+                                "the menu. The trigger is not running: "));
     EXPECT_EQ(app->terminate(), 0);
 }
 

@@ -173,7 +173,8 @@ TEST(HistoryInTheApplication, AnUnreadableStoreAndMissingModelsOnABareDesktopAre
     EXPECT_TRUE(app->waitForLog("speech engine warm-up failed: modelUnavailable"));
     EXPECT_TRUE(app->waitForLog("the history holds 0 dictations"));
     // The tray's status: what the trigger lacks, then what became of the data.
-    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte The trigger is not running: "));
+    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for "
+                                "the menu. The trigger is not running: "));
     bool toldInTray = false;
     std::istringstream lines(app->log());
     for (std::string line; std::getline(lines, line);)

@@ -136,7 +136,7 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         ASSERT_TRUE(icon = testing::waitForTrayIcon(desktop->display(), app->pid()));
         testing::clickCentre(desktop->display(), *icon, 3);
         ASSERT_TRUE(eventually([&] { return testing::popupOf(desktop->display(), app->pid()).has_value(); }));
-        // From the bottom: "Quit Quillotte", the next dictation's kind,
+        // From the bottom: the next dictation's kind, "Quit Quillotte",
         // "About Quillotte", "Settings…", then "History…".
         for (int i = 0; i < 5; ++i) desktop->tap(keyUp);
         desktop->tap(keyReturn);

@@ -152,7 +152,7 @@ protected:
         testing::movePointer(desktop->display(), 2, 2);
     }
     // Opens the tray menu and takes the row `fromBottom` rows up from its
-    // end (Quit is 1, the writing kinds 2, About 3, Settings… 4, the
+    // end (the writing kinds are 1, Quit 2, About 3, Settings… 4, the
     // window 6).
     ::testing::AssertionResult chooseFromTrayMenu(int fromBottom) {
         auto icon = testing::waitForTrayIcon(desktop->display(), app->pid());

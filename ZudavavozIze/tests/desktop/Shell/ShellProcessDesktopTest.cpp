@@ -88,7 +88,7 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
     start();
     ASSERT_TRUE(app->waitForLog("status item installed, tray available true"));
     EXPECT_TRUE(app->waitForLog(
-        "status item waveform: Quillotte Hold right Alt to dictate Click to open, right-click for the menu."));
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
     auto icon = waitForTrayIcon();
     ASSERT_TRUE(icon);
     EXPECT_GT(icon->width, 0);
@@ -97,7 +97,8 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
     EXPECT_TRUE(app->waitForLog("activation policy accessory, open windows 0"));
 
     ASSERT_TRUE(openMenu());
-    // The last row is "Quit Quillotte".
+    // "Quit Quillotte" stands above the divider and the next dictation's kind.
+    desktop->tap(keyUp);
     desktop->tap(keyUp);
     desktop->tap(keyReturn);
     EXPECT_EQ(app->waitForExit(std::chrono::seconds(20)), std::optional<int>(0));
@@ -105,9 +106,11 @@ TEST_F(ShellProcess, TheIconSitsInTheTrayWithItsTooltipAndQuitFromItsMenuEndsThe
 
 // The tray icon's tooltip and menu as the running application shows them;
 // QUILLOTTE_SCREENSHOT_DIR keeps the pictures.
-TEST_F(ShellProcess, TheTooltipAndTheMenuNameTheLinuxTrigger) {
+TEST_F(ShellProcess, TheTooltipSaysWhatTheClicksDoAndTheMenuOpensBesideIt) {
     start();
-    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte Hold right Alt to dictate"));
+    ASSERT_TRUE(app->waitForLog("tap running, trigger"));
+    ASSERT_TRUE(app->waitForLog(
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
     auto icon = waitForTrayIcon();
     ASSERT_TRUE(icon);
     const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR");
@@ -284,7 +287,7 @@ TEST_F(ShellProcess, HistoryFromTheMenuAndCtrlYShowTheHistoryPageWhereThePresent
     const std::string historyPage = "main window page history";
     const auto chooseHistoryFromTheMenu = [&] {
         ASSERT_TRUE(openMenu());
-        // From the bottom: "Quit Quillotte", the next dictation's kind,
+        // From the bottom: the next dictation's kind, "Quit Quillotte",
         // "About Quillotte", "Settings…", then "History…".
         for (int i = 0; i < 5; ++i) desktop->tap(keyUp);
         desktop->tap(keyReturn);
@@ -333,7 +336,7 @@ TEST_F(ShellProcess, AboutFromTheMenuShowsTheAboutWindowCountedAmongTheOpenWindo
     start();
     ASSERT_TRUE(app->waitForLog("status item installed"));
     ASSERT_TRUE(openMenu());
-    // From the bottom: "Quit Quillotte", the next dictation's kind, then
+    // From the bottom: the next dictation's kind, "Quit Quillotte", then
     // "About Quillotte".
     desktop->tap(keyUp);
     desktop->tap(keyUp);

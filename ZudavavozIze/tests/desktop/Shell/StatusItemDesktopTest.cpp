@@ -1,6 +1,6 @@
 // The status item over a real QSystemTrayIcon in trayer's tray: the icon is
-// embedded with its symbol drawn, its tooltip says the state, and a right
-// click opens the menu built at that moment for the trigger's problem.
+// embedded with its symbol drawn, its tooltip says what the clicks do, and a
+// right click opens the menu built at that moment for the trigger's problem.
 #include "Platform/Panel/X11PanelWindowServices.h"
 #include "Platform/Qt/QtMainExecutor.h"
 #include "Platform/tests/desktop/helpers/support/EventPump.h"
@@ -84,22 +84,21 @@ protected:
 
 TEST_F(StatusItemOnDesktop, TheInstalledIconShowsItsSymbolAndTooltipAndGoesWhenUninstalled) {
     ASSERT_TRUE(pumpUntil([] { return TrayIcon::isTrayAvailable(); }));
-    item->setSymbol("waveform", "Quillotte", "Hold Right Alt to dictate");
+    item->setSymbol("waveform", "Quillotte", "");
     EXPECT_FALSE(item->isInstalled()) << "no symbol before the icon is installed";
     item->install();
     item->install();
-    item->setSymbol("waveform", "Quillotte", "Hold Right Alt to dictate");
+    item->setSymbol("waveform", "Quillotte", "");
     ASSERT_TRUE(pumpUntil([&] { return icon().has_value(); }));
     EXPECT_EQ(testing::windowsOf(desktop->display(), getpid()).size() >= 1, true);
-    EXPECT_EQ(item->icon()->toolTip(),
-              "Quillotte\nHold Right Alt to dictate\nClick to open, right-click for the menu.");
+    EXPECT_EQ(item->icon()->toolTip(), "Quillotte. Click to open, right-click for the menu.");
     EXPECT_EQ(item->icon()->symbol(), "waveform");
     auto shown = icon();
     ASSERT_TRUE(shown);
     ASSERT_TRUE(pumpUntil([&] { return drawnPixels(*icon()) > 20; })) << "the waveform's bars are drawn";
     const int plain = drawnPixels(*icon());
 
-    item->setSymbol("waveform.slash", "Quillotte, paused", "Hold Right Alt to dictate");
+    item->setSymbol("waveform.slash", "Quillotte, paused", "");
     EXPECT_EQ(item->icon()->symbol(), "waveform.slash");
     EXPECT_TRUE(pumpUntil([&] { return drawnPixels(*icon()) != plain; })) << "the slash is drawn over the bars";
 
@@ -138,7 +137,7 @@ TEST_F(StatusItemOnDesktop, ARightClickOpensTheMenuBuiltThenForTheTriggersProble
         [](MenuBarAction) {});
     ASSERT_TRUE(pumpUntil([] { return TrayIcon::isTrayAvailable(); }));
     item->install();
-    item->setSymbol("waveform", "Quillotte", "Hold Right Alt to dictate");
+    item->setSymbol("waveform", "Quillotte", "");
     ASSERT_TRUE(pumpUntil([&] { return icon().has_value(); }));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -151,7 +150,9 @@ TEST_F(StatusItemOnDesktop, ARightClickOpensTheMenuBuiltThenForTheTriggersProble
         ASSERT_GE(shown.size(), 3u);
         EXPECT_EQ(shown[0], std::string("(off) ") + row.statusLine);
         EXPECT_EQ(shown[1], row.triggerItem);
-        EXPECT_EQ(shown.back(), "Quit Quillotte");
+        EXPECT_EQ(shown[shown.size() - 3], "Quit Quillotte");
+        EXPECT_EQ(shown[shown.size() - 2], "---");
+        EXPECT_EQ(shown.back(), "> Kind for the next dictation");
         // Closed as a user closes it, by a click outside.
         testing::ShellWindow outside;
         outside.x = 300;
@@ -172,7 +173,7 @@ TEST_F(StatusItemOnDesktop, ThePanelsWatchSeesTheTrayMoveTheIcon) {
     other.show();
     ASSERT_TRUE(pumpUntil([&] { return !other.geometry().isEmpty(); }));
     item->install();
-    item->setSymbol("waveform", "Quillotte", "Hold Right Alt to dictate");
+    item->setSymbol("waveform", "Quillotte", "");
     ASSERT_TRUE(pumpUntil([&] {
         return item->icon()->geometry() && item->icon()->geometry()->left() != other.geometry().left() &&
                item->icon()->nativeWindow();
