@@ -212,9 +212,16 @@ void DictionaryPane::askToDelete(const DictionaryEntry& entry) {
 }
 
 void DictionaryPane::importFrom(const std::string& path) {
-    // A file that cannot be read as UTF-8 text imports nothing, quietly.
-    auto document = PersonalizationFiles::readDocument(path);
-    if (!document) return;
+    auto bytes = PersonalizationFiles::read(path);
+    if (!bytes) {
+        model_->notice.set(std::string(PersonalizationFiles::cannotOpenNotice));
+        return;
+    }
+    auto document = PersonalizationExportDocument::fromBytes(*bytes);
+    if (!document) {
+        model_->importUnreadable();
+        return;
+    }
     model_->start(model_->importDictionary(std::move(document->text), PersonalizationFiles::isJSONPath(path)));
 }
 

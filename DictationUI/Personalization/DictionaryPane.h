@@ -53,7 +53,7 @@ public:
 
     void setFileDialogs(FileDialogs dialogs);
     // Reads the file at `path` and hands its text to the model; a file that
-    // cannot be opened or is not UTF-8 imports nothing and changes nothing.
+    // is not UTF-8 gets a notice.
     void importFrom(const std::string& path);
     // Writes the export in `format` to `path`; false, and a notice that
     // says so, when it could not.

@@ -241,6 +241,8 @@ std::string DictionaryPaneModel::jsonExport() const {
     return json ? *json : std::string("[]");
 }
 
+void DictionaryPaneModel::importUnreadable() { notice.set(std::string(notUtf8Notice)); }
+
 std::string DictionaryPaneModel::importSummary(std::int64_t added, std::int64_t skipped) {
     std::string text = added == 1 ? std::string("Added 1 term.") : "Added " + std::to_string(added) + " terms.";
     if (skipped == 1)

@@ -83,7 +83,12 @@ public:
     std::string jsonExport() const;
     // Adds the file's new terms one by one; a term already known is skipped.
     Task<void> importDictionary(std::string text, bool isJSON);
+    // The chosen file could not be read as UTF-8 text: nothing is imported.
+    void importUnreadable();
     static std::string importSummary(std::int64_t added, std::int64_t skipped);
+
+    static constexpr const char* notUtf8Notice =
+        "That file is not UTF-8 text, so nothing was imported. Save it as UTF-8 and try again.";
 
 private:
     DictionaryPaneModel(std::shared_ptr<PersonalizationService> service, Executor& main)

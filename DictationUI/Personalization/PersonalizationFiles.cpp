@@ -15,12 +15,6 @@ std::optional<std::string> read(const std::string& path) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-std::optional<PersonalizationExportDocument> readDocument(const std::string& path) {
-    const std::optional<std::string> bytes = read(path);
-    if (!bytes) return std::nullopt;
-    return PersonalizationExportDocument::fromBytes(*bytes);
-}
-
 bool write(const std::string& path, const PersonalizationExportDocument& document) {
     const ExportedFile exported(path);
     QSaveFile file(QString::fromStdString(path));

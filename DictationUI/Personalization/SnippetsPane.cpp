@@ -171,9 +171,16 @@ void SnippetsPane::askToDelete(const SnippetEntry& entry) {
 }
 
 void SnippetsPane::importFrom(const std::string& path) {
-    // A file that cannot be read as UTF-8 text imports nothing, quietly.
-    auto document = PersonalizationFiles::readDocument(path);
-    if (!document) return;
+    auto bytes = PersonalizationFiles::read(path);
+    if (!bytes) {
+        model_->notice.set(std::string(PersonalizationFiles::cannotOpenNotice));
+        return;
+    }
+    auto document = PersonalizationExportDocument::fromBytes(*bytes);
+    if (!document) {
+        model_->importUnreadable();
+        return;
+    }
     model_->start(model_->importFile(std::move(document->text), PersonalizationFiles::isJSONPath(path)));
 }
 

@@ -156,6 +156,8 @@ Task<void> SnippetsPaneModel::remove(Uuid id) {
     co_await reloadSnippets();
 }
 
+void SnippetsPaneModel::importUnreadable() { notice.set(std::string(notUtf8Notice)); }
+
 std::string SnippetsPaneModel::importSummary(std::int64_t added, std::int64_t skipped) {
     std::string text = added == 1 ? std::string("Added 1 snippet.") : "Added " + std::to_string(added) + " snippets.";
     if (skipped == 1)

@@ -83,9 +83,13 @@ public:
     Task<void> remove(Uuid id);
 
     Task<void> importFile(std::string text, bool isJSON);
+    void importUnreadable();
     std::string exportPlainText() const;
     std::string exportJSON() const;
     static std::string importSummary(std::int64_t added, std::int64_t skipped);
+
+    static constexpr const char* notUtf8Notice =
+        "That file is not UTF-8 text, so nothing was imported. Save it as UTF-8 and try again.";
 
 private:
     SnippetsPaneModel(std::shared_ptr<PersonalizationService> service, Executor& main)

@@ -1,16 +1,8 @@
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PersonalizationExportDocument.h"
-#include "DictationUI/Personalization/PersonalizationFiles.h"
 #include "DictationUI/tests/Personalization/FakePersonalizationService.h"
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <optional>
-#include <string_view>
 
 namespace quillotte::testing {
 namespace {
@@ -221,38 +213,13 @@ TEST_F(DictionaryPane, ImportSkipsKnownTermsDropsUncheckablePronunciationsAndSay
     EXPECT_EQ(DictionaryPaneModel::importSummary(0, 5), "Added 0 terms. 5 were skipped.");
 }
 
-// An import reads a file whole as UTF-8 text or not at all: a Latin-1 file,
-// a folder and a file that is gone read alike, as no document.
-TEST(PersonalizationFilesTest, AFileThatIsNotUtf8TextOrCannotBeOpenedReadsAsNoDocument) {
-    QTemporaryDir dir;
-    const QString at = dir.path();
-    const auto write = [&](const char* name, std::string_view bytes) {
-        std::ofstream(QString(at + "/" + name).toStdString(), std::ios::binary) << bytes;
-        return QString(at + "/" + name).toStdString();
-    };
-    ASSERT_TRUE(QDir(at).mkdir("folder.csv"));
-    // clang-format off
-    const struct { const char* name; std::string path; std::optional<std::string> text; } rows[] = {
-        {"latin1",     write("latin1.csv", "term\ncaf\xe9\n"),       std::nullopt},
-        {"folder",     (at + "/folder.csv").toStdString(),             std::nullopt},
-        {"missing",    (at + "/gone.csv").toStdString(),               std::nullopt},
-        {"empty",      write("empty.txt", ""),                         std::string()},
-        {"utf8",       write("terms.csv", "term\ncafé\n"),            std::string("term\ncafé\n")},
-        {"markedUtf8", write("marked.csv", "\xEF\xBB\xBFterm\r\n"),    std::string("term\r\n")},
-    };
-    // clang-format on
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto document = PersonalizationFiles::readDocument(row.path);
-        ASSERT_EQ(document.has_value(), row.text.has_value());
-        if (document) {
-            EXPECT_EQ(document->text, *row.text);
-        }
-    }
-}
-
-TEST(PersonalizationFilesTest, TheImportChooserOffersOnlyTheReadableKinds) {
-    EXPECT_EQ(PersonalizationExportDocument::importNameFilter(), "Dictionary or snippet files (*.csv *.json *.txt)");
+TEST_F(DictionaryPane, ALatin1FileIsRefusedWithANoticeBeforeAnythingIsRead) {
+    load();
+    auto document = PersonalizationExportDocument::fromBytes("term\ncaf\xe9\n");
+    ASSERT_FALSE(document);
+    model->importUnreadable();
+    EXPECT_EQ(model->notice.get(), std::string(DictionaryPaneModel::notUtf8Notice));
+    EXPECT_TRUE(service->terms.empty());
 }
 
 TEST_F(DictionaryPane, ExportsHoldEveryEntryInStoredOrderWhateverTheSearch) {
@@ -276,6 +243,11 @@ TEST(PersonalizationExportDocumentTest, BytesAreTheTextAndOnlyUtf8IsRead) {
     EXPECT_FALSE(PersonalizationFileFormats::fromRawValue("CSV"));
     EXPECT_FALSE(PersonalizationFileFormats::fromRawValue(" csv"));
     for (auto type : PersonalizationExportDocument::writableContentTypes) EXPECT_NE(type, "text/plain");
+}
+
+// The chooser offers the three readable kinds of file and nothing else.
+TEST(PersonalizationExportDocumentTest, TheImportChooserOffersOnlyTheReadableKinds) {
+    EXPECT_EQ(PersonalizationExportDocument::importNameFilter(), "Dictionary or snippet files (*.csv *.json *.txt)");
 }
 
 TEST(DictionaryPaneDebugTest, TheSeedSplitsAtTheFirstSlashAfterText) {

@@ -592,7 +592,7 @@ TEST_F(PanesRender, TheHistoryNotesTwoLinesStandBesideItsSymbol) {
     EXPECT_EQ(detail->geometry().top() - labels[0]->geometry().bottom() - 1, 2);
 }
 
-TEST_F(PanesRender, DeletingAsksFirstAndAFileThatCannotBeReadAsTextImportsNothingQuietly) {
+TEST_F(PanesRender, DeletingAsksFirstAndALatin1FileGetsANotice) {
     auto model = DictionaryPaneModel::make(service, scheduler.main());
     DictionaryPane pane(model, ViewEnvironment{});
     pane.resize(720, 900);
@@ -609,23 +609,12 @@ TEST_F(PanesRender, DeletingAsksFirstAndAFileThatCannotBeReadAsTextImportsNothin
     QTemporaryDir dir;
     const std::string latin1 = (dir.path() + "/latin1.csv").toStdString();
     std::ofstream(latin1, std::ios::binary) << "term\ncaf\xe9\n";
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.csv"));
-    // clang-format off
-    const struct { const char* name; std::string path; } unreadable[] = {
-        {"notUtf8",  latin1},
-        {"folder",   (dir.path() + "/folder.csv").toStdString()},
-        {"missing",  (dir.path() + "/gone.csv").toStdString()},
-    };
-    // clang-format on
-    for (const auto& file : unreadable) {
-        SCOPED_TRACE(file.name);
-        pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(file.path); }, nullptr});
-        pane.findChild<QPushButton*>("import")->click();
-        settle(scheduler);
-        EXPECT_FALSE(model->notice.get()) << *model->notice.get();
-        EXPECT_EQ(service->terms.size(), 3u);
-        EXPECT_EQ(model->entries.get().size(), 3u);
-    }
+    pane.setFileDialogs({[&](QWidget*) { return std::optional<std::string>(latin1); }, nullptr});
+    pane.findChild<QPushButton*>("import")->click();
+    settle(scheduler);
+    EXPECT_EQ(model->notice.get(), std::string(DictionaryPaneModel::notUtf8Notice));
+    EXPECT_TRUE(shows(pane, "not UTF-8"));
+    EXPECT_EQ(service->terms.size(), 3u);
 
     // A file written by the pane comes back through the same button.
     const std::string exported = (dir.path() + "/dictionary.JSON").toStdString();
@@ -651,8 +640,8 @@ TEST_F(PanesRender, DeletingAsksFirstAndAFileThatCannotBeReadAsTextImportsNothin
 }
 
 // The snippets pane reads its files the same way: a file that cannot be
-// read as UTF-8 text adds nothing and says nothing; a readable one imports.
-TEST_F(PanesRender, ASnippetFileThatCannotBeReadAsTextImportsNothingQuietly) {
+// read as UTF-8 text adds nothing and says why; a readable one imports.
+TEST_F(PanesRender, ASnippetFileThatCannotBeReadAsTextImportsNothingAndSaysWhy) {
     auto model = SnippetsPaneModel::make(service, scheduler.main());
     SnippetsPane pane(model, ViewEnvironment{});
     settle(scheduler);
@@ -666,7 +655,7 @@ TEST_F(PanesRender, ASnippetFileThatCannotBeReadAsTextImportsNothingQuietly) {
         SCOPED_TRACE(path);
         pane.importFrom(path);
         settle(scheduler);
-        EXPECT_FALSE(model->notice.get()) << *model->notice.get();
+        EXPECT_TRUE(model->notice.get());
         EXPECT_EQ(service->snippets.size(), before);
     }
     const std::string utf8 = (dir.path() + "/snippets.json").toStdString();
