@@ -289,8 +289,14 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     target.height = segment->height;
     testing::clickCentre(desktop->display(), target, 1);
     testing::movePointer(desktop->display(), 2, 2);
-    // The words card, in view at the top of the section.
-    ASSERT_TRUE(eventually([&] { return tree.has(inHistory("Across 11 dictations so far.")); }))
+    // The words card, in view at the top of the section; it reads as one
+    // element whose label ends in its detail line.
+    const auto wordsCardCounts = [&](std::string_view detail) {
+        for (const std::string& name : tree.names())
+            if (name.starts_with("Total words dictated, ") && name.ends_with(detail)) return true;
+        return false;
+    };
+    ASSERT_TRUE(eventually([&] { return wordsCardCounts("Across 11 dictations so far."); }))
         << ::testing::PrintToString(tree.names());
 
     // Settings › History › Erase all dictations, from the main window; the
@@ -318,7 +324,7 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     // The history window shows the erased history without its section being switched.
     EXPECT_TRUE(eventually([&] { return tree.has(inHistory("No numbers yet.").startingWith()); }))
         << "the history window's Insights kept the erased figures: " << ::testing::PrintToString(tree.names());
-    EXPECT_FALSE(tree.has(inHistory("Across 11 dictations so far.")));
+    EXPECT_FALSE(wordsCardCounts("Across 11 dictations so far."));
     if (dir) {
         testing::moveResize(desktop->display(), historyWindow->id, 100, historyWindow->y, historyWindow->width,
                             historyWindow->height);
