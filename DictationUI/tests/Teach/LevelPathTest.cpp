@@ -2,6 +2,7 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/LevelMoment.h"
 #include "DictationUI/Teach/LevelTileView.h"
@@ -9,6 +10,7 @@
 #include "DictationUI/Teach/TeachPathView.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
@@ -20,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace quillotte {
 namespace {
@@ -240,6 +244,58 @@ TEST(CoverageRingView, IsLabelledWithTheSoundsCovered) {
         EXPECT_EQ(ring.accessibleName().toStdString(),
                   TeachStrings::format(TeachStrings::Key::deepAccessibilityRing, {covered}));
     }
+}
+
+// The rows holding a matching pixel: the first and one past the last, or
+// (0, 0) when none does.
+std::pair<int, int> inkRows(const QImage& image, const std::function<bool(QRgb)>& match) {
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (match(image.pixel(x, y))) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
+// Once every sound is covered the ring is the done disc with the check mark
+// symbol in the middle, as large as beside text of 0.42 × the ring's size.
+TEST(CoverageRingView, AFullRingShowsTheCheckSymbolAtTheRingsTextSize) {
+    testing::ensureApplication();
+    for (const double size : {44.0, 96.0}) {
+        SCOPED_TRACE(size);
+        CoverageRingView ring(39, size);
+        QImage image(ring.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        ring.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor disc = Painting::resolve(TeachColors::doneFill, ViewEnvironment{});
+        ASSERT_EQ(QColor(image.pixel(int(size * 0.15), int(size / 2))).rgb(), disc.rgb()) << "the done disc";
+        const int gray = qGray(disc.rgb());
+        const auto [top, bottom] = inkRows(image, [gray](QRgb p) { return qGray(p) > gray + (255 - gray) / 5; });
+        const QImage symbol = SymbolImage::render("checkmark", SymbolImage::sizeFor(size * 0.42), Qt::red);
+        const auto [symbolTop, symbolBottom] = inkRows(symbol, [](QRgb p) { return qAlpha(p) > 51; });
+        EXPECT_NEAR(bottom - top, symbolBottom - symbolTop, 1) << "the symbol's own height at that size";
+        EXPECT_NEAR((top + bottom) / 2.0, size / 2, 1.5) << "centred on the disc";
+    }
+}
+
+// The burst is decoration: a screen reader passes it by, while the tile in
+// front of it is read.
+TEST(CelebrationBurst, IsHiddenFromAccessibility) {
+    testing::ensureApplication();
+    QWidget holder;
+    auto* layout = new QHBoxLayout(&holder);
+    auto* burst = new CelebrationBurst({96, 80}, 1);
+    auto* tile = new LevelTileView(4, TileState::done, {}, {96, 80}, 20);
+    layout->addWidget(burst);
+    layout->addWidget(tile);
+    holder.show();
+    QApplication::processEvents();
+    const std::vector<QObject*> read = testing::accessibleElements(&holder);
+    EXPECT_EQ(std::count(read.begin(), read.end(), burst), 0);
+    EXPECT_EQ(std::count(read.begin(), read.end(), tile), 1);
 }
 
 TEST(TeachPath, TheWordBesideALevelPassedOverIsNeverCut) {
