@@ -26,10 +26,10 @@ void addCopy(QVBoxLayout* stack, const TeachScreenCopy& copy, L::EnvironmentStyl
     stack->addWidget(styles.add(L::text(copy.line, {}, parent), EditorialStyles::sectionTitle, environment));
 }
 
-// The quiet line of the cards: body text in quiet ink, on as many lines as
-// its words need.
+// The quiet line of the cards: text at the default size in the quiet ink,
+// on as many lines as its words need.
 TextStyle quietLine(const ViewEnvironment& environment) {
-    return EditorialStyles::quietText(EditorialType::captionSize, environment);
+    return EditorialStyles::quietText(TextStyle{}.size, environment);
 }
 
 // The coverage ring with its two lines.
