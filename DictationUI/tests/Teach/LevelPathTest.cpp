@@ -3,9 +3,11 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/LevelMoment.h"
 #include "DictationUI/Teach/LevelTileView.h"
+#include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachPathView.h"
 #include "DictationUI/Teach/TeachStrings.h"
@@ -349,6 +351,81 @@ TEST(LevelMoment, TheCelebrationRunsItsBeatsAndEndsWithTheCard) {
     scheduler.runUntilIdle();
     EXPECT_EQ(cancelled->beat.get(), Beat::cardArrived);
     EXPECT_TRUE(cancelled->guideIsCelebrating.get());
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+// The level card follows the moment as it plays: the burst springs up
+// (response 0.6, damping 0.9) from the burst beat, and fades over 0.4 s
+// with an ease-in from wherever it stands at 0.45 s; the guide's face turns
+// celebrating at 0.25 s. The burst's motion is put at given times by hand.
+TEST(LevelMoment, TheLevelCardFollowsTheMomentsBurstAndGuide) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto moment = LevelMoment::make(scheduler.continuousClock());
+    LevelCompleteCard::Content content;
+    content.level = 3;
+    content.guideIsCelebrating = true;
+    content.burstAmount = 1;
+    LevelCompleteCard card(content, nullptr);
+    card.follow(moment);
+    EXPECT_EQ(card.burst()->amount(), 0) << "the moment's values, not the content's";
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::pleased);
+
+    spawnDetached(scheduler.main(), moment->play(false));
+    scheduler.runUntilIdle();
+    scheduler.advance(milliseconds(199));
+    EXPECT_FALSE(card.isMovingBurst());
+    EXPECT_EQ(card.burst()->amount(), 0);
+    scheduler.advance(milliseconds(1));
+    ASSERT_TRUE(card.isMovingBurst()) << "the burst beat";
+    EXPECT_EQ(moment->burstMotion(), PillMotion::gentleSpring);
+    for (const double t : {0.1, 0.2, 0.3}) {
+        card.seekBurstForTesting(t);
+        EXPECT_NEAR(card.burst()->amount(), springValue(0.6, 0.9, t), 1e-3) << t;
+    }
+    EXPECT_GT(card.burst()->amount(), 0.5);
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::pleased);
+    scheduler.advance(milliseconds(50));
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::celebrating);
+
+    // Still rising when the fade begins: it fades from where it stands.
+    const double standing = card.burst()->amount();
+    scheduler.advance(milliseconds(200));
+    ASSERT_EQ(moment->burstAmount.get(), 0);
+    ASSERT_TRUE(card.isMovingBurst());
+    EXPECT_EQ(moment->burstMotion(), Animation::easeIn(0.4));
+    for (const double t : {0.1, 0.2, 0.3}) {
+        card.seekBurstForTesting(t);
+        EXPECT_NEAR(card.burst()->amount(), standing * (1 - Animation::easeIn(0.4).progress(t)), 1e-3) << t;
+    }
+    card.seekBurstForTesting(0.4);
+    EXPECT_LT(card.burst()->amount(), 0.01);
+    scheduler.advance(milliseconds(600));
+    EXPECT_TRUE(moment->showsCard.get());
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::celebrating);
+}
+
+// Without the burst nothing moves: the burst stays at 0 and the guide
+// celebrates at once.
+TEST(LevelMoment, WithoutTheBurstTheCardsBurstStaysAtRest) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto moment = LevelMoment::make(scheduler.continuousClock());
+    LevelCompleteCard card({}, nullptr);
+    card.follow(moment);
+    spawnDetached(scheduler.main(), moment->play(true));
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(moment->burstMotion());
+    EXPECT_FALSE(card.isMovingBurst());
+    EXPECT_EQ(card.burst()->amount(), 0);
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::celebrating);
+    scheduler.advance(milliseconds(1050));
+    EXPECT_TRUE(moment->showsCard.get());
 }
 
 } // namespace
