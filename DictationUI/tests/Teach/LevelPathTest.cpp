@@ -136,26 +136,43 @@ TEST(TeachPath, FocusSegmentsAndOffsets) {
     EXPECT_EQ(TeachPathView::measures(false).pitch, 84);
 }
 
-// Each row's line runs from its tile's centre to the next tile's, so it
-// leaves and meets every tile in the middle of an edge, never at a corner,
-// and is hidden under the tiles and where a chapter band stands: drawn, a
-// tile's face and a band's heading and rule have no line over them, while
-// between two tiles of a chapter the line shows.
-TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
+// Each row's line runs from the row's middle on the path's line (the
+// centre plus the row's offset) one pitch down to the centre plus the next
+// row's offset, so that consecutive lines join into one; across a chapter
+// band the next row starts 56 points lower and the line ends inside the
+// band. The bands take the path's whole width. Drawn, the line is hidden
+// under the tiles and where a band stands, so a tile's face and a band's
+// heading and rule have no line over them, while between two tiles of a
+// chapter the line shows.
+TEST(TeachPath, EachLineRunsOnePitchDownFromItsRowsMiddleAndNeverCrossesAHeading) {
     testing::ensureApplication();
     TeachPathView path(levels(12, 8), 92, nullptr);
     path.resize(path.sizeHint());
+    const double centre = path.width() / 2.0;
+    const double pitch = TeachPathView::measures(false).pitch;
     for (std::size_t i = 0; i + 1 < 12; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         const QLineF line = path.segmentLine(i);
-        for (const auto& [end, row] : {std::pair{line.p1(), i}, std::pair{line.p2(), i + 1}}) {
-            const QRectF tile = path.tileRect(row);
-            EXPECT_NEAR(end.x(), tile.left() + tile.width() / 2, 1);
-            EXPECT_NEAR(end.y(), tile.top() + tile.height() / 2, 1);
+        EXPECT_NEAR(line.p1().x(), centre + TeachPathView::offset(i, 92), 1e-9);
+        EXPECT_NEAR(line.p1().y(), path.rowTop(i) + pitch / 2, 1e-9);
+        EXPECT_NEAR(line.p2().x(), centre + TeachPathView::offset(i + 1, 92), 1e-9);
+        EXPECT_NEAR(line.p2().y(), path.rowTop(i) + pitch * 1.5, 1e-9);
+        const bool bandFollows = (i + 1) % 5 == 0;
+        if (!bandFollows) {
+            EXPECT_EQ(line.p2(), path.segmentLine(i + 1).p1()) << "the lines join";
+        } else if (i + 1 < 11) {
+            EXPECT_EQ(path.segmentLine(i + 1).p1().y() - line.p2().y(), TeachPathView::bandHeight);
         }
     }
     path.show();
     QApplication::processEvents();
+    ASSERT_EQ(path.bands().size(), 3u);
+    for (QWidget* band : path.bands()) {
+        EXPECT_EQ(band->x(), 0);
+        EXPECT_EQ(band->width(), path.width()) << "the band takes the whole width";
+    }
+    const QRect firstBand = path.bands()[1]->geometry();
+    EXPECT_TRUE(firstBand.contains(path.segmentLine(4).p2().toPoint())) << "the line ends inside the band";
     // The tiles left out of the picture: only the line is drawn where they stand.
     for (QAbstractButton* tile : path.findChildren<QAbstractButton*>()) tile->hide();
     QImage picture(path.size(), QImage::Format_ARGB32);
@@ -179,7 +196,8 @@ TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
         const QPointF at = across.pointAt((y - across.p1().y()) / (across.p2().y() - across.p1().y()));
         EXPECT_FALSE(isLine(at)) << "the line over the heading at " << y;
     }
-    // Nor over a tile: at the tile's centre, where the line starts.
+    // Nor over a tile: where the line starts, under the tile's face.
+    ASSERT_TRUE(QRectF(path.tileRect(2)).contains(within.p1()));
     EXPECT_FALSE(isLine(within.p1())) << "the line across the tile's face";
 }
 
