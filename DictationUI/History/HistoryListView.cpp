@@ -339,8 +339,8 @@ double HistoryListView::headingHeight(const HistorySectionState& section, bool i
     const QFontMetricsF label(labelFont);
     const QFontMetricsF date(dateFont);
     const double textWidth = width - 2 * (horizontalPadding + rowInset);
-    const double countWidth =
-        QFontMetricsF(Painting::font(EditorialStyles::quietLine(environment_))).horizontalAdvance(qs(section.wordCount));
+    const double countWidth = QFontMetricsF(Painting::font(EditorialStyles::quietLine(environment_)))
+                                  .horizontalAdvance(qs(section.wordCount));
     const int labelLines = wrappedLineCount(qs(section.label), labelFont, textWidth, headingLabelLines);
     const int dateLines = wrappedLineCount(qs(section.date), dateFont, textWidth - countWidth - headingCountGap,
                                            std::numeric_limits<int>::max());

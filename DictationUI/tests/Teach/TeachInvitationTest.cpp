@@ -125,7 +125,9 @@ TEST(TeachInvitationCard, TheTitleIsReadOnceAndTheCardHasNoNameOfItsOwn) {
             element && element->text(QAccessible::Name).contains(title))
             ++named;
     EXPECT_EQ(named, 1) << "the title is announced once";
-    const auto has = [&](QObject* object) { return std::find(elements.begin(), elements.end(), object) != elements.end(); };
+    const auto has = [&](QObject* object) {
+        return std::find(elements.begin(), elements.end(), object) != elements.end();
+    };
     EXPECT_TRUE(has(card.findChild<QWidget*>("invitationTitle")));
     EXPECT_TRUE(has(card.lineText()));
     EXPECT_TRUE(has(card.startButton()));
