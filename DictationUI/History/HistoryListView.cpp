@@ -23,6 +23,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace quillotte {
@@ -314,11 +315,37 @@ void HistoryListView::setState(HistoryListState state) {
             }
 }
 
-double HistoryListView::headingHeight(bool isFirst) const {
-    const QFontMetricsF label(Painting::font(EditorialStyles::label(environment_)));
-    const QFontMetricsF date(Painting::font(EditorialStyles::rowTitle(environment_)));
-    return (isFirst ? 0 : headingTopPadding) + label.height() + headingLineSpacing + date.height() +
-           headingBottomPadding;
+namespace {
+constexpr int headingLabelLines = 2;
+constexpr double headingCountGap = 8;
+
+// How many lines the text takes at the width, up to `most`.
+int wrappedLineCount(const QString& text, const QFont& font, double width, int most) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < most; line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
+}
+} // namespace
+
+double HistoryListView::headingHeight(const HistorySectionState& section, bool isFirst, double width) const {
+    const QFont labelFont = Painting::font(EditorialStyles::label(environment_));
+    const QFont dateFont = Painting::font(EditorialStyles::rowTitle(environment_));
+    const QFontMetricsF label(labelFont);
+    const QFontMetricsF date(dateFont);
+    const double textWidth = width - 2 * (horizontalPadding + rowInset);
+    const double countWidth = QFontMetricsF(Painting::font(EditorialStyles::quietLine(environment_)))
+                                  .horizontalAdvance(qs(section.wordCount));
+    const int labelLines = wrappedLineCount(qs(section.label), labelFont, textWidth, headingLabelLines);
+    const int dateLines = wrappedLineCount(qs(section.date), dateFont, textWidth - countWidth - headingCountGap,
+                                           std::numeric_limits<int>::max());
+    return (isFirst ? 0 : headingTopPadding) + labelLines * label.lineSpacing() + headingLineSpacing +
+           dateLines * date.lineSpacing() + headingBottomPadding;
 }
 
 namespace {
@@ -423,9 +450,9 @@ std::vector<QString> HistoryListView::drawnDetailLines(const std::string& id) co
 void HistoryListView::relayout() {
     items_.clear();
     const double width = viewport()->width();
-    double y = 8;
+    double y = 0;
     for (std::size_t s = 0; s < state_.sections.size(); ++s) {
-        const double h = headingHeight(s == 0);
+        const double h = headingHeight(state_.sections[s], s == 0, width);
         items_.push_back({Item::Kind::heading, s, 0, QRectF(0, y, width, h)});
         y += h;
         for (std::size_t r = 0; r < state_.sections[s].rows.size(); ++r) {
@@ -435,7 +462,7 @@ void HistoryListView::relayout() {
             y += height;
         }
     }
-    contentHeight_ = y + 16;
+    contentHeight_ = y;
     verticalScrollBar()->setRange(0, std::max(0, int(contentHeight_ - viewport()->height())));
     verticalScrollBar()->setPageStep(viewport()->height());
     viewport()->update();
@@ -614,8 +641,10 @@ void HistoryListView::paintHeading(QPainter& painter, const HistorySectionState&
     double y = rect.top() + (isFirst ? 0 : headingTopPadding);
     painter.setFont(labelFont);
     painter.setPen(Painting::ink(labelStyle, environment_));
-    painter.drawText(QPointF(left, y + labelMetrics.ascent()), qs(section.label));
-    y += labelMetrics.height() + headingLineSpacing;
+    const int labelLines = wrappedLineCount(qs(section.label), labelFont, right - left, headingLabelLines);
+    drawWrapped(painter, qs(section.label), labelFont, QRectF(left, y, right - left, 0), headingLabelLines);
+    y += labelLines * labelMetrics.lineSpacing() + headingLineSpacing;
+    // The count stands on the date's first baseline; the date wraps beside it.
     const double baseline = y + dateMetrics.ascent();
     painter.setFont(Painting::font(countStyle));
     painter.setPen(Painting::ink(countStyle, environment_));
@@ -624,8 +653,8 @@ void HistoryListView::paintHeading(QPainter& painter, const HistorySectionState&
     painter.drawText(QPointF(right - countWidth, baseline), count);
     painter.setFont(dateFont);
     painter.setPen(Painting::ink(dateStyle, environment_));
-    painter.drawText(QPointF(left, baseline),
-                     dateMetrics.elidedText(qs(section.date), Qt::ElideRight, std::max(0.0, right - countWidth - 8 - left)));
+    const double dateWidth = std::max(1.0, right - countWidth - headingCountGap - left);
+    drawWrapped(painter, qs(section.date), dateFont, QRectF(left, y, dateWidth, 0), std::numeric_limits<int>::max());
 }
 
 void HistoryListView::paintRow(QPainter& painter, const Item& item, const QRectF& rect) const {

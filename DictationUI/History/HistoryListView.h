@@ -109,7 +109,9 @@ protected:
 private:
     void relayout();
     void reportHeadings();
-    double headingHeight(bool isFirst) const;
+    // A day's heading at the list's width: its label on up to two lines and
+    // its date on as many as it needs beside the word count.
+    double headingHeight(const HistorySectionState& section, bool isFirst, double width) const;
     // The row's details ("Mousepad · 7 words") on lines of their own under
     // the time, in a row `width` wide: none when they fit beside the time;
     // at most two, broken before a dot and never inside a count, the second

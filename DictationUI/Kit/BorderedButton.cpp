@@ -1,5 +1,7 @@
 #include "DictationUI/Kit/BorderedButton.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 
 namespace quillotte {
@@ -14,5 +16,10 @@ QSize BorderedButton::sizeHint() const {
 }
 
 QSize BorderedButton::minimumSizeHint() const { return sizeHint(); }
+
+double BorderedButton::baselineAt(int height) const {
+    const QFontMetricsF metrics(font());
+    return (height - metrics.height()) / 2 + metrics.ascent();
+}
 
 } // namespace quillotte

@@ -19,6 +19,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The label's baseline from the top at a height: the label stands in
+    // the middle.
+    double baselineAt(int height) const;
 };
 
 } // namespace quillotte

@@ -4,11 +4,11 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachStrings.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -39,16 +39,11 @@ void CoverageRingView::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Painting::resolve(TeachColors::doneFill, environment_));
         painter.drawEllipse(frame);
-        // A check mark, drawn as a path so it needs no symbol font.
-        QPainterPath check;
-        check.moveTo(size_ * 0.30, size_ * 0.52);
-        check.lineTo(size_ * 0.44, size_ * 0.66);
-        check.lineTo(size_ * 0.71, size_ * 0.37);
-        QPen pen(Painting::resolve(ColorToken::onBrand, environment_), size_ * 0.08, Qt::SolidLine, Qt::RoundCap,
-                 Qt::RoundJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(check);
+        // The check mark symbol as text of 0.42 × size would draw it.
+        const QSizeF symbol = SymbolImage::sizeFor(size_ * checkScale);
+        SymbolImage::paint(painter,
+                           QRectF(QPointF((size_ - symbol.width()) / 2, (size_ - symbol.height()) / 2), symbol),
+                           "checkmark", Painting::resolve(ColorToken::onBrand, environment_));
         return;
     }
     const double line = size_ * 0.1;

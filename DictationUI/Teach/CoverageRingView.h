@@ -16,6 +16,9 @@ namespace quillotte {
 class CoverageRingView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr std::int64_t soundCount = 39;
+    // The full ring's check mark is the symbol beside text of this share of
+    // the ring's size.
+    static constexpr double checkScale = 0.42;
 
     CoverageRingView(std::int64_t covered, double size, QWidget* parent = nullptr);
     void setEnvironment(const ViewEnvironment& environment) override;

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationUI/Design/DesignConstants.h"
+#include "DictationUI/Motion/PillMotion.h"
 
 namespace quillotte {
 
@@ -22,6 +23,7 @@ Task<void> LevelMoment::run(std::shared_ptr<LevelMoment> self, bool withoutBurst
     // A cancelled sleep is no reason to stop: the card still has to come.
     self->beat.set(Beat::tileTurned);
     if (withoutBurst) {
+        self->burstMotion_.reset();
         self->burstAmount.set(0);
         self->guideIsCelebrating.set(true);
         self->beat.set(Beat::segment);
@@ -30,6 +32,7 @@ Task<void> LevelMoment::run(std::shared_ptr<LevelMoment> self, bool withoutBurst
     } else {
         tl::expected<void, Cancelled> slept = co_await sleep(self->clock_, celebrationWait(Celebration::firstBeatWait));
         self->beat.set(Beat::burst);
+        self->burstMotion_ = PillMotion::gentleSpring;
         self->burstAmount.set(1);
         slept = co_await sleep(self->clock_, celebrationWait(Celebration::burstStepShort));
         self->guideIsCelebrating.set(true);
@@ -38,6 +41,7 @@ Task<void> LevelMoment::run(std::shared_ptr<LevelMoment> self, bool withoutBurst
         slept = co_await sleep(self->clock_, celebrationWait(Celebration::burstStepLong));
         self->beat.set(Beat::segment);
         slept = co_await sleep(self->clock_, celebrationWait(Celebration::burstStepShort));
+        self->burstMotion_ = Celebration::settle;
         self->burstAmount.set(0);
         // The closing beat settles, then the rest of its second passes.
         slept = co_await sleep(self->clock_, celebrationWait(Celebration::beatLength - Celebration::settle.duration));

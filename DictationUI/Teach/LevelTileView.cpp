@@ -3,6 +3,7 @@
 #include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/TeachColors.h"
@@ -130,6 +131,7 @@ void LevelTileView::paintEvent(QPaintEvent*) {
 
 CelebrationBurst::CelebrationBurst(QSizeF tile, double amount, QWidget* parent)
     : QWidget(parent), tile_(tile), amount_(amount) {
+    hideFromAccessibility(*this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
 }

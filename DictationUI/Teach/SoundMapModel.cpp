@@ -124,23 +124,13 @@ std::string SoundMapModel::headline() const {
         first = TeachStrings::fill(Key::mapLineSit, {wordsPhrase});
     }
 
-    // Count only what a button fixes: words with an Add button (a word the
-    // recogniser dropped without hearing anything in its place has none) and
-    // pairs. A pair's misses are misses of its meant word, so they count
-    // once, with that word when it can be added.
-    std::set<std::string> addable;
-    std::int64_t clicks = 0, fixed = 0;
-    for (const MissedWord& word : m.missedWords) {
-        if (!hasHeard(word)) continue;
-        addable.insert(lowercased(word.word));
-        ++clicks;
-        fixed += word.missed;
-    }
-    for (const MishearingPair& pair : m.pairs) {
-        ++clicks;
-        if (!addable.contains(lowercased(pair.meant))) fixed += pair.times;
-    }
-    if (clicks == 0) return first;
+    // Every missed word and every pair is a click, whether or not its row
+    // offers a button. A pair's times are misses of its meant word, which
+    // that word's own count already holds: each miss is counted once, so
+    // the sentence never fixes more misses than the map has.
+    const std::int64_t clicks = words + static_cast<std::int64_t>(m.pairs.size());
+    std::int64_t fixed = 0;
+    for (const MissedWord& word : m.missedWords) fixed += word.missed;
     const Key one = inputs_.isPhone ? Key::mapCountTap : Key::mapCountClick;
     const Key many = inputs_.isPhone ? Key::mapCountTaps : Key::mapCountClicks;
     const std::string count = TeachStrings::fill(clicks == 1 ? one : many, {clicks});

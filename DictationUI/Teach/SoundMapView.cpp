@@ -3,9 +3,9 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
-#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
@@ -166,7 +166,7 @@ void SoundMapView::rebuild() {
                                      [model = model_, w = word.word] { return model->add(w); }));
         }
         if (const auto addAll = model_->addAllTitle()) {
-            auto* button = new QuietButton(q(*addAll));
+            auto* button = new BorderedButton(q(*addAll));
             button->setObjectName(QStringLiteral("teach.map.addAll"));
             button->setAccessibleName(q(*addAll));
             connect(button, &QAbstractButton::clicked, this, [this] { spawnDetached(main_, model_->addAll()); });
@@ -284,15 +284,19 @@ QWidget* SoundMapView::card(const char* name, const std::string& title, const st
                             const std::string& footer) {
     auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
     card->setObjectName(QStringLiteral("teach.map.card.") + QLatin1String(name));
-    auto* stack = card->contentLayout();
-    stack->setSpacing(16);
+    // The stack is inset inside the card, whose own padding comes on top.
+    auto* inner = new QWidget(card);
+    inner->setObjectName(QStringLiteral("teach.map.card.stack"));
     const int inset = isPhone_ ? 20 : 16;
-    stack->setContentsMargins(inset, inset, inset, inset);
-    auto* heading = text(title, EditorialStyles::sectionTitle(environment_), card);
+    auto* stack = column(inner, 16, inset);
+    auto* heading = text(title, EditorialStyles::sectionTitle(environment_), inner);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     stack->addWidget(heading);
-    for (QWidget* item : items) stack->addWidget(item);
-    stack->addWidget(text(footer, EditorialStyles::footerText(environment_), card));
+    // A button keeps its own width at the leading edge; rows take the width.
+    for (QWidget* item : items)
+        stack->addWidget(item, 0, dynamic_cast<QAbstractButton*>(item) ? Qt::AlignLeft : Qt::Alignment());
+    stack->addWidget(text(footer, EditorialStyles::footerText(environment_), inner));
+    card->addContent(inner);
     return card;
 }
 
@@ -326,7 +330,7 @@ QWidget* SoundMapView::actionRow(const std::string& title, const std::string& de
         row->addItem(std::move(markItem));
         label += ", " + doneText;
     } else if (action) {
-        auto* button = new QuietButton(q(*action));
+        auto* button = new BorderedButton(q(*action));
         button->setObjectName(QStringLiteral("teach.map.action"));
         button->setAccessibleName(q(*action + ", " + title));
         connect(button, &QAbstractButton::clicked, this,
@@ -334,7 +338,7 @@ QWidget* SoundMapView::actionRow(const std::string& title, const std::string& de
         FirstBaselineRow::Item buttonItem;
         buttonItem.widget = button;
         buttonItem.fixedWidth = true;
-        buttonItem.baseline = [](int, int height) { return QuietButton::baselineAt(height); };
+        buttonItem.baseline = [button](int, int height) { return button->baselineAt(height); };
         row->addItem(std::move(buttonItem));
     }
     row->setAccessibleName(q(label));

@@ -1,6 +1,7 @@
 #include "DictationUI/Teach/TeachCards.h"
 
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
@@ -26,10 +27,10 @@ void addCopy(QVBoxLayout* stack, const TeachScreenCopy& copy, L::EnvironmentStyl
     stack->addWidget(styles.add(L::text(copy.line, {}, parent), EditorialStyles::sectionTitle, environment));
 }
 
-// The quiet line of the cards: body text in quiet ink, on as many lines as
-// its words need.
+// The quiet line of the cards: text at the default size in the quiet ink,
+// on as many lines as its words need.
 TextStyle quietLine(const ViewEnvironment& environment) {
-    return EditorialStyles::quietText(EditorialType::captionSize, environment);
+    return EditorialStyles::quietText(TextStyle{}.size, environment);
 }
 
 // The coverage ring with its two lines.
@@ -65,6 +66,9 @@ LevelCompleteCard::LevelCompleteCard(Content content, QWidget* buttons, QWidget*
     layers->setStackingMode(QStackedLayout::StackAll);
     const QSizeF tile(TeachCardTile::width, TeachCardTile::height);
     burst_ = new CelebrationBurst(tile, content_.burstAmount, layered);
+    burstMotion_ = std::make_unique<AnimatedValue>(content_.burstAmount);
+    QObject::connect(burstMotion_.get(), &AnimatedValue::changed, burst_,
+                     [this] { burst_->setAmount(burstMotion_->value()); });
     auto* tileView = new LevelTileView(content_.level, TileState::done, content_.strokes, tile, TeachCardTile::radius);
     auto* tileHolder = new QWidget(layered);
     QHBoxLayout* centred = L::row(tileHolder, 0);
@@ -97,11 +101,36 @@ void LevelCompleteCard::setEnvironment(const ViewEnvironment& environment) {
     updateGeometry();
 }
 
-void LevelCompleteCard::setBurstAmount(double amount) { burst_->setAmount(amount); }
+LevelCompleteCard::~LevelCompleteCard() = default;
+
+void LevelCompleteCard::setBurstAmount(double amount) {
+    burstMotion_->set(amount);
+    burst_->setAmount(amount);
+}
 
 void LevelCompleteCard::setGuideIsCelebrating(bool celebrating) {
     guide_->setExpression(celebrating ? GuideExpression::celebrating : GuideExpression::pleased);
 }
+
+void LevelCompleteCard::follow(std::shared_ptr<LevelMoment> moment) {
+    watch_.clear();
+    moment_ = std::move(moment);
+    if (!moment_) return;
+    setBurstAmount(moment_->burstAmount.get());
+    setGuideIsCelebrating(moment_->guideIsCelebrating.get());
+    watch_.push_back(moment_->burstAmount.subscribe([this](double amount) {
+        if (const std::optional<Animation>& motion = moment_->burstMotion())
+            burstMotion_->animateTo(amount, *motion);
+        else
+            setBurstAmount(amount);
+    }));
+    watch_.push_back(
+        moment_->guideIsCelebrating.subscribe([this](bool celebrating) { setGuideIsCelebrating(celebrating); }));
+}
+
+bool LevelCompleteCard::isMovingBurst() const { return burstMotion_->isAnimating(); }
+
+void LevelCompleteCard::seekBurstForTesting(double seconds) { burstMotion_->seekForTesting(seconds); }
 
 AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
     : QWidget(parent), content_(std::move(content)) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DictationCore/Concurrency/Observable.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Teach/LevelMoment.h"
 #include "DictationUI/Teach/LevelTileView.h"
 #include "DictationUI/Teach/TeachLayout.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
@@ -8,11 +10,13 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quillotte {
 
+class AnimatedValue;
 class CelebrationBurst;
 class GuideView;
 class TextBlock;
@@ -45,18 +49,29 @@ public:
         bool guideIsCelebrating = true;
     };
     LevelCompleteCard(Content content, QWidget* buttons, QWidget* parent = nullptr);
+    ~LevelCompleteCard() override;
     TeachScreenCopy copy() const;
+    // Stands the burst at `amount` at once.
     void setBurstAmount(double amount);
     void setGuideIsCelebrating(bool celebrating);
+    // From now on the burst and the guide's face follow the moment as it
+    // plays: the burst moves to each new amount along the moment's motion.
+    void follow(std::shared_ptr<LevelMoment> moment);
     const GuideView* guide() const { return guide_; }
     const CelebrationBurst* burst() const { return burst_; }
+    bool isMovingBurst() const;
+    // Puts the burst's running motion at `seconds` after it started.
+    void seekBurstForTesting(double seconds);
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     Content content_;
     CelebrationBurst* burst_;
     GuideView* guide_;
+    std::unique_ptr<AnimatedValue> burstMotion_;
     TeachLayout::EnvironmentStyles styles_;
+    std::shared_ptr<LevelMoment> moment_;
+    std::vector<Subscription> watch_;
 };
 
 // The splash after level 60: the date, the big 300, the guide and the last

@@ -24,7 +24,6 @@ TeachInvitationCard::TeachInvitationCard(bool isPhone, std::function<void()> onS
                                          std::function<void()> onNotNow, QWidget* parent)
     : QWidget(parent) {
     using K = TeachStrings::Key;
-    setAccessibleName(text(K::invitationTitle));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));

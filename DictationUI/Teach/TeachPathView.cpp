@@ -178,7 +178,12 @@ QPointF TeachPathView::tileCentre(std::size_t index) const {
     return {x + tile.width() / 2, rowTop(index) + tile.height() / 2};
 }
 
-QLineF TeachPathView::segmentLine(std::size_t index) const { return {tileCentre(index), tileCentre(index + 1)}; }
+QLineF TeachPathView::segmentLine(std::size_t index) const {
+    const double pitch = measures(environment_.isAccessibilityTextSize()).pitch;
+    const double middle = rowTop(index) + pitch / 2;
+    return {QPointF(width() / 2.0 + offset(index, amplitude_), middle),
+            QPointF(width() / 2.0 + offset(index + 1, amplitude_), middle + pitch)};
+}
 
 QSize TeachPathView::sizeHint() const {
     const Measures m = measures(environment_.isAccessibilityTextSize());
@@ -243,8 +248,7 @@ void TeachPathView::placeChildren() {
         if (levels_[i].state == TileState::current && guide < guides_.size())
             guides_[guide++]->move(rect.right() + 1 + int(guideSpacing), rect.center().y() - int(guideSize / 2));
         if (levels_[i].bandTitle && band < bands_.size())
-            bands_[band++]->setGeometry(
-                QRectF(20, rowTop(i) - bandHeight, std::max(0, width() - 40), bandHeight).toRect());
+            bands_[band++]->setGeometry(QRectF(0, rowTop(i) - bandHeight, width(), bandHeight).toRect());
     }
 }
 
@@ -270,8 +274,9 @@ void TeachPathView::scrollToFocus() {
 void TeachPathView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The line first, never over a tile's face (the faint tiles would show
-    // it through) nor over a chapter's heading: it passes behind both.
+    // The line first. It is kept off every tile's face and every chapter
+    // band: a mend, since a locked tile's fill is faint enough to show a
+    // line under it, and a line through a band would cross its heading.
     QPainterPath hidden;
     for (QWidget* band : bands_) hidden.addRect(QRectF(band->geometry()));
     for (std::size_t i = 0; i < tiles_.size(); ++i) hidden.addRoundedRect(QRectF(tileRect(i)), 12, 12);

@@ -90,10 +90,10 @@ public:
     QRect tileRect(std::size_t index) const;
     // The middle of row i's tile.
     QPointF tileCentre(std::size_t index) const;
-    // The line from row i's tile to row i + 1's, centre to centre, so that
-    // it leaves and meets each tile in the middle of an edge; it is hidden
-    // under the tiles and where a chapter band stands, so it never crosses a
-    // tile's face or a heading.
+    // The line from row i on to the next: from the row's middle on the path's
+    // line (centre + offset i) to one pitch further down at centre + offset
+    // i + 1, where the next row's own line starts unless a chapter band
+    // stands between them (then it ends inside the band).
     QLineF segmentLine(std::size_t index) const;
     QWidget* tileButton(std::int64_t level) const;
     // The guide beside the first current level; none when no level is current.

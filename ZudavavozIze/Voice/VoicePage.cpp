@@ -279,6 +279,11 @@ void VoicePage::rebuildNow() {
         next = mapPage();
     else if (page.is<TeachPage::Intro>())
         next = introPage();
+    else if (const auto* moment = page.getIf<TeachPage::LevelMoment>();
+             moment && model_->nextLevelWithSentences(moment->level))
+        // The level card is up while its celebration plays, or its burst
+        // would be over before the card could show it.
+        next = levelCardPage(moment->level);
     else if (page.is<TeachPage::Path>() || page.is<TeachPage::LevelMoment>())
         next = pathPage();
     else if (const auto* card = page.getIf<TeachPage::LevelCard>())
@@ -573,8 +578,8 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     card.coveredSounds = teach.coveredSounds();
     card.strokes = teach.pathLevel(level).strokes;
     const std::shared_ptr<LevelMoment> moment = teach.moment.get();
-    card.burstAmount = moment ? moment->burstAmount.get() : 0;
-    card.guideIsCelebrating = moment ? moment->guideIsCelebrating.get() : true;
+    card.burstAmount = 0;
+    card.guideIsCelebrating = true;
     VoiceFlowButtons::Content buttons;
     buttons.title = TeachStrings::text(Key::levelNext);
     buttons.action = [this] {
@@ -583,7 +588,9 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     buttons.quietTitle = TeachStrings::text(Key::levelStop);
     buttons.quietAction = [this] { model_->leaveLevelCard(); };
     auto* editorial = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
-    editorial->addContent(new LevelCompleteCard(std::move(card), new VoiceFlowButtons(std::move(buttons))));
+    auto* levelCard = new LevelCompleteCard(std::move(card), new VoiceFlowButtons(std::move(buttons)));
+    levelCard->follow(moment);
+    editorial->addContent(levelCard);
     return framed(editorial, 16);
 }
 

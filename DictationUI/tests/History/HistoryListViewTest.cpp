@@ -276,6 +276,63 @@ TEST_F(HistoryListViewTest, ARowIsAsTallAsItsTimeAndPreviewWithTenPointsAboveAnd
     }
 }
 
+// A day's heading: its label on up to two lines, its date whole on as many
+// lines as it needs beside the word count, never cut short. The first
+// heading stands at the very top of the list, the later ones 24 points
+// below the day before, each 8 points above its first row.
+TEST_F(HistoryListViewTest, AHeadingsLabelTakesUpToTwoLinesAndItsDateWraps) {
+    const std::string longLabel =
+        "Wednesday of the week the whole team moved offices across the river to the old mill by the bridge";
+    const std::string longDate = "Wednesday the fourteenth of March in the year two thousand twenty six";
+    const QFontMetricsF label(Painting::font(EditorialStyles::label({})));
+    const QFontMetricsF date(Painting::font(EditorialStyles::rowTitle({})));
+    const double count = QFontMetricsF(Painting::font(EditorialStyles::quietLine({}))).horizontalAdvance("12 words");
+    // The list's column at 320 points, less its frame.
+    const double textWidth = [] {
+        Recorder recorder;
+        HistoryListView list(recorder.actions());
+        list.resize(320, 600);
+        list.show();
+        return list.viewport()->width() - 2 * (HistoryListView::horizontalPadding + HistoryListView::rowInset);
+    }();
+    const int longDateLines = int(std::lround(
+        date.boundingRect(QRectF(0, 0, textWidth - count - 8, 1e6), Qt::TextWordWrap, QString::fromStdString(longDate))
+            .height() /
+        date.lineSpacing()));
+    ASSERT_GE(longDateLines, 2);
+    ASSERT_GT(label.horizontalAdvance(QString::fromStdString(longLabel)), 2 * textWidth) << "three lines or more";
+    // clang-format off
+    struct Row { const char* name; std::string label, date; int labelLines, dateLines; };
+    const Row rows[] = {
+        {"short",     "Today",   "March 14", 1, 1},
+        {"longLabel", longLabel, "March 14", 2, 1},
+        {"longDate",  "Today",   longDate,   1, longDateLines},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Recorder recorder;
+        HistoryListView list(recorder.actions());
+        list.resize(320, 600);
+        HistoryListState state = twoDays(1);
+        state.sections[0].label = row.label;
+        state.sections[0].date = row.date;
+        state.sections[1].label = row.label;
+        state.sections[1].date = row.date;
+        list.show();
+        list.setState(state);
+        const double own = row.labelLines * label.lineSpacing() + 4 + row.dateLines * date.lineSpacing() + 8;
+        std::vector<QRectF> headings;
+        for (const auto& item : list.items())
+            if (item.kind == HistoryListView::Item::Kind::heading) headings.push_back(item.rect);
+        ASSERT_EQ(headings.size(), 2u);
+        EXPECT_EQ(headings[0].top(), 0) << "the list starts with its first heading";
+        EXPECT_NEAR(headings[0].height(), own, 1e-6);
+        EXPECT_NEAR(headings[1].height(), 24 + own, 1e-6);
+        EXPECT_EQ(list.contentHeight(), list.items().back().rect.bottom()) << "nothing after the last row";
+    }
+}
+
 TEST_F(HistoryListViewTest, AThousandRowsMakeNoWidgetOfTheirOwn) {
     Recorder recorder;
     HistoryListView list(recorder.actions());

@@ -2,13 +2,17 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/LevelMoment.h"
 #include "DictationUI/Teach/LevelTileView.h"
+#include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachPathView.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
@@ -20,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace quillotte {
 namespace {
@@ -130,26 +136,43 @@ TEST(TeachPath, FocusSegmentsAndOffsets) {
     EXPECT_EQ(TeachPathView::measures(false).pitch, 84);
 }
 
-// Each row's line runs from its tile's centre to the next tile's, so it
-// leaves and meets every tile in the middle of an edge, never at a corner,
-// and is hidden under the tiles and where a chapter band stands: drawn, a
-// tile's face and a band's heading and rule have no line over them, while
-// between two tiles of a chapter the line shows.
-TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
+// Each row's line runs from the row's middle on the path's line (the
+// centre plus the row's offset) one pitch down to the centre plus the next
+// row's offset, so that consecutive lines join into one; across a chapter
+// band the next row starts 56 points lower and the line ends inside the
+// band. The bands take the path's whole width. Drawn, the line is hidden
+// under the tiles and where a band stands, so a tile's face and a band's
+// heading and rule have no line over them, while between two tiles of a
+// chapter the line shows.
+TEST(TeachPath, EachLineRunsOnePitchDownFromItsRowsMiddleAndNeverCrossesAHeading) {
     testing::ensureApplication();
     TeachPathView path(levels(12, 8), 92, nullptr);
     path.resize(path.sizeHint());
+    const double centre = path.width() / 2.0;
+    const double pitch = TeachPathView::measures(false).pitch;
     for (std::size_t i = 0; i + 1 < 12; ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         const QLineF line = path.segmentLine(i);
-        for (const auto& [end, row] : {std::pair{line.p1(), i}, std::pair{line.p2(), i + 1}}) {
-            const QRectF tile = path.tileRect(row);
-            EXPECT_NEAR(end.x(), tile.left() + tile.width() / 2, 1);
-            EXPECT_NEAR(end.y(), tile.top() + tile.height() / 2, 1);
+        EXPECT_NEAR(line.p1().x(), centre + TeachPathView::offset(i, 92), 1e-9);
+        EXPECT_NEAR(line.p1().y(), path.rowTop(i) + pitch / 2, 1e-9);
+        EXPECT_NEAR(line.p2().x(), centre + TeachPathView::offset(i + 1, 92), 1e-9);
+        EXPECT_NEAR(line.p2().y(), path.rowTop(i) + pitch * 1.5, 1e-9);
+        const bool bandFollows = (i + 1) % 5 == 0;
+        if (!bandFollows) {
+            EXPECT_EQ(line.p2(), path.segmentLine(i + 1).p1()) << "the lines join";
+        } else if (i + 1 < 11) {
+            EXPECT_EQ(path.segmentLine(i + 1).p1().y() - line.p2().y(), TeachPathView::bandHeight);
         }
     }
     path.show();
     QApplication::processEvents();
+    ASSERT_EQ(path.bands().size(), 3u);
+    for (QWidget* band : path.bands()) {
+        EXPECT_EQ(band->x(), 0);
+        EXPECT_EQ(band->width(), path.width()) << "the band takes the whole width";
+    }
+    const QRect firstBand = path.bands()[1]->geometry();
+    EXPECT_TRUE(firstBand.contains(path.segmentLine(4).p2().toPoint())) << "the line ends inside the band";
     // The tiles left out of the picture: only the line is drawn where they stand.
     for (QAbstractButton* tile : path.findChildren<QAbstractButton*>()) tile->hide();
     QImage picture(path.size(), QImage::Format_ARGB32);
@@ -173,7 +196,8 @@ TEST(TeachPath, EachLineJoinsTheTilesCentresAndNeverCrossesAHeading) {
         const QPointF at = across.pointAt((y - across.p1().y()) / (across.p2().y() - across.p1().y()));
         EXPECT_FALSE(isLine(at)) << "the line over the heading at " << y;
     }
-    // Nor over a tile: at the tile's centre, where the line starts.
+    // Nor over a tile: where the line starts, under the tile's face.
+    ASSERT_TRUE(QRectF(path.tileRect(2)).contains(within.p1()));
     EXPECT_FALSE(isLine(within.p1())) << "the line across the tile's face";
 }
 
@@ -242,6 +266,58 @@ TEST(CoverageRingView, IsLabelledWithTheSoundsCovered) {
     }
 }
 
+// The rows holding a matching pixel: the first and one past the last, or
+// (0, 0) when none does.
+std::pair<int, int> inkRows(const QImage& image, const std::function<bool(QRgb)>& match) {
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (match(image.pixel(x, y))) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
+// Once every sound is covered the ring is the done disc with the check mark
+// symbol in the middle, as large as beside text of 0.42 × the ring's size.
+TEST(CoverageRingView, AFullRingShowsTheCheckSymbolAtTheRingsTextSize) {
+    testing::ensureApplication();
+    for (const double size : {44.0, 96.0}) {
+        SCOPED_TRACE(size);
+        CoverageRingView ring(39, size);
+        QImage image(ring.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        ring.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor disc = Painting::resolve(TeachColors::doneFill, ViewEnvironment{});
+        ASSERT_EQ(QColor(image.pixel(int(size * 0.15), int(size / 2))).rgb(), disc.rgb()) << "the done disc";
+        const int gray = qGray(disc.rgb());
+        const auto [top, bottom] = inkRows(image, [gray](QRgb p) { return qGray(p) > gray + (255 - gray) / 5; });
+        const QImage symbol = SymbolImage::render("checkmark", SymbolImage::sizeFor(size * 0.42), Qt::red);
+        const auto [symbolTop, symbolBottom] = inkRows(symbol, [](QRgb p) { return qAlpha(p) > 51; });
+        EXPECT_NEAR(bottom - top, symbolBottom - symbolTop, 1) << "the symbol's own height at that size";
+        EXPECT_NEAR((top + bottom) / 2.0, size / 2, 1.5) << "centred on the disc";
+    }
+}
+
+// The burst is decoration: a screen reader passes it by, while the tile in
+// front of it is read.
+TEST(CelebrationBurst, IsHiddenFromAccessibility) {
+    testing::ensureApplication();
+    QWidget holder;
+    auto* layout = new QHBoxLayout(&holder);
+    auto* burst = new CelebrationBurst({96, 80}, 1);
+    auto* tile = new LevelTileView(4, TileState::done, {}, {96, 80}, 20);
+    layout->addWidget(burst);
+    layout->addWidget(tile);
+    holder.show();
+    QApplication::processEvents();
+    const std::vector<QObject*> read = testing::accessibleElements(&holder);
+    EXPECT_EQ(std::count(read.begin(), read.end(), burst), 0);
+    EXPECT_EQ(std::count(read.begin(), read.end(), tile), 1);
+}
+
 TEST(TeachPath, TheWordBesideALevelPassedOverIsNeverCut) {
     testing::ensureApplication();
     std::vector<PathLevel> path = levels(12, 6);
@@ -293,6 +369,81 @@ TEST(LevelMoment, TheCelebrationRunsItsBeatsAndEndsWithTheCard) {
     scheduler.runUntilIdle();
     EXPECT_EQ(cancelled->beat.get(), Beat::cardArrived);
     EXPECT_TRUE(cancelled->guideIsCelebrating.get());
+}
+
+} // namespace
+} // namespace quillotte
+
+namespace quillotte {
+namespace {
+
+// The level card follows the moment as it plays: the burst springs up
+// (response 0.6, damping 0.9) from the burst beat, and fades over 0.4 s
+// with an ease-in from wherever it stands at 0.45 s; the guide's face turns
+// celebrating at 0.25 s. The burst's motion is put at given times by hand.
+TEST(LevelMoment, TheLevelCardFollowsTheMomentsBurstAndGuide) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto moment = LevelMoment::make(scheduler.continuousClock());
+    LevelCompleteCard::Content content;
+    content.level = 3;
+    content.guideIsCelebrating = true;
+    content.burstAmount = 1;
+    LevelCompleteCard card(content, nullptr);
+    card.follow(moment);
+    EXPECT_EQ(card.burst()->amount(), 0) << "the moment's values, not the content's";
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::pleased);
+
+    spawnDetached(scheduler.main(), moment->play(false));
+    scheduler.runUntilIdle();
+    scheduler.advance(milliseconds(199));
+    EXPECT_FALSE(card.isMovingBurst());
+    EXPECT_EQ(card.burst()->amount(), 0);
+    scheduler.advance(milliseconds(1));
+    ASSERT_TRUE(card.isMovingBurst()) << "the burst beat";
+    EXPECT_EQ(moment->burstMotion(), PillMotion::gentleSpring);
+    for (const double t : {0.1, 0.2, 0.3}) {
+        card.seekBurstForTesting(t);
+        EXPECT_NEAR(card.burst()->amount(), springValue(0.6, 0.9, t), 1e-3) << t;
+    }
+    EXPECT_GT(card.burst()->amount(), 0.5);
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::pleased);
+    scheduler.advance(milliseconds(50));
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::celebrating);
+
+    // Still rising when the fade begins: it fades from where it stands.
+    const double standing = card.burst()->amount();
+    scheduler.advance(milliseconds(200));
+    ASSERT_EQ(moment->burstAmount.get(), 0);
+    ASSERT_TRUE(card.isMovingBurst());
+    EXPECT_EQ(moment->burstMotion(), Animation::easeIn(0.4));
+    for (const double t : {0.1, 0.2, 0.3}) {
+        card.seekBurstForTesting(t);
+        EXPECT_NEAR(card.burst()->amount(), standing * (1 - Animation::easeIn(0.4).progress(t)), 1e-3) << t;
+    }
+    card.seekBurstForTesting(0.4);
+    EXPECT_LT(card.burst()->amount(), 0.01);
+    scheduler.advance(milliseconds(600));
+    EXPECT_TRUE(moment->showsCard.get());
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::celebrating);
+}
+
+// Without the burst nothing moves: the burst stays at 0 and the guide
+// celebrates at once.
+TEST(LevelMoment, WithoutTheBurstTheCardsBurstStaysAtRest) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto moment = LevelMoment::make(scheduler.continuousClock());
+    LevelCompleteCard card({}, nullptr);
+    card.follow(moment);
+    spawnDetached(scheduler.main(), moment->play(true));
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(moment->burstMotion());
+    EXPECT_FALSE(card.isMovingBurst());
+    EXPECT_EQ(card.burst()->amount(), 0);
+    EXPECT_EQ(card.guide()->expression(), GuideExpression::celebrating);
+    scheduler.advance(milliseconds(1050));
+    EXPECT_TRUE(moment->showsCard.get());
 }
 
 } // namespace

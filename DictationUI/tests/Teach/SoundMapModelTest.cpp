@@ -72,27 +72,51 @@ TEST(SoundMapModel, MakeKeepsAnUnchangedModelAndCarriesMarksOver) {
     EXPECT_TRUE(next->isAccepted(next->map().pairs[0]));
 }
 
-TEST(SoundMapModel, OnlyWordsWithAHeardWordCanBeAddedAndTheHeadlineCountsOnlyThose) {
+TEST(SoundMapModel, OnlyWordsWithAHeardWordCanBeAdded) {
     ModelFixture f;
     ASSERT_EQ(f.model->wordsToAdd().size(), 2u);
     EXPECT_EQ(f.model->addAllTitle(), std::optional<std::string>("Add all 2"));
     EXPECT_EQ(f.model->wordsLine(), "14 of 20 words.");
-    // Three missed words, but only two can be added, and the pair's two
-    // misses are thyme's own: three clicks fix five misses, not six.
-    EXPECT_EQ(f.model->headline(), "Most misses sit in 3 words. 3 clicks fix 5 of them.");
     EXPECT_EQ(SoundMapCopy::wordMeta(1, 4, std::nullopt), "An ordinary word. The deep set helps here.");
     EXPECT_EQ(f.model->soundsUnclearLine(), std::optional<std::string>(SoundMapCopy::notEnoughToTell));
+}
 
-    // A word dropped without anything heard in its place offers no click.
-    SoundMap dropped;
-    dropped.wordsSaid = 5;
-    dropped.wordsLanded = 4;
-    dropped.missedWords = {{"of", 1, 1, std::nullopt}};
-    dropped.sounds = {{"v", 2.0, "of"}};
-    EXPECT_EQ(ModelFixture(dropped).model->headline(), "Most misses sit in 1 word and 1 sound.");
-    dropped.missedWords[0].heard = "off";
-    EXPECT_EQ(ModelFixture(dropped, true).model->headline(),
-              "Most misses sit in 1 word and 1 sound. 1 tap fixes 1 of them.");
+// The headline's second sentence: one click for every missed word (also
+// one with nothing heard in its place, which has no Add button) and every
+// pair, fixing every miss once. A pair's times are misses of its meant
+// word, already in that word's count; adding them again would fix more
+// misses than the map holds.
+TEST(SoundMapModel, TheHeadlineCountsEveryWordAndPairAndEachMissOnce) {
+    using Words = std::vector<MissedWord>;
+    using Pairs = std::vector<MishearingPair>;
+    const std::vector<SoundLead> twoSounds{{"k", 3.0, "cat"}, {"v", 2.0, "of"}};
+    // clang-format off
+    struct Row { const char* name; Words words; Pairs pairs; std::size_t sounds; bool isPhone; const char* headline; };
+    const Row rows[] = {
+        // Three words missed 2, 1 and 1 times (4 misses), a pair seen twice and
+        // two sounds, on the computer. The same example, counted with the
+        // pair's two misses a second time, would claim 6 fixed of the 4.
+        {"threeWordsAPairTwoSounds", {{"bat", 2, 3, "cat"}, {"tuesday", 1, 1, "today"}, {"of", 1, 4, std::nullopt}},
+         {{"cat", "bat", 2}}, 2, false, "Most misses sit in 3 words and 2 sounds. 4 clicks fix 4 of them."},
+        {"oneWordOnThePhone",        {{"tuesday", 1, 1, "today"}}, {}, 0, true,
+         "Most misses sit in 1 word. 1 tap fixes 1 of them."},
+        {"aWordWithNothingHeard",    {{"of", 1, 1, std::nullopt}}, {}, 1, false,
+         "Most misses sit in 1 word and 1 sound. 1 click fixes 1 of them."},
+        {"sampleMap",                sampleMap().missedWords, sampleMap().pairs, 0, false,
+         "Most misses sit in 3 words. 4 clicks fix 6 of them."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SoundMap map;
+        for (const MissedWord& word : row.words) map.wordsLanded -= word.missed;
+        map.wordsSaid = 20;
+        map.wordsLanded += 20;
+        map.missedWords = row.words;
+        map.pairs = row.pairs;
+        map.sounds.assign(twoSounds.begin(), twoSounds.begin() + std::ptrdiff_t(row.sounds));
+        EXPECT_EQ(ModelFixture(map, row.isPhone).model->headline(), row.headline);
+    }
 }
 
 TEST(SoundMapModel, LinesForEmptyAndFullMaps) {

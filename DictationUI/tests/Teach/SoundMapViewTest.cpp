@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -237,7 +239,8 @@ TEST(SoundMapView, ARowsButtonAndDoneMarkStandOnTheTitlesBaseline) {
         QWidget* trailing = row->findChild<QWidget*>(QStringLiteral("teach.map.action"));
         double trailingBaseline = 0;
         if (trailing) {
-            trailingBaseline = trailing->y() + QuietButton::baselineAt(trailing->height());
+            ASSERT_TRUE(dynamic_cast<BorderedButton*>(trailing));
+            trailingBaseline = trailing->y() + static_cast<BorderedButton*>(trailing)->baselineAt(trailing->height());
         } else if ((trailing = row->findChild<QWidget*>(QStringLiteral("teach.map.done")))) {
             const QFontMetricsF metrics(Painting::font(EditorialStyles::rowTitle(ViewEnvironment{})));
             trailingBaseline = trailing->y() + (trailing->height() - metrics.height()) / 2 + metrics.ascent();
@@ -253,6 +256,73 @@ TEST(SoundMapView, ARowsButtonAndDoneMarkStandOnTheTitlesBaseline) {
         ++checked;
     }
     EXPECT_EQ(checked, 4) << "Add, Add, Accept and the Accepted mark";
+}
+
+// Add, Accept and Add all are the platform's own push buttons, not the
+// editorial quiet capsule; Add all keeps its own width at the card's
+// leading edge.
+TEST(SoundMapView, ItsActionsAreThePlatformsStandardButtons) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    SoundMap map = sampleMap();
+    map.missedWords[2].heard = "off";
+    auto model = SoundMapModel::create({map, 4, Date{800'000'000}, 31, false}, nullptr);
+    SoundMapView view(model, scheduler.main(), false, {nullptr, nullptr, nullptr});
+    view.resize(640, 1400);
+    view.show();
+    QApplication::processEvents();
+    const auto actions = view.findChildren<QAbstractButton*>(QStringLiteral("teach.map.action"));
+    ASSERT_EQ(actions.size(), 5) << "three Add and two Accept";
+    auto* addAll = view.findChild<QAbstractButton*>(QStringLiteral("teach.map.addAll"));
+    ASSERT_TRUE(addAll);
+    std::vector<QAbstractButton*> buttons(actions.begin(), actions.end());
+    buttons.push_back(addAll);
+    for (QAbstractButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        auto* push = dynamic_cast<QPushButton*>(button);
+        ASSERT_TRUE(push) << "a push button";
+        EXPECT_FALSE(push->isFlat()) << "framed as the platform frames it";
+        EXPECT_FALSE(dynamic_cast<QuietButton*>(button));
+    }
+    EXPECT_EQ(addAll->width(), addAll->sizeHint().width());
+    const QWidget* words = view.findChild<QWidget*>(QStringLiteral("teach.map.card.words"));
+    ASSERT_TRUE(words);
+    const QWidget* title = words->findChildren<QWidget*>(QStringLiteral("teach.map.row")).front();
+    EXPECT_EQ(addAll->mapTo(words, QPoint()).x(), title->mapTo(words, QPoint()).x());
+}
+
+// A card's stack is inset 16 points (20 on the phone) and then laid in the
+// editorial card, which pads it by 20 of its own: its title stands 36 (40)
+// points in from the card's edges.
+TEST(SoundMapView, ACardsStackIsInsetInsideTheCardsOwnPadding) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    for (const bool isPhone : {false, true}) {
+        SCOPED_TRACE(isPhone);
+        auto model = SoundMapModel::create({sampleMap(), 4, Date{800'000'000}, 31, isPhone}, nullptr);
+        SoundMapView view(model, scheduler.main(), isPhone, {nullptr, nullptr, nullptr});
+        view.resize(640, 1400);
+        view.show();
+        QApplication::processEvents();
+        const int inset = 20 + (isPhone ? 20 : 16);
+        for (const char* name : {"teach.map.card.words", "teach.map.card.pairs", "teach.map.card.sounds"}) {
+            SCOPED_TRACE(name);
+            const QWidget* card = view.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_TRUE(card);
+            const TextBlock* heading = nullptr;
+            for (QWidget* child : card->findChildren<QWidget*>())
+                if ((heading = dynamic_cast<const TextBlock*>(child))) break;
+            ASSERT_TRUE(heading);
+            const QPoint at = heading->mapTo(card, QPoint());
+            EXPECT_EQ(at.x(), inset);
+            EXPECT_EQ(at.y(), inset);
+            const QWidget* footer = nullptr;
+            for (QWidget* child : card->findChildren<QWidget*>())
+                if (dynamic_cast<const TextBlock*>(child)) footer = child;
+            ASSERT_TRUE(footer);
+            EXPECT_EQ(card->height() - (footer->mapTo(card, QPoint()).y() + footer->height()), inset);
+        }
+    }
 }
 
 TEST(TakeStripView, BarsFollowThePeakOfKeptTakesOnly) {

@@ -1,13 +1,17 @@
 #include "DictationUI/Teach/TeachInvitationCard.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
 
+#include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 
@@ -99,6 +103,36 @@ TEST(TeachInvitationCard, TheLineFollowsTheDeviceAndTheButtonsForward) {
     computer.resize(560, computer.heightForWidth(560));
     EXPECT_GT(computer.height(), computer.sizeHint().height());
     testing::saveScreenshot(computer, "teach-invitation-card.png");
+}
+
+// The card is a container with no name of its own, so its title is read
+// once, as the title; the title, the line and both buttons stay elements of
+// their own, and the guide is not read.
+TEST(TeachInvitationCard, TheTitleIsReadOnceAndTheCardHasNoNameOfItsOwn) {
+    testing::ensureApplication();
+    TeachInvitationCard card(false, {}, {});
+    card.resize(560, card.sizeHint().height());
+    card.show();
+    QApplication::processEvents();
+    QAccessibleInterface* container = QAccessible::queryAccessibleInterface(&card);
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->text(QAccessible::Name), QString());
+    const QString title = QString::fromStdString(TeachStrings::text(TeachStrings::Key::invitationTitle));
+    int named = 0;
+    std::vector<QObject*> elements = testing::accessibleElements(&card);
+    for (QObject* object : elements)
+        if (QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+            element && element->text(QAccessible::Name).contains(title))
+            ++named;
+    EXPECT_EQ(named, 1) << "the title is announced once";
+    const auto has = [&](QObject* object) {
+        return std::find(elements.begin(), elements.end(), object) != elements.end();
+    };
+    EXPECT_TRUE(has(card.findChild<QWidget*>("invitationTitle")));
+    EXPECT_TRUE(has(card.lineText()));
+    EXPECT_TRUE(has(card.startButton()));
+    EXPECT_TRUE(has(card.notNowButton()));
+    for (QObject* object : elements) EXPECT_FALSE(dynamic_cast<GuideView*>(object)) << "the guide is not read";
 }
 
 // Not now is a plain button beside the framed Start: no frame drawn on the

@@ -353,6 +353,49 @@ TEST(AllDoneSplash, TheBigNumberIsTheSentencesRecorded) {
     EXPECT_FALSE(texts.contains("300")) << texts.join(" | ").toStdString();
 }
 
+// The level card's line in the course's words, with the course's true size:
+// the full course (300 sentences, last level 60) and the one this computer
+// holds (220 sentences, level 41 to 55 passed over, last level 59).
+TEST(TeachScreenCopy, TheLevelLineCountsTheCoursesSentencesAndNamesTheNextLevel) {
+    // clang-format off
+    struct Row { const char* name; std::int64_t level, done, next, total, last; const char* line; };
+    const Row rows[] = {
+        {"fullLevel12",    12,  60,  0, 300, 60, "60 of 300 sentences. Level 13 is ready when you are."},
+        {"fullLevel58",    58, 290,  0, 300, 60, "290 of 300 sentences. Level 59 is ready when you are."},
+        {"fullLevel59",    59, 295,  0, 300, 60, "295 of 300 sentences. One level left."},
+        {"hereLevel40",    40, 200, 56, 220, 59, "200 of 220 sentences. Level 56 is ready when you are."},
+        {"hereLevel58",    58, 210, 59, 220, 59, "210 of 220 sentences. One level left."},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TeachScreenCopy::levelComplete(row.level, "x", false, row.done, row.next, row.total, row.last).line,
+                  row.line);
+    }
+}
+
+// The footers' quiet lines are text at the default size in the quiet ink,
+// at full strength under increased contrast.
+TEST(LevelCompleteCard, TheFootersQuietLineIsDefaultSizedInTheQuietInk) {
+    ensureApplication();
+    LevelCompleteCard::Content content;
+    content.coveredSounds = 17;
+    LevelCompleteCard card(content, nullptr);
+    const QString footer = QString::fromStdString(TeachStrings::format(Key::levelFooter, {17}));
+    const TextBlock* line = nullptr;
+    for (QWidget* child : card.findChildren<QWidget*>())
+        if (const auto* block = dynamic_cast<const TextBlock*>(child); block && block->text() == footer) line = block;
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->style().size, TextStyle{}.size);
+    EXPECT_EQ(line->style().weight, 400);
+    EXPECT_EQ(line->style().ink, TextStyle::Ink::quiet);
+    EXPECT_DOUBLE_EQ(line->style().inkOpacity, 0.75);
+    ViewEnvironment contrast;
+    contrast.increaseContrast = true;
+    card.setEnvironment(contrast);
+    EXPECT_DOUBLE_EQ(line->style().inkOpacity, 1);
+}
+
 TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     const auto perfect = TeachScreenCopy::levelComplete(12, "Numbers and dates", true, 60);
     EXPECT_EQ(perfect.eyebrow, TeachStrings::fill(Key::levelEyebrow, {std::int64_t{12}, std::string("Numbers and dates")}));
@@ -363,9 +406,9 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 290).title, TeachStrings::format(Key::levelTitle, {58}));
     // Level 1 with its five sentences skipped, of a course of 220 that ends at level 59.
     const auto skipped = TeachScreenCopy::levelComplete(1, "x", false, 0, 2, 220, 59);
-    EXPECT_EQ(skipped.line, "0 of 220 sentences recorded. Level 2 is ready when you are.");
+    EXPECT_EQ(skipped.line, "0 of 220 sentences. Level 2 is ready when you are.");
     EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 210, 59, 220, 59).line,
-              "210 of 220 sentences recorded. One level left.");
+              "210 of 220 sentences. One level left.");
     EXPECT_EQ(TeachScreenCopy::deepSetHero(2, 1, "x", 1, {220, 44, false}).line,
               "1 of 220 sentences recorded. Stop whenever you like; it keeps your place.");
     // The splash says every sentence is kept only when every one was recorded.

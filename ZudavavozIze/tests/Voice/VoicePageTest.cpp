@@ -228,6 +228,12 @@ TEST(VoicePage, TheIntroductionLeadsToThePathAndALevelCardFollowsAFinishedLevel)
         f.pressReturn();
     }
     EXPECT_EQ(f.shown(), TeachPage::levelMoment(1));
+    // The card is up while the celebration plays, and its burst follows it.
+    auto* celebrating = find<LevelCompleteCard>(f.page);
+    ASSERT_TRUE(celebrating);
+    EXPECT_FALSE(celebrating->isMovingBurst());
+    f.scheduler.advance(milliseconds(200));
+    EXPECT_TRUE(celebrating->isMovingBurst()) << "the burst beat";
     f.scheduler.advance(seconds(3));
     f.settle();
     ASSERT_EQ(f.shown(), TeachPage::levelCard(1));
