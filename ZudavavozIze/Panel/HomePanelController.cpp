@@ -392,9 +392,9 @@ void HomePanelController::show(std::optional<MainWindowItem> item) {
 void HomePanelController::hide() {
     if (!isShown_ || !backdrop_ || !content_) return;
     isShown_ = false;
+    giveFocusBack();
     if (onVisibilityChange) onVisibilityChange(false);
     if (services_.windows) services_.windows->stopWatching();
-    giveFocusBack();
     if (showsAtOnce()) {
         fade_->stop();
         fadeDone_ = {};
