@@ -37,8 +37,10 @@ enum class PanelWindowKind { backdrop, content };
 
 std::unique_ptr<QWidget> makePanelWindow(const char* name, PanelWindowKind kind) {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-    if (kind == PanelWindowKind::backdrop) flags |= Qt::WindowDoesNotAcceptFocus;
-    else flags |= Qt::NoDropShadowWindowHint;
+    if (kind == PanelWindowKind::backdrop)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    else
+        flags |= Qt::NoDropShadowWindowHint;
     auto window = std::make_unique<QWidget>(nullptr, flags);
     window->setObjectName(name);
     window->setWindowTitle(QStringLiteral("Quillotte"));
@@ -167,7 +169,8 @@ void HomePanelController::makeWindows() {
         const bool had = hadFocus_;
         hadFocus_ = now && now == content_->windowHandle();
         if (had && !hadFocus_)
-            QMetaObject::invokeMethod(content_.get(), [this] { keyFocusMoved(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                content_.get(), [this] { keyFocusMoved(); }, Qt::QueuedConnection);
     });
     keyWatch_ = std::make_unique<KeyWatch>([this](QKeyEvent* event) { return handleKey(event); });
     app->installEventFilter(keyWatch_.get());

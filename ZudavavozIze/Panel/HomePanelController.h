@@ -65,6 +65,11 @@ public:
     void show(std::optional<MainWindowItem> item) override;
     void hide() override;
     bool isShown() const override { return isShown_; }
+    // Gives the focus back to the window it came from, if the panel has it,
+    // and stays: a dictation then writes where the user was.
+    void yieldFocus() {
+        if (isShown_) giveFocusBack();
+    }
 
     // Set by the owner: the tray icon's frame on the desktop (y down), or none.
     std::function<std::optional<QRect>()> anchorRect;

@@ -199,6 +199,21 @@ TEST_F(HomePanelControllerTest, ItTakesTheFocusItsFieldsTakeKeysAndEscapeClosesI
     delete shortcut;
 }
 
+// A dictation that begins with the panel up writes into the window the
+// user was in: the panel hands the focus back and stays.
+TEST_F(HomePanelControllerTest, ItYieldsTheFocusToTheWindowItCameFromAndStays) {
+    const platform::NativeWindowId field = 0x500001;
+    windows.focused = field;
+    panel->show(std::nullopt);
+    ASSERT_EQ(windows.focused, platform::NativeWindowId(panel->contentWindow()->winId()));
+    panel->yieldFocus();
+    EXPECT_EQ(windows.focused, field);
+    EXPECT_TRUE(panel->isShown());
+    windows.focused = 0x600001; // the user moved on
+    panel->hide();
+    EXPECT_EQ(windows.focused, platform::NativeWindowId(0x600001)) << "nothing to give back";
+}
+
 // Escape belongs to the window that has the focus: an open list of the
 // panel, or a dialog over it, closes on it and the panel stays.
 TEST_F(HomePanelControllerTest, EscapeElsewhereIsNotThePanels) {
@@ -268,8 +283,7 @@ TEST_F(HomePanelControllerTest, ItsWindowsAreNamedLikeTheApplicationAndToldApart
     EXPECT_EQ(panel->backdropWindow()->windowTitle(), QStringLiteral("Quillotte"));
     EXPECT_EQ(panel->contentWindow()->windowTitle(), QStringLiteral("Quillotte"));
     using Prepared = std::pair<platform::NativeWindowId, std::string>;
-    EXPECT_EQ(windows.preparedWindows,
-              (std::vector<Prepared>{{backdrop, "panel-backdrop"}, {content, "panel"}}));
+    EXPECT_EQ(windows.preparedWindows, (std::vector<Prepared>{{backdrop, "panel-backdrop"}, {content, "panel"}}));
     EXPECT_FALSE(panel->backdropWindow()->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
     EXPECT_TRUE(panel->contentWindow()->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
     EXPECT_TRUE(windows.blurBehind.at(backdrop));

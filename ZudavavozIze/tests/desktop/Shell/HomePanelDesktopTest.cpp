@@ -8,8 +8,8 @@
 #include "Platform/tests/desktop/helpers/support/AccessibleTree.h"
 #include "Platform/tests/desktop/helpers/support/FieldWindowProcess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
-#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
@@ -169,8 +169,8 @@ TEST_F(HomePanelOnDesktop, ItsSearchFieldTakesKeysAndEscapeIsItsOnlyWhileItHasTh
     const testing::AccessibleElement search("Search your dictations");
     std::optional<testing::ScreenBox> box;
     ASSERT_TRUE(eventually([&] { return (box = tree.screenBox(search)).has_value(); }));
-    testing::clickCentre(desktop->display(), {0, "", "", box->x, box->y, box->width, box->height, true, false, false, ""},
-                         1);
+    testing::clickCentre(desktop->display(),
+                         {0, "", "", box->x, box->y, box->width, box->height, true, false, false, ""}, 1);
     ASSERT_TRUE(eventually([&] { return tree.text(search) == std::string(); }));
     for (KeySym key : {XK_d, XK_o, XK_g}) desktop->tap(XKeysymToKeycode(desktop->display(), key));
     EXPECT_TRUE(eventually([&] { return tree.text(search) == std::string("dog"); })) << tree.text(search).value_or("");
