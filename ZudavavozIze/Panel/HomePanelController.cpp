@@ -32,7 +32,7 @@ QRect qRectOf(const RectF& r) {
 }
 
 // The backdrop never takes the focus and keeps the shadow a compositor may
-// give it; the content window takes the focus while shown, and has none.
+// give it; the content window takes the focus while shown and has no shadow.
 enum class PanelWindowKind { backdrop, content };
 
 std::unique_ptr<QWidget> makePanelWindow(const char* name, PanelWindowKind kind) {
