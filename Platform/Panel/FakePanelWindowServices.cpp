@@ -23,11 +23,6 @@ void FakePanelWindowServices::activate(std::optional<NativeWindowId> window) {
     if (watching_ && watch.onActiveWindow) watch.onActiveWindow(window);
 }
 
-void FakePanelWindowServices::pressEscape() {
-    const Watch watch = watch_;
-    if (watching_ && watch.onEscape) watch.onEscape();
-}
-
 void FakePanelWindowServices::moveAnchor() {
     const Watch watch = watch_;
     if (watching_ && watch.onAnchorMoved) watch.onAnchorMoved();

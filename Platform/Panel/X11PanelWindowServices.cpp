@@ -9,7 +9,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-#include <X11/keysym.h>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -30,7 +29,6 @@ struct X11PanelWindowServices::Impl {
     int wakeFd = -1;
     Executor* main = nullptr;
     Atom activeAtom = 0;
-    unsigned escapeCode = 0;
 
     // Main thread only: the watch and the generation it runs as (0: none).
     // Posted events hold it, so they outlive the services harmlessly.
@@ -46,6 +44,11 @@ struct X11PanelWindowServices::Impl {
     std::atomic<bool> stopping{false};
     std::thread thread;
 
+    Display* mainDisplay();
+    // Whether a window manager runs that moves the focus on request
+    // (_NET_ACTIVE_WINDOW in its _NET_SUPPORTED); none does on the test desktop.
+    bool managerActivates(Display* display) const;
+
     void wake() const {
         const std::uint64_t one = 1;
         [[maybe_unused]] auto n = write(wakeFd, &one, sizeof one);
@@ -57,7 +60,6 @@ struct X11PanelWindowServices::Impl {
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
         if (on) {
             XISetMask(bits, XI_RawButtonPress);
-            XISetMask(bits, XI_RawKeyPress);
         }
         XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
         X11ExtensionGuard guard;
@@ -138,12 +140,6 @@ struct X11PanelWindowServices::Impl {
                 deliver(selected, [rx, ry](const Watch& w) {
                     if (w.onPress) w.onPress(rx, ry);
                 });
-            } else if (cookie->evtype == XI_RawKeyPress) {
-                const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-                if (unsigned(raw->detail) == escapeCode && !(raw->flags & XIKeyRepeat))
-                    deliver(selected, [](const Watch& w) {
-                        if (w.onEscape) w.onEscape();
-                    });
             }
             XFreeEventData(display, cookie);
         }
@@ -197,7 +193,6 @@ tl::expected<std::unique_ptr<X11PanelWindowServices>, std::string> X11PanelWindo
     if (impl->wakeFd < 0) return tl::unexpected(std::string("no eventfd"));
     impl->main = &main;
     impl->activeAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    impl->escapeCode = XKeysymToKeycode(display, XK_Escape);
     Impl* raw = impl.get();
     impl->thread = std::thread([raw] { raw->run(); });
     return std::unique_ptr<X11PanelWindowServices>(new X11PanelWindowServices(std::move(impl)));
@@ -215,11 +210,33 @@ X11PanelWindowServices::~X11PanelWindowServices() {
     close(d->wakeFd);
 }
 
-void X11PanelWindowServices::preparePanelWindow(NativeWindowId window) {
+Display* X11PanelWindowServices::Impl::mainDisplay() {
     // The main thread's own connection: the watch's belongs to its thread.
-    if (!d->mainConnection) d->mainConnection = X11Connection::open();
-    if (!d->mainConnection || d->mainConnection->isLost()) return;
-    Display* display = d->mainConnection->display();
+    if (!mainConnection) mainConnection = X11Connection::open();
+    if (!mainConnection || mainConnection->isLost()) return nullptr;
+    return mainConnection->display();
+}
+
+bool X11PanelWindowServices::Impl::managerActivates(Display* display) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == activeAtom;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+void X11PanelWindowServices::preparePanelWindow(NativeWindowId window, const std::string& role) {
+    Display* display = d->mainDisplay();
+    if (!display) return;
     X11ErrorTrap trap(display);
     const Atom desktop = XInternAtom(display, "_NET_WM_DESKTOP", False);
     const long all = 0xFFFFFFFF;
@@ -232,14 +249,75 @@ void X11PanelWindowServices::preparePanelWindow(NativeWindowId window) {
                            XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)};
     XChangeProperty(display, Window(window), state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(states), 4);
+    XChangeProperty(display, Window(window), XInternAtom(display, "WM_WINDOW_ROLE", False), XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(role.data()), int(role.size()));
     XFlush(display);
     (void)trap.failed();
 }
 
+void X11PanelWindowServices::setBlurBehind(NativeWindowId window, bool on) {
+    Display* display = d->mainDisplay();
+    if (!display) return;
+    X11ErrorTrap trap(display);
+    // KWin's request; an empty region is the whole window.
+    const Atom blur = XInternAtom(display, "_KDE_NET_WM_BLUR_BEHIND_REGION", False);
+    if (on)
+        XChangeProperty(display, Window(window), blur, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
+    else
+        XDeleteProperty(display, Window(window), blur);
+    XFlush(display);
+    (void)trap.failed();
+}
+
+std::optional<NativeWindowId> X11PanelWindowServices::focusedWindow() const {
+    Display* display = d->mainDisplay();
+    if (!display) return std::nullopt;
+    X11ErrorTrap trap(display);
+    Window window = 0;
+    if (d->managerActivates(display)) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), d->activeAtom, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && count == 1 && format == 32)
+            window = Window(*reinterpret_cast<unsigned long*>(data));
+        if (data) XFree(data);
+    } else {
+        int revert = 0;
+        XGetInputFocus(display, &window, &revert);
+    }
+    (void)trap.failed();
+    // None and PointerRoot are no window.
+    if (window == None || window == PointerRoot) return std::nullopt;
+    return NativeWindowId(window);
+}
+
+void X11PanelWindowServices::focus(NativeWindowId window) {
+    Display* display = d->mainDisplay();
+    if (!display) return;
+    X11ErrorTrap trap(display);
+    if (d->managerActivates(display)) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = Window(window);
+        event.xclient.message_type = d->activeAtom;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2; // asked for by the user's action, as a pager does
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    } else {
+        XSetInputFocus(display, Window(window), RevertToParent, CurrentTime);
+    }
+    XSync(display, False);
+    (void)trap.failed();
+}
+
 bool X11PanelWindowServices::isCompositing() const {
-    if (!d->mainConnection) d->mainConnection = X11Connection::open();
-    if (!d->mainConnection || d->mainConnection->isLost()) return false;
-    Display* display = d->mainConnection->display();
+    Display* display = d->mainDisplay();
+    if (!display) return false;
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False)) != None;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -30,16 +31,42 @@ QRect qRectOf(const RectF& r) {
     return QRect(int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.width)), int(std::lround(r.height)));
 }
 
-std::unique_ptr<QWidget> makePanelWindow(const char* name, const QString& title) {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                                                         Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+// The backdrop never takes the focus and keeps the shadow a compositor may
+// give it; the content window takes the focus while shown and has no shadow.
+enum class PanelWindowKind { backdrop, content };
+
+std::unique_ptr<QWidget> makePanelWindow(const char* name, PanelWindowKind kind) {
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (kind == PanelWindowKind::backdrop)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    else
+        flags |= Qt::NoDropShadowWindowHint;
+    auto window = std::make_unique<QWidget>(nullptr, flags);
     window->setObjectName(name);
-    window->setWindowTitle(title);
+    window->setWindowTitle(QStringLiteral("Quillotte"));
+    // Shown first, the focus is then given on purpose (bringFront).
     window->setAttribute(Qt::WA_ShowWithoutActivating);
-    window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-    window->setFocusPolicy(Qt::NoFocus);
+    if (kind == PanelWindowKind::backdrop) {
+        window->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+        window->setFocusPolicy(Qt::NoFocus);
+    }
     return window;
 }
+
+// Sees every key of the application before its receiver does.
+class KeyWatch final : public QObject {
+public:
+    explicit KeyWatch(std::function<bool(QKeyEvent*)> key) : key_(std::move(key)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+        return key_(static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> key_;
+};
 
 // The panel is dark whatever the desktop's appearance, as its outline is.
 ViewEnvironment panelEnvironment(ViewEnvironment environment) {
@@ -75,21 +102,22 @@ HomePanelController::HomePanelController(MainWindowSelection& selection, MainWin
 
 HomePanelController::~HomePanelController() {
     if (services_.windows) services_.windows->stopWatching();
+    // Destroying the windows may move the focus: nothing here follows it.
+    if (content_) QObject::disconnect(qGuiApp, nullptr, content_.get(), nullptr);
     fade_->stop();
     delete fade_;
 }
 
 void HomePanelController::makeWindows() {
     if (backdrop_ && content_) return;
-    backdrop_ = makePanelWindow("panel-backdrop", QStringLiteral("Quillotte panel backdrop"));
+    backdrop_ = makePanelWindow("panel-backdrop", PanelWindowKind::backdrop);
     backdrop_->setAttribute(Qt::WA_TranslucentBackground);
     auto* backdropLayout = new QVBoxLayout(backdrop_.get());
     backdropLayout->setContentsMargins(0, 0, 0, 0);
     backdropView_ = new PanelBackdropView(backdrop_.get());
     backdropLayout->addWidget(backdropView_);
 
-    // The window name tells the panel from the main window; it has no frame to show it.
-    content_ = makePanelWindow("panel", QStringLiteral("Quillotte panel"));
+    content_ = makePanelWindow("panel", PanelWindowKind::content);
     content_->setAccessibleName(QStringLiteral("Quillotte"));
     auto* layout = new QVBoxLayout(content_.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,8 +142,8 @@ void HomePanelController::makeWindows() {
     if (content_->windowHandle() && backdrop_->windowHandle())
         content_->windowHandle()->setTransientParent(backdrop_->windowHandle());
     if (services_.windows) {
-        services_.windows->preparePanelWindow(platform::NativeWindowId(backdrop_->winId()));
-        services_.windows->preparePanelWindow(platform::NativeWindowId(content_->winId()));
+        services_.windows->preparePanelWindow(platform::NativeWindowId(backdrop_->winId()), "panel-backdrop");
+        services_.windows->preparePanelWindow(platform::NativeWindowId(content_->winId()), "panel");
     }
     applyTransparencyPreference();
     // Any change of the screens: one added, removed, moved or resized, or
@@ -135,11 +163,24 @@ void HomePanelController::makeWindows() {
     });
     QObject::connect(app, &QGuiApplication::screenRemoved, content_.get(), screensChanged);
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, content_.get(), screensChanged);
+    // The content window losing the focus: one turn later the new focus
+    // window is known.
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, content_.get(), [this](QWindow* now) {
+        const bool had = hadFocus_;
+        hadFocus_ = now && now == content_->windowHandle();
+        if (had && !hadFocus_)
+            QMetaObject::invokeMethod(
+                content_.get(), [this] { keyFocusMoved(); }, Qt::QueuedConnection);
+    });
+    keyWatch_ = std::make_unique<KeyWatch>([this](QKeyEvent* event) { return handleKey(event); });
+    app->installEventFilter(keyWatch_.get());
 }
 
 void HomePanelController::applyTransparencyPreference() {
     if (!backdropView_) return;
-    backdropView_->setOpaqueFill(services_.reducesTransparency && services_.reducesTransparency());
+    const bool opaque = services_.reducesTransparency && services_.reducesTransparency();
+    backdropView_->setOpaqueFill(opaque);
+    if (services_.windows) services_.windows->setBlurBehind(platform::NativeWindowId(backdrop_->winId()), !opaque);
 }
 
 void HomePanelController::setEnvironment(const ViewEnvironment& environment) {
@@ -242,6 +283,23 @@ void HomePanelController::bringFront() {
     backdrop_->show();
     content_->show();
     content_->raise();
+    takeFocus();
+}
+
+void HomePanelController::takeFocus() {
+    if (!services_.windows) return content_->activateWindow();
+    const auto id = platform::NativeWindowId(content_->winId());
+    const std::optional<platform::NativeWindowId> before = services_.windows->focusedWindow();
+    focusBefore_ = before && !isPanelWindow(*before) ? before : std::nullopt;
+    services_.windows->focus(id);
+}
+
+void HomePanelController::giveFocusBack() {
+    const std::optional<platform::NativeWindowId> before = std::exchange(focusBefore_, std::nullopt);
+    if (!services_.windows || !before) return;
+    // Only while the panel has it: a window the user moved to keeps it.
+    const std::optional<platform::NativeWindowId> now = services_.windows->focusedWindow();
+    if (now && isPanelWindow(*now)) services_.windows->focus(*before);
 }
 
 void HomePanelController::orderOut() {
@@ -337,6 +395,7 @@ void HomePanelController::show(std::optional<MainWindowItem> item) {
 void HomePanelController::hide() {
     if (!isShown_ || !backdrop_ || !content_) return;
     isShown_ = false;
+    giveFocusBack();
     if (onVisibilityChange) onVisibilityChange(false);
     if (services_.windows) services_.windows->stopWatching();
     if (showsAtOnce()) {
@@ -365,7 +424,6 @@ void HomePanelController::startWatching() {
     platform::PanelWindowServices::Watch watch;
     watch.onPress = [this](double x, double y) { handlePress(x, y); };
     watch.onActiveWindow = [this](std::optional<platform::NativeWindowId> window) { handleActiveWindow(window); };
-    watch.onEscape = [this] { hide(); };
     if (anchorWindow) watch.anchorWindow = anchorWindow();
     watch.onAnchorMoved = [this] { anchorMayHaveMoved(); };
     services_.windows->startWatching(std::move(watch));
@@ -416,14 +474,44 @@ void HomePanelController::handlePress(double x, double y) {
     hide();
 }
 
+QWidget* HomePanelController::ownWindow(platform::NativeWindowId window) const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->testAttribute(Qt::WA_WState_Created) && platform::NativeWindowId(w->winId()) == window) return w;
+    return nullptr;
+}
+
 void HomePanelController::handleActiveWindow(std::optional<platform::NativeWindowId> window) {
     if (!isShown_ || !window || isPanelWindow(*window)) return;
-    if (QApplication::activeModalWidget()) return;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->testAttribute(Qt::WA_WState_Created) && platform::NativeWindowId(w->winId()) == *window &&
-            isAttachedToPanel(w))
-            return;
+    // Another application came forward, whatever is up in this one.
+    const QWidget* own = ownWindow(*window);
+    if (!own) return hide();
+    if (QApplication::activeModalWidget() || isAttachedToPanel(own)) return;
     hide();
+}
+
+void HomePanelController::keyFocusMoved() {
+    if (!isShown_ || QApplication::activeModalWidget()) return;
+    // No window of this application has it: the activation of another
+    // application, if that is what happened, closes the panel.
+    QWindow* now = QGuiApplication::focusWindow();
+    if (!now) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == now && isAttachedToPanel(w)) return;
+    hide();
+}
+
+bool HomePanelController::handleKey(QKeyEvent* event) {
+    if (!isShown_ || event->key() != Qt::Key_Escape || !content_) return false;
+    if (QGuiApplication::focusWindow() != content_->windowHandle()) return false;
+    // An open menu or list closes first, on its own Escape.
+    if (QApplication::activePopupWidget()) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // No shortcut of the page takes it: the press comes here.
+        event->accept();
+        return true;
+    }
+    hide();
+    return true;
 }
 
 void HomePanelController::finishAnimationsForTesting() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QKeyEvent;
 class QVariantAnimation;
 class QWidget;
 
@@ -23,12 +24,15 @@ class PanelScaleEffect;
 // The panel that drops from the tray icon: a backdrop window (the dark
 // outline with the arrow that points at the icon) and above it the content
 // window with the main window's content in its panel form. Both are
-// frameless and never take the input focus, so the user's field keeps it
-// while the panel is up, as with the pill. The windows are made on the
-// first show and kept. While shown, the panel closes itself on a press
-// anywhere outside it (in this application or another; not on the icon,
-// whose own click toggles it), on Escape, and when another window becomes
-// active; a modal window of this application holds it open. The fade, the
+// frameless; the content window takes the keyboard focus while shown, so
+// its fields take keys, and gives it back to the window that had it when it
+// goes. The windows are made on the first show and kept. While shown, the
+// panel closes itself on a press anywhere outside it (in this application
+// or another; not on the icon, whose own click toggles it), on Escape while
+// it has the focus (the key goes no further), when another application's
+// window becomes active, and when the focus moves to a window of this
+// application outside the panel; a modal window of this application holds
+// it open against presses and focus moves within it. The fade, the
 // outline's growth and the content's scale need a compositor; without one,
 // the panel shows and goes at once. While shown it follows the icon and the
 // height of its own toolbar. One per process; main thread.
@@ -61,6 +65,11 @@ public:
     void show(std::optional<MainWindowItem> item) override;
     void hide() override;
     bool isShown() const override { return isShown_; }
+    // Gives the focus back to the window it came from, if the panel has it,
+    // and stays: a dictation then writes where the user was.
+    void yieldFocus() {
+        if (isShown_) giveFocusBack();
+    }
 
     // Set by the owner: the tray icon's frame on the desktop (y down), or none.
     std::function<std::optional<QRect>()> anchorRect;
@@ -109,6 +118,13 @@ private:
     void handleActiveWindow(std::optional<platform::NativeWindowId> window);
     bool isPanelWindow(platform::NativeWindowId window) const;
     bool isAttachedToPanel(const QWidget* window) const;
+    // This application's top-level window of that id; null for another's.
+    QWidget* ownWindow(platform::NativeWindowId window) const;
+    void keyFocusMoved();
+    // Escape while the content window has the focus; true when it is taken.
+    bool handleKey(QKeyEvent* event);
+    void takeFocus();
+    void giveFocusBack();
     void animateAlphas(double from, double to, double seconds, bool easeOut, std::function<void()> completion);
     // Reduce Motion, or no compositor to draw a fade.
     bool showsAtOnce() const;
@@ -132,6 +148,10 @@ private:
     mutable double usedChromeHeight_ = 52;
     QWidget* toolbar_ = nullptr; // the content's, as long as the view
     std::unique_ptr<QObject> chromeWatch_;
+    std::unique_ptr<QObject> keyWatch_;
+    // The window that had the focus before the panel took it.
+    std::optional<platform::NativeWindowId> focusBefore_;
+    bool hadFocus_ = false;
     std::optional<ViewEnvironment> environment_;
     std::optional<StatusReadoutState> status_;
     bool isShown_ = false;

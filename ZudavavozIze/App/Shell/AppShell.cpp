@@ -25,6 +25,7 @@
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Presentation/StreakStatusModel.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
+#include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 #include <QApplication>
@@ -48,7 +49,8 @@ std::unique_ptr<HomePanelController> AppShell::makePanel(AppShell& shell, MainWi
     if (windows)
         shell.panelWindows_ = std::move(*windows);
     else
-        shell.environment_->log().notice("the panel closes only from its icon: %{public}s", windows.error().c_str());
+        shell.environment_->log().notice("nothing outside the application closes the panel: %{public}s",
+                                         windows.error().c_str());
     HomePanelController::Services services;
     services.windows = shell.panelWindows_.get();
     std::weak_ptr<AppEnvironment> weak = shell.environment_;
@@ -154,6 +156,10 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
                                                                 ShellPages::factories(settings, pages));
     shell->panel_ = makePanel(*shell, ShellPages::factories(settings, pages), *in.main);
+    if (const auto& coordinator = environment.coordinator())
+        shell->sessionWatch_ = coordinator->sessionStateObservable().subscribe([self](const SessionState& state) {
+            if (state.is<SessionState::Listening>()) self->panel_->yieldFocus();
+        });
     // The window made later takes the status line of the moment, and its menu bar.
     AppFormattingCenter* formatting = in.formatting;
     shell->mainWindow_->onMade = [self, formatting] {

@@ -76,6 +76,9 @@ private:
     // Hands a changed daily goal to the home model (last: it goes first).
     Subscription goalWatch_;
     Subscription viewEnvironmentWatch_;
+    // A dictation that begins while the panel has the focus writes into the
+    // window the panel took it from.
+    Subscription sessionWatch_;
 };
 
 } // namespace quillotte

@@ -10,6 +10,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,6 +31,21 @@ MainWindowView::Factories pages() {
     f.settingsBox = [](std::function<void()>) { return new QWidget; };
     return f;
 }
+
+// A field that counts the keys it receives.
+class KeyRecorder final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int presses = 0;
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        ++presses;
+        if (event->key() == Qt::Key_Escape) ++escapes;
+        QLineEdit::keyPressEvent(event);
+    }
+};
 
 class HomePanelControllerTest : public ::testing::Test {
 protected:
@@ -47,6 +66,27 @@ protected:
     }
     // A point of the desktop outside the panel and the icon.
     void pressOutside() { windows.press(2, 2); }
+    // The window system gives the window the focus, as it does after the
+    // panel asks; false when the toolkit did not take it in.
+    static bool giveFocus(QWidget* window) {
+        window->activateWindow();
+        for (int turn = 0; turn < 100 && QGuiApplication::focusWindow() != window->windowHandle(); ++turn)
+            QCoreApplication::processEvents();
+        return QGuiApplication::focusWindow() == window->windowHandle();
+    }
+    // A field on the panel's page, with the keyboard focus.
+    KeyRecorder* fieldInPanel() {
+        auto* field = new KeyRecorder(panel->view());
+        field->setFocus();
+        return field;
+    }
+    // A key pressed while the field has the focus, delivered as the toolkit
+    // does (shortcuts first); whether the field received it.
+    static bool type(KeyRecorder* field, Qt::Key key) {
+        const int before = field->presses;
+        QTest::keyClick(field, key);
+        return field->presses > before;
+    }
 
     platform::FakePanelWindowServices windows;
     MainWindowSelection selection;
@@ -128,8 +168,125 @@ TEST_F(HomePanelControllerTest, EscapeAndAnotherActiveWindowCloseIt) {
     windows.activate(platform::NativeWindowId(0x400001));
     EXPECT_FALSE(panel->isShown());
     panel->show(std::nullopt);
-    windows.pressEscape();
+    ASSERT_TRUE(giveFocus(panel->contentWindow()));
+    KeyRecorder* field = fieldInPanel();
+    EXPECT_FALSE(type(field, Qt::Key_Escape));
     EXPECT_FALSE(panel->isShown());
+}
+
+// Keys typed while the panel has the focus reach its fields; Escape closes
+// it and reaches nothing, not even a shortcut of the page, and the focus
+// goes back to the window that had it.
+TEST_F(HomePanelControllerTest, ItTakesTheFocusItsFieldsTakeKeysAndEscapeClosesIt) {
+    const platform::NativeWindowId field = 0x500001;
+    windows.focused = field;
+    panel->show(std::nullopt);
+    const auto content = platform::NativeWindowId(panel->contentWindow()->winId());
+    EXPECT_EQ(windows.focused, content) << "the panel takes the focus";
+    ASSERT_TRUE(giveFocus(panel->contentWindow()));
+    KeyRecorder* search = fieldInPanel();
+    int shortcuts = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), panel->contentWindow());
+    QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+    EXPECT_TRUE(type(search, Qt::Key_A));
+    EXPECT_EQ(search->text(), QStringLiteral("a"));
+    EXPECT_TRUE(panel->isShown());
+    EXPECT_FALSE(type(search, Qt::Key_Escape));
+    EXPECT_FALSE(panel->isShown());
+    EXPECT_EQ(search->escapes, 0);
+    EXPECT_EQ(shortcuts, 0);
+    EXPECT_EQ(windows.focused, field) << "the focus goes back";
+    delete shortcut;
+}
+
+// A dictation that begins with the panel up writes into the window the
+// user was in: the panel hands the focus back and stays.
+TEST_F(HomePanelControllerTest, ItYieldsTheFocusToTheWindowItCameFromAndStays) {
+    const platform::NativeWindowId field = 0x500001;
+    windows.focused = field;
+    panel->show(std::nullopt);
+    ASSERT_EQ(windows.focused, platform::NativeWindowId(panel->contentWindow()->winId()));
+    panel->yieldFocus();
+    EXPECT_EQ(windows.focused, field);
+    EXPECT_TRUE(panel->isShown());
+    windows.focused = 0x600001; // the user moved on
+    panel->hide();
+    EXPECT_EQ(windows.focused, platform::NativeWindowId(0x600001)) << "nothing to give back";
+}
+
+// Escape belongs to the window that has the focus: an open list of the
+// panel, or a dialog over it, closes on it and the panel stays.
+TEST_F(HomePanelControllerTest, EscapeElsewhereIsNotThePanels) {
+    panel->show(std::nullopt);
+    QWidget dialog(panel->contentWindow(), Qt::Dialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setGeometry(20, 20, 120, 80);
+    auto* inDialog = new KeyRecorder(&dialog);
+    dialog.show();
+    ASSERT_TRUE(giveFocus(&dialog));
+    EXPECT_TRUE(type(inDialog, Qt::Key_Escape));
+    EXPECT_EQ(inDialog->escapes, 1);
+    EXPECT_TRUE(panel->isShown());
+    dialog.hide();
+
+    ASSERT_TRUE(giveFocus(panel->contentWindow()));
+    KeyRecorder* search = fieldInPanel();
+    QWidget list(search, Qt::Popup);
+    list.setGeometry(20, 20, 60, 60);
+    list.show();
+    ASSERT_EQ(QApplication::activePopupWidget(), &list);
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_TRUE(panel->isShown()) << "the list closes first";
+    EXPECT_FALSE(list.isVisible());
+}
+
+// Seen from the panel's own page when the focus leaves its content window:
+// the focus in another window of this application closes it, in one that
+// belongs to the panel or under a modal window it does not.
+TEST_F(HomePanelControllerTest, TheFocusMovingToAnotherWindowClosesIt) {
+    panel->show(std::nullopt);
+    ASSERT_TRUE(giveFocus(panel->contentWindow()));
+    QWidget dialog(panel->contentWindow(), Qt::Dialog);
+    dialog.setGeometry(20, 20, 120, 80);
+    dialog.show();
+    ASSERT_TRUE(giveFocus(&dialog));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->isShown()) << "a window of the panel";
+    dialog.hide();
+
+    ASSERT_TRUE(giveFocus(panel->contentWindow()));
+    QWidget modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.setGeometry(100, 100, 200, 100);
+    modal.show();
+    ASSERT_TRUE(giveFocus(&modal));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->isShown()) << "a modal window holds it";
+    modal.hide();
+
+    ASSERT_TRUE(giveFocus(panel->contentWindow()));
+    QWidget other;
+    other.setGeometry(100, 300, 200, 100);
+    other.show();
+    ASSERT_TRUE(giveFocus(&other));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel->isShown());
+}
+
+// Both windows bear the application's name; their roles tell them from the
+// main window. The backdrop keeps a shadow where a compositor draws one,
+// and a blur behind it unless transparency is reduced.
+TEST_F(HomePanelControllerTest, ItsWindowsAreNamedLikeTheApplicationAndToldApartByRole) {
+    panel->show(std::nullopt);
+    const auto backdrop = platform::NativeWindowId(panel->backdropWindow()->winId());
+    const auto content = platform::NativeWindowId(panel->contentWindow()->winId());
+    EXPECT_EQ(panel->backdropWindow()->windowTitle(), QStringLiteral("Quillotte"));
+    EXPECT_EQ(panel->contentWindow()->windowTitle(), QStringLiteral("Quillotte"));
+    using Prepared = std::pair<platform::NativeWindowId, std::string>;
+    EXPECT_EQ(windows.preparedWindows, (std::vector<Prepared>{{backdrop, "panel-backdrop"}, {content, "panel"}}));
+    EXPECT_FALSE(panel->backdropWindow()->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    EXPECT_TRUE(panel->contentWindow()->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    EXPECT_TRUE(windows.blurBehind.at(backdrop));
 }
 
 TEST_F(HomePanelControllerTest, AModalWindowHoldsThePanelOpen) {
@@ -142,6 +299,8 @@ TEST_F(HomePanelControllerTest, AModalWindowHoldsThePanelOpen) {
     windows.press(150, 150);
     windows.activate(platform::NativeWindowId(modal.winId()));
     EXPECT_TRUE(panel->isShown());
+    windows.activate(platform::NativeWindowId(0x400001));
+    EXPECT_FALSE(panel->isShown()) << "another application coming forward closes it all the same";
     modal.hide();
 }
 
@@ -232,9 +391,12 @@ TEST_F(HomePanelControllerTest, UnderReduceMotionAndTransparency) {
     EXPECT_FALSE(panel->presentation().isAnimated.get());
     EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1);
     EXPECT_TRUE(panel->backdropView()->isOpaqueFill());
+    const auto backdrop = platform::NativeWindowId(panel->backdropWindow()->winId());
+    EXPECT_FALSE(windows.blurBehind.at(backdrop)) << "no blur behind an opaque fill";
     reducesTransparency = false;
     panel->applyTransparencyPreference();
     EXPECT_FALSE(panel->backdropView()->isOpaqueFill());
+    EXPECT_TRUE(windows.blurBehind.at(backdrop));
     panel->hide();
     EXPECT_FALSE(panel->contentWindow()->isVisible()) << "gone at once";
 }

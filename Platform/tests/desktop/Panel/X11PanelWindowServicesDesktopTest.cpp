@@ -1,6 +1,7 @@
-// The panel's watch on the test desktop: real XTest presses anywhere, the
-// active window set on the root as a window manager sets it, and Escape,
-// each reported on the main thread only while a watch runs.
+// The panel's services on the test desktop: real XTest presses anywhere and
+// the active window set on the root as a window manager sets it, each
+// reported on the main thread only while a watch runs; the keyboard focus
+// and the marks a panel window carries.
 #include "Platform/Panel/X11PanelWindowServices.h"
 
 #include "Platform/Qt/QtMainExecutor.h"
@@ -10,7 +11,9 @@
 
 #include <QGuiApplication>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -19,8 +22,6 @@
 
 namespace quillotte::platform {
 namespace {
-
-constexpr unsigned keyEscape = 9;
 
 class X11PanelWindowServicesTest : public ::testing::Test {
 protected:
@@ -64,7 +65,6 @@ protected:
         PanelWindowServices::Watch w;
         w.onPress = [this](double x, double y) { presses.emplace_back(x, y); };
         w.onActiveWindow = [this](std::optional<NativeWindowId> window) { active.push_back(window); };
-        w.onEscape = [this] { ++escapes; };
         return w;
     }
 
@@ -73,10 +73,9 @@ protected:
     std::unique_ptr<X11PanelWindowServices> services;
     std::vector<std::pair<double, double>> presses;
     std::vector<std::optional<NativeWindowId>> active;
-    int escapes = 0;
 };
 
-TEST_F(X11PanelWindowServicesTest, PressesActivationsAndEscapeReachTheWatchAndNothingAfterItStops) {
+TEST_F(X11PanelWindowServicesTest, PressesAndActivationsReachTheWatchAndNothingAfterItStops) {
     ASSERT_FALSE(services->screens().empty());
     EXPECT_EQ(services->screens().front().frame, (DesktopRect{0, 0, 1280, 800}));
 
@@ -98,14 +97,10 @@ TEST_F(X11PanelWindowServicesTest, PressesActivationsAndEscapeReachTheWatchAndNo
     desktop->makeFrontmost(other);
     ASSERT_TRUE(pumpUntil([&] { return !active.empty() && active.back() == NativeWindowId(other); }));
 
-    desktop->tap(keyEscape);
-    ASSERT_TRUE(pumpUntil([&] { return escapes == 1; }));
-
     services->stopWatching();
     EXPECT_FALSE(services->isWatching());
     const auto pressesBefore = presses.size();
     click(100, 100);
-    desktop->tap(keyEscape);
     // A new watch that sees a press of its own is the sign that everything
     // before it has come through: none of it reached the stopped watch.
     int secondPresses = 0;
@@ -118,9 +113,46 @@ TEST_F(X11PanelWindowServicesTest, PressesActivationsAndEscapeReachTheWatchAndNo
         return secondPresses > 0;
     }));
     EXPECT_EQ(presses.size(), pressesBefore);
-    EXPECT_EQ(escapes, 1);
     services->stopWatching();
     desktop->destroyWindow(other);
+}
+
+// With no window manager the focus is the X input focus, moved directly;
+// a window that is gone is left alone. A prepared window carries its role.
+TEST_F(X11PanelWindowServicesTest, TheFocusMovesAndAPanelWindowCarriesItsRole) {
+    Display* d = desktop->display();
+    const unsigned long first = desktop->createWindow("first", "First", 4444);
+    const unsigned long second = desktop->createWindow("second", "Second", 4545);
+    desktop->makeFrontmost(first);
+    EXPECT_EQ(services->focusedWindow(), std::optional<NativeWindowId>(first));
+    services->focus(second);
+    EXPECT_EQ(services->focusedWindow(), std::optional<NativeWindowId>(second));
+    desktop->destroyWindow(first);
+    services->focus(first);
+    EXPECT_NE(services->focusedWindow(), std::optional<NativeWindowId>(first));
+
+    services->preparePanelWindow(second, "panel");
+    XSync(d, False);
+    XTextProperty role{};
+    ASSERT_TRUE(XGetTextProperty(d, second, &role, XInternAtom(d, "WM_WINDOW_ROLE", False)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(role.value), role.nitems), "panel");
+    XFree(role.value);
+    const Atom blur = XInternAtom(d, "_KDE_NET_WM_BLUR_BEHIND_REGION", False);
+    const auto hasBlur = [&] {
+        XSync(d, False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, second, blur, 0, 16, False, AnyPropertyType, &type, &format, &count, &after, &data);
+        if (data) XFree(data);
+        return type != None;
+    };
+    services->setBlurBehind(second, true);
+    EXPECT_TRUE(hasBlur());
+    services->setBlurBehind(second, false);
+    EXPECT_FALSE(hasBlur());
+    desktop->destroyWindow(second);
 }
 
 // The test desktop runs no compositing manager; one that takes the

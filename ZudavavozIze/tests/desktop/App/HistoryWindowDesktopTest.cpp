@@ -142,11 +142,7 @@ TEST(HistoryWindowInTheApplication, ADictationFoundBySearchAndFixedThereIsStored
         desktop->tap(keyReturn);
         ASSERT_TRUE(app->waitForLog("panel shown")) << app->log();
         ASSERT_TRUE(app->waitForLog("main window page history")) << app->log();
-        ASSERT_TRUE(eventually([&] {
-            for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
-                if (w.name == "Quillotte panel" && w.isViewable) return true;
-            return false;
-        }));
+        ASSERT_TRUE(eventually([&] { return testing::panelOf(desktop->display(), app->pid()).has_value(); }));
 
         const testing::AccessibleTree tree(app->pid());
         // The list reads each dictation as a row, by its preview and

@@ -522,7 +522,7 @@ struct PillFrame {
 
 std::optional<testing::ShellWindow> pillOf(Display* display, pid_t pid) {
     for (const testing::ShellWindow& w : testing::windowsOf(display, pid))
-        if (w.isViewable && !w.isInTray && w.height >= 44 && w.width >= 120 && w.name != "Quillotte panel") return w;
+        if (w.isViewable && !w.isInTray && w.height >= 44 && w.width >= 120 && w.role != "panel") return w;
     return std::nullopt;
 }
 

@@ -96,11 +96,7 @@ protected:
         });
         return window;
     }
-    std::optional<testing::ShellWindow> panel() {
-        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
-            if (w.name == "Quillotte panel" && w.isViewable) return w;
-        return std::nullopt;
-    }
+    std::optional<testing::ShellWindow> panel() { return testing::panelOf(desktop->display(), app->pid()); }
     // Presses an element of the main window, once it is there.
     bool press(const std::string& name) {
         AccessibleElement element(name);

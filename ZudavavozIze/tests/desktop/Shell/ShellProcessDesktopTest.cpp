@@ -162,11 +162,7 @@ TEST_F(ShellProcess, ALeftClickOnTheIconDropsThePanelBesideItAndTheNextTakesItAw
     testing::clickCentre(desktop->display(), *icon, 1);
     ASSERT_TRUE(app->waitForLog("panel shown"));
     std::optional<testing::ShellWindow> panel;
-    ASSERT_TRUE(eventually([&] {
-        for (const auto& w : testing::windowsOf(desktop->display(), app->pid()))
-            if (w.name == "Quillotte panel" && w.isViewable) panel = w;
-        return panel.has_value();
-    }));
+    ASSERT_TRUE(eventually([&] { return (panel = testing::panelOf(desktop->display(), app->pid())).has_value(); }));
     // Over the icon at the bottom of the screen, and reaching it sideways.
     EXPECT_LE(panel->y + panel->height, icon->y);
     EXPECT_LE(panel->x, icon->x + icon->width);

@@ -103,6 +103,11 @@ std::vector<ShellWindow> windowsOf(Display* display, pid_t pid) {
             XFree(hint.res_name);
             XFree(hint.res_class);
         }
+        XTextProperty role{};
+        if (XGetTextProperty(display, w, &role, XInternAtom(display, "WM_WINDOW_ROLE", False)) && role.value) {
+            shown.role.assign(reinterpret_cast<const char*>(role.value), role.nitems);
+            XFree(role.value);
+        }
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display, w, &attributes)) {
             shown.isViewable = attributes.map_state == IsViewable;
@@ -218,7 +223,15 @@ bool hasInputFocus(Display* display, Window window) {
 
 std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid) {
     for (const ShellWindow& w : windowsOf(display, pid))
-        if (!w.isInTray && w.isViewable && !w.isOverrideRedirect && w.name == "Quillotte" && w.width >= 900) return w;
+        if (!w.isInTray && w.isViewable && !w.isOverrideRedirect && w.name == "Quillotte" && w.width >= 900 &&
+            w.role != "panel" && w.role != "panel-backdrop")
+            return w;
+    return std::nullopt;
+}
+
+std::optional<ShellWindow> panelOf(Display* display, pid_t pid) {
+    for (const ShellWindow& w : windowsOf(display, pid))
+        if (w.role == "panel" && w.isViewable) return w;
     return std::nullopt;
 }
 

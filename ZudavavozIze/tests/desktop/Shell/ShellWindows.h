@@ -26,6 +26,9 @@ struct ShellWindow {
     bool isOverrideRedirect = false;
     // Inside trayer's panel: a tray icon.
     bool isInTray = false;
+    // WM_WINDOW_ROLE: "panel" and "panel-backdrop" for the tray panel's
+    // windows, which bear the main window's title.
+    std::string role;
 };
 
 std::vector<ShellWindow> windowsOf(Display* display, pid_t pid);
@@ -41,9 +44,11 @@ std::optional<ShellWindow> waitForTrayIcon(Display* display, pid_t pid,
 bool hasInputFocus(Display* display, Window window);
 // The process's windows, the pointer and the input focus, for a failure's message.
 std::string describeWindows(Display* display, pid_t pid);
-// The viewable top-level window titled "Quillotte" that is not a tray icon
-// or a pop-up.
+// The viewable top-level window titled "Quillotte" that is not a tray icon,
+// a pop-up or one of the tray panel's windows.
 std::optional<ShellWindow> mainWindowOf(Display* display, pid_t pid);
+// The tray panel's content window while it is viewable.
+std::optional<ShellWindow> panelOf(Display* display, pid_t pid);
 // The main window's content under its menu bar and toolbar is 1080 x 680 at
 // first and 960 x 560 at the smallest; these are the window's heights for
 // those, from the window at its first size.
