@@ -22,7 +22,8 @@ public:
     // What this build is: the project's version and build number, and the
     // acknowledgements file among the resources.
     static AcknowledgementsModel buildModel();
-    // This build's version and build number as the About pane shows them: "0.1.0 (0)".
+    // This build's version and build number as the About pane shows them,
+    // "0.1.0 (7)"; the About window's own line says "(build 7)".
     static std::string appVersionText();
     // The acknowledgements file among the installed resources.
     static std::filesystem::path acknowledgementsFile();

@@ -813,8 +813,10 @@ TEST_F(SettingsWindowTest, ALoadProblemThatArrivesWhileAButtonIsDownKeepsItsClic
 TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     int licences = 0;
     AboutPane pane({&settings, AcknowledgementsModel::appVersionText("2.1", "57"), [&] { ++licences; }});
-    EXPECT_TRUE(shows(pane, "Version 2.1 (build 57)"));
-    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (build 0)");
+    EXPECT_TRUE(shows(pane, "Version 2.1 (57)"));
+    EXPECT_FALSE(shows(pane, "Version 2.1 (build 57)")) << "the pane gives the bare build number";
+    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (0)");
+    EXPECT_EQ(AcknowledgementsModel::appVersionText("2.1", ""), "2.1 (0)");
     // The keys are named as the keyboard prints them, as everywhere else;
     // the row is read out as its title and value.
     auto* trigger = pane.findChild<EditorialValueRow*>("trigger");
@@ -849,7 +851,7 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->childCount(), 0);
     EXPECT_EQ(header->text(QAccessible::Name),
-              "Quillotte, Version 2.1 (build 57), Your dictations stay on this computer. Audio never leaves it.");
+              "Quillotte, Version 2.1 (57), Your dictations stay on this computer. Audio never leaves it.");
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
 }
