@@ -302,18 +302,45 @@ TEST_F(SettingsWindowTest, TheVolumeEndsAreSpeakerSymbolsWithoutText) {
     EXPECT_NE(volume->minimumLabel()->grab().toImage(), volume->maximumLabel()->grab().toImage());
 }
 
-// A copy-only entry means the app only gets the clipboard, so its switch
-// reads on; any other entry means normal typing.
+// Any entry of its own, whatever its strategy, takes a listed application
+// off the list; only the list's own applications are ever on.
 TEST_F(SettingsWindowTest, NeverTypeIntoFollowsTheStrategyTheChainUses) {
     const std::string terminal = "org.gnome.Terminal";
     ASSERT_TRUE(InsertionDenyList::contains(terminal));
     EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
     settings.setInsertionOverride(false, terminal);
     EXPECT_FALSE(NeverTypeInto::isOn(settings, terminal));
-    settings.insertionOverrides = terminal + "=copyOnly";
-    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+    for (InsertionStrategy strategy : allCases<InsertionStrategy>()) {
+        SCOPED_TRACE(rawValue(strategy));
+        settings.insertionOverrides = terminal + "=" + std::string(rawValue(strategy));
+        EXPECT_FALSE(NeverTypeInto::isOn(settings, terminal));
+    }
     settings.insertionOverrides = "com.example.editor=copyOnly";
-    EXPECT_TRUE(NeverTypeInto::isOn(settings, "com.example.editor"));
+    EXPECT_FALSE(NeverTypeInto::isOn(settings, "com.example.editor")) << "not a listed application";
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+}
+
+// With copy-only as the default strategy, turning a switch off stores that
+// strategy for the application, and the switch reads off, not back on.
+TEST_F(SettingsWindowTest, ANeverTypeIntoSwitchTurnedOffStaysOffWhateverTheDefaultStrategy) {
+    for (InsertionStrategy strategy : allCases<InsertionStrategy>()) {
+        SCOPED_TRACE(rawValue(strategy));
+        settings.insertionOverrides = "";
+        settings.defaultInsertionStrategy = strategy;
+        GeneralPane::Services services;
+        services.settings = &settings;
+        GeneralPane pane(services);
+        auto* keepass = pane.findChild<SettingsSwitchRow*>("never.org.keepassxc.KeePassXC");
+        ASSERT_TRUE(keepass);
+        ASSERT_TRUE(keepass->toggle()->isChecked());
+        keepass->toggle()->click();
+        EXPECT_FALSE(keepass->toggle()->isChecked());
+        EXPECT_EQ(AppSettings::insertionOverrideTable(settings.insertionOverrides.get()).at("org.keepassxc.KeePassXC"),
+                  strategy);
+        keepass->toggle()->click();
+        EXPECT_TRUE(keepass->toggle()->isChecked());
+        EXPECT_TRUE(settings.insertionOverrides.get().empty());
+    }
 }
 
 // A click on a "Show Quillotte as" row's text chooses as its radio does.
@@ -1168,6 +1195,18 @@ TEST_F(SettingsWindowTest, TheGuideReadingAndSizeRowsFollowTheirSettings) {
     EXPECT_EQ(settings.textSize.get(), TextSizePreference::extraLarge);
     EXPECT_DOUBLE_EQ(preview->style().size, base * 1.5);
     EXPECT_EQ(pane.findChild<QWidget*>("textSize")->width(), 200) << "the size picker is 200 points wide";
+    // A size set elsewhere moves the picker's mark with the preview.
+    for (TextSizePreference chosen : {TextSizePreference::large, TextSizePreference::system}) {
+        SCOPED_TRACE(rawValue(chosen));
+        settings.textSize = chosen;
+        for (TextSizePreference each : allCases<TextSizePreference>())
+            EXPECT_EQ(
+                pane.findChild<QPushButton*>(QStringLiteral("textSize.") + QString::fromLatin1(rawValue(each).data()))
+                    ->isChecked(),
+                each == chosen)
+                << rawValue(each);
+        EXPECT_DOUBLE_EQ(preview->style().size, base * readingScaleOf(chosen));
+    }
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {
