@@ -448,7 +448,71 @@ TEST_F(SettingsWindowTest, TheLoginSwitchSnapsToTheAutostartEntry) {
     EXPECT_TRUE(settings.launchAtLogin.get());
 }
 
-TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingStore) {
+// "Apply now" applies the chosen preset at once, as the preset itself
+// would; each ends with what it did and the count read again.
+TEST_F(SettingsWindowTest, ApplyNowRunsThePresetAtOnceAndSaysWhatItDid) {
+    // clang-format off
+    const struct { RetentionPreset preset; const char* note; std::int64_t left; } rows[] = {
+        {RetentionPreset::statsOnly, "Deleted 0, cleared the text of 3.", 3},
+        {RetentionPreset::forever,   "Deleted 0, cleared the text of 0.", 3},
+        {RetentionPreset::off,       "Deleted 3, cleared the text of 0.", 0},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(rawValue(row.preset));
+        ASSERT_TRUE(run(store->deleteAll()));
+        for (int i = 0; i < 3; ++i) record(draftOf("kept " + std::to_string(i)));
+        settings.retentionPreset = row.preset;
+        auto w = window(SettingsWindowModel::Presentation::window);
+        w->select(SettingsPane::history);
+        w->show();
+        settle();
+        auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+        ASSERT_NE(pane, nullptr);
+        ASSERT_EQ(pane->model().countText(), "3 dictations");
+        pane->findChild<QPushButton*>("applyNow")->click();
+        EXPECT_EQ(pane->question(), nullptr) << "nothing is asked";
+        settle();
+        EXPECT_EQ(pane->question(), nullptr);
+        EXPECT_EQ(pane->model().state().get().note, row.note);
+        EXPECT_EQ(valueOf(run(store->dictationCount())), row.left);
+        EXPECT_EQ(pane->model().state().get().count, row.left);
+        EXPECT_FALSE(pane->model().state().get().isWorking);
+    }
+}
+
+// The detail under "Retention" says what the preset chosen now does.
+TEST_F(SettingsWindowTest, TheRetentionDetailFollowsTheChosenPreset) {
+    settings.retentionPreset = RetentionPreset::thirtyDays;
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->select(SettingsPane::history);
+    w->show();
+    settle();
+    auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+    ASSERT_NE(pane, nullptr);
+    auto* retention = pane->findChild<SettingsChooserRow*>("retention");
+    ASSERT_NE(retention, nullptr);
+    auto* row = retention->findChild<EditorialRow*>();
+    ASSERT_TRUE(row && row->detailText());
+    auto* change = retention->changeButton()->menu();
+    const auto presets = allCases<RetentionPreset>();
+    ASSERT_EQ(change->actions().size(), qsizetype(presets.size()));
+    // Chosen through the row's own menu, one after another, and set elsewhere.
+    const RetentionPreset order[] = {RetentionPreset::off, RetentionPreset::forever, RetentionPreset::statsOnly,
+                                     RetentionPreset::sevenDays, RetentionPreset::off};
+    for (RetentionPreset preset : order) {
+        SCOPED_TRACE(rawValue(preset));
+        change->actions().at(std::find(presets.begin(), presets.end(), preset) - presets.begin())->trigger();
+        settle();
+        ASSERT_EQ(settings.retentionPreset.get(), preset);
+        EXPECT_EQ(row->detailText()->text().toStdString(), HistoryPaneModel::presetDetail(preset));
+        EXPECT_EQ(retention->valueText()->text().toStdString(), HistoryPaneModel::presetLabel(preset));
+    }
+    settings.retentionPreset = RetentionPreset::forever;
+    EXPECT_EQ(row->detailText()->text(), QStringLiteral("Nothing is deleted until you delete it."));
+}
+
+TEST_F(SettingsWindowTest, EraseAsksFirstAndLeavesAWorkingStore) {
     for (int i = 0; i < 3; ++i) record(draftOf("kept " + std::to_string(i)));
     auto w = window(SettingsWindowModel::Presentation::window);
     w->select(SettingsPane::history);
@@ -458,14 +522,13 @@ TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingSto
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->model().countText(), "3 dictations");
 
-    settings.retentionPreset = RetentionPreset::off;
-    pane->findChild<QPushButton*>("applyNow")->click();
+    pane->findChild<SettingsButtonRow*>("erase")->button()->click();
     settle();
     ASSERT_NE(pane->question(), nullptr);
     EXPECT_EQ(pane->question()->text(), "Delete all 3 dictations?");
     pane->question()->findChild<QPushButton*>("keep")->click();
     settle();
-    EXPECT_EQ(valueOf(run(store->dictationCount())), 3);
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 3) << "kept";
 
     pane->findChild<SettingsButtonRow*>("erase")->button()->click();
     settle();
