@@ -857,6 +857,54 @@ TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().back(), AppCategory::workChat);
 }
 
+// Only a language model that is switched off offers an action; it goes to
+// the "Model" chooser, where the model is chosen and so switched on.
+TEST_F(SettingsWindowTest, ASwitchedOffModelOffersTheChoiceThatSwitchesItOn) {
+    using A = CleanupEngineAvailability;
+    // clang-format off
+    const struct { const char* name; std::optional<A> answer; std::optional<std::string> problem; bool offers; } rows[] = {
+        {"notAskedYet",  std::nullopt,                 std::nullopt,                         false},
+        {"available",    A::available(),               std::nullopt,                         false},
+        {"switchedOff",  A::appleIntelligenceOff(),    std::nullopt,                         true},
+        {"noComputer",   A::deviceNotEligible(),       std::nullopt,                         false},
+        {"noModelFile",  A::modelNotReady(),           std::nullopt,                         false},
+        {"noServer",     A::serverNotRunning(),        std::nullopt,                         false},
+        {"unknown",      A::unavailable("unknown availability case"), std::nullopt,         false},
+        {"didNotLoad",   A::appleIntelligenceOff(),    std::string("model.gguf is missing"), false},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto status = CleanupPaneModel::modelStatus(row.answer, row.problem);
+        EXPECT_EQ(status.actionTitle, row.offers ? std::optional<std::string>("Open settings") : std::nullopt);
+    }
+
+    Observable<std::optional<std::string>> problem{std::nullopt};
+    CleanupPane::Services s;
+    s.settings = &settings;
+    s.loadProblem = &problem;
+    CleanupPane pane(s);
+    pane.resize(640, 300);
+    pane.show();
+    settle();
+    auto status = [&] { return pane.findChild<SettingsStatusRow*>("languageModelStatus"); };
+    ASSERT_NE(status(), nullptr);
+    EXPECT_EQ(status()->actionButton(), nullptr) << "nothing offered before the answer";
+    pane.setAvailability(CleanupEngineAvailability::appleIntelligenceOff());
+    settle();
+    ASSERT_NE(status(), nullptr);
+    EXPECT_EQ(status()->valueText()->text(), QStringLiteral("Off"));
+    ASSERT_NE(status()->actionButton(), nullptr);
+    EXPECT_EQ(status()->actionButton()->text(), QStringLiteral("Open settings"));
+    auto* engine = pane.findChild<SettingsChooserRow*>("cleanupEngine");
+    ASSERT_NE(engine, nullptr);
+    status()->actionButton()->click();
+    EXPECT_EQ(pane.focusWidget(), engine->changeButton());
+    settings.cleanupEngineIdentifier = "rule-based";
+    settle();
+    EXPECT_NE(status()->actionButton(), nullptr) << "still off, still offered with the rules chosen";
+}
+
 // The clean-up model chosen is stored, also over a value this build does
 // not offer.
 TEST_F(SettingsWindowTest, ChoosingTheCleanupModelStoresIt) {
