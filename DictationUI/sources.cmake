@@ -506,6 +506,7 @@ set(DictationUI_TESTS
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
+  tests/Kit/AppIconViewTest.cpp
   tests/Kit/MenuButtonTest.cpp
   tests/Kit/ScrollAreaAccessibleTest.cpp
   tests/Kit/TextBlockSelectionTest.cpp

@@ -23,12 +23,17 @@ AcknowledgementsModel AcknowledgementsModel::make(std::string_view appName, std:
 }
 
 std::string AcknowledgementsModel::makeVersionLine(std::string_view version, std::string_view build) {
-    return "Version " + appVersionText(version, build);
+    std::string line = "Version ";
+    line += orZero(version);
+    line += " (build ";
+    line += orZero(build);
+    line += ")";
+    return line;
 }
 
 std::string AcknowledgementsModel::appVersionText(std::string_view version, std::string_view build) {
     std::string text(orZero(version));
-    text += " (build ";
+    text += " (";
     text += orZero(build);
     text += ")";
     return text;

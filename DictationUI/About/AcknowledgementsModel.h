@@ -41,11 +41,11 @@ struct AcknowledgementsModel {
     // The model of this build: an empty name reads "Quillotte".
     static AcknowledgementsModel make(std::string_view appName, std::string_view version, std::string_view build,
                                       std::string text = std::string(missingFileText));
-    // "Version 0.1.0 (build 7)"; an empty version or build reads "0".
+    // The About window's line, "Version 0.1.0 (build 7)"; an empty version
+    // or build reads "0".
     static std::string makeVersionLine(std::string_view version, std::string_view build);
-    // "0.1.0 (build 7)": the one version text of every place that names the
-    // version (the About window and pane after "Version ", the command
-    // line's --version); an empty version or build reads "0".
+    // "0.1.0 (7)": the version text of the About pane (after "Version ") and
+    // of the command line's --version; an empty version or build reads "0".
     static std::string appVersionText(std::string_view version, std::string_view build);
     // The whole file as it stands, or the missing-file text when it cannot
     // be read or is not UTF-8.

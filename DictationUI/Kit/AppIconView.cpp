@@ -4,6 +4,7 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/ApplicationIcon.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 
@@ -45,7 +46,7 @@ AppIconView::AppIconView(const QString& bundleIdentifier, double size, QWidget* 
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
     // Decorative: the row's texts name the application.
-    setAccessibleName(QString());
+    hideFromAccessibility(*this);
 }
 
 void AppIconView::setEnvironment(const ViewEnvironment& environment) {

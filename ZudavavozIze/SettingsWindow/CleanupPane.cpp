@@ -13,6 +13,7 @@
 #include "ZudavavozIze/SettingsWindow/CleanupPaneModel.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
 
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace quillotte {
@@ -49,6 +50,7 @@ const WallClock& systemWallClock() {
 
 class CleanupPane::Parts {
 public:
+    EditorialPage* page = nullptr;
     QVBoxLayout* modelHolder = nullptr;
     SettingsSection* model = nullptr;
     RebuildWhenNoButtonIsDown* modelRedraw = nullptr;
@@ -64,6 +66,7 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* page = new EditorialPage(settingsPageLayout(), this);
+    p_->page = page;
     layout->addWidget(page);
 
     auto* holder = new QWidget;
@@ -132,6 +135,13 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
 
 CleanupPane::~CleanupPane() = default;
 
+void CleanupPane::showEngineChoice() {
+    auto* chooser = p_->model ? p_->model->findChild<SettingsChooserRow*>(QStringLiteral("cleanupEngine")) : nullptr;
+    if (!chooser) return;
+    p_->page->ensureWidgetVisible(chooser);
+    chooser->changeButton()->setFocus(Qt::OtherFocusReason);
+}
+
 void CleanupPane::setAvailability(CleanupEngineAvailability availability) {
     p_->availability = std::move(availability);
     p_->modelRedraw->request();
@@ -177,8 +187,12 @@ void CleanupPane::redraw() {
         cleaning->setObjectName(QStringLiteral("cleaningUpWith"));
         p_->model->addRow(cleaning);
     }
+    // The language model is switched on here, by choosing it as the model:
+    // its action goes to that chooser.
+    std::optional<QString> actionTitle;
+    if (status.actionTitle) actionTitle = qs(*status.actionTitle);
     auto* row = new SettingsStatusRow(QStringLiteral("Language model"), qs(status.value), status.isGood, std::nullopt,
-                                      std::nullopt, {});
+                                      actionTitle, [this] { showEngineChoice(); });
     row->setObjectName(QStringLiteral("languageModelStatus"));
     p_->model->addRow(row);
     p_->model->addRow(new SettingsButtonRow(

@@ -46,6 +46,9 @@ public:
 
     // Set when the availability answer arrives.
     void setAvailability(CleanupEngineAvailability availability);
+    // Brings the "Model" chooser into view and gives it the focus: where the
+    // language model is chosen, and so switched on.
+    void showEngineChoice();
     AppStyleOverrideEditor& overrides() const { return *overrides_; }
     AppToneSection* perAppSection() const { return perApp_; }
 

@@ -75,15 +75,15 @@ std::vector<AppCategory> kindsInOrder() {
 ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
                         const std::optional<std::string>& loadProblem) {
     using A = CleanupEngineAvailability;
-    if (loadProblem) return {*loadProblem, false};
-    if (!availability) return {"Checking\u2026", false};
-    if (availability->is<A::Available>()) return {"On", true};
-    if (const auto* unavailable = availability->getIf<A::Unavailable>()) return {unavailable->reason, false};
+    if (loadProblem) return {*loadProblem, false, std::nullopt};
+    if (!availability) return {"Checking\u2026", false, std::nullopt};
+    if (availability->is<A::Available>()) return {"On", true, std::nullopt};
+    if (const auto* unavailable = availability->getIf<A::Unavailable>()) return {unavailable->reason, false, std::nullopt};
     // Nothing is downloaded here: the model is a file the user puts in place.
-    if (availability->is<A::ModelNotReady>()) return {"No model file", false};
-    if (availability->is<A::DeviceNotEligible>()) return {"This computer cannot run it", false};
-    if (availability->is<A::ServerNotRunning>()) return {"No server", false};
-    return {"Off", false};
+    if (availability->is<A::ModelNotReady>()) return {"No model file", false, std::nullopt};
+    if (availability->is<A::DeviceNotEligible>()) return {"This computer cannot run it", false, std::nullopt};
+    if (availability->is<A::ServerNotRunning>()) return {"No server", false, std::nullopt};
+    return {"Off", false, "Open settings"};
 }
 
 CleaningUpWith cleaningUpWith(const std::optional<CleanupEngineAvailability>& availability,

@@ -29,10 +29,14 @@ std::string toneSummary(AppCategory kind);
 std::vector<AppCategory> kindsInOrder();
 
 // The language model's state in words: a model file that did not load is
-// said by its reason, before anything the engine answers.
+// said by its reason, before anything the engine answers. A model that is
+// switched off offers "Open settings", which goes to where it is switched
+// on; no other state offers an action.
 struct ModelStatus {
     std::string value;
     bool isGood = false;
+    std::optional<std::string> actionTitle;
+    friend bool operator==(const ModelStatus&, const ModelStatus&) = default;
 };
 ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
                         const std::optional<std::string>& loadProblem);

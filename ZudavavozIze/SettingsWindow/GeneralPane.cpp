@@ -192,6 +192,11 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
         connect(button, &QPushButton::clicked, this, [&settings, chosen] { settings.textSize = chosen; });
         sizeRow->addWidget(button);
     }
+    // A size chosen elsewhere moves the mark too.
+    SettingsBinding::keep(sizes, settings.textSize.subscribe([sizes](const TextSizePreference& chosen) {
+        const QString name = QStringLiteral("textSize.") + qs(rawValue(chosen));
+        if (auto* button = sizes->findChild<QPushButton*>(name)) button->setChecked(true);
+    }));
     sizes->setObjectName(QStringLiteral("textSize"));
     sizes->setFixedWidth(200);
     sizes->setAccessibleName(QStringLiteral("Text size"));

@@ -29,6 +29,12 @@ Date today() {
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
+// The detail under "Retention", which says what the chosen preset does.
+TextBlock* presetDetailText(SettingsChooserRow& row) {
+    auto* inner = row.findChild<EditorialRow*>();
+    return inner ? inner->detailText() : nullptr;
+}
+
 std::vector<SettingsChooserRow::Choice> presetChoices(RetentionPreset chosen) {
     std::vector<SettingsChooserRow::Choice> choices;
     for (RetentionPreset preset : allCases<RetentionPreset>())
@@ -218,6 +224,7 @@ void HistoryPane::redraw() {
     const auto& st = model_->state().get();
     const RetentionPreset preset = settings_.retentionPreset.get();
     p_->preset->valueText()->setText(qs(HistoryPaneModel::presetLabel(preset)));
+    if (TextBlock* detail = presetDetailText(*p_->preset)) detail->setText(qs(HistoryPaneModel::presetDetail(preset)));
     p_->fixThisWarning->setVisible(HistoryPaneModel::presetBreaksFixThis(preset));
     p_->count->setText(qs(model_->countText()));
     p_->applyNow->setEnabled(!st.isWorking);
@@ -241,10 +248,6 @@ void HistoryPane::redraw() {
         ask(qs(model_->eraseTitle()),
             QStringLiteral("This cannot be undone. Your dictionary, snippets and settings are not touched."),
             QStringLiteral("Erase"), QStringLiteral("Keep them"), [m](bool yes) { m->confirmErase(yes); });
-    if (st.isConfirmingApply)
-        ask(qs(model_->applyQuestion()),
-            QStringLiteral("With this setting, applying it now leaves no text to read or fix. This cannot be undone."),
-            QStringLiteral("Apply"), QStringLiteral("Keep them"), [m](bool yes) { m->confirmApply(yes); });
 }
 
 } // namespace quillotte

@@ -66,14 +66,6 @@ std::string HistoryPaneModel::eraseTitle() const {
     return "Delete all " + NumberFormat::grouped(count, s_.locale) + (count == 1 ? " dictation?" : " dictations?");
 }
 
-std::string HistoryPaneModel::applyQuestion() const {
-    const std::int64_t count = state_.get().count.value_or(0);
-    const std::string counted = NumberFormat::grouped(count, s_.locale) + (count == 1 ? " dictation" : " dictations");
-    if (s_.settings->retentionPreset.get() == RetentionPreset::statsOnly)
-        return "Drop the text of all " + counted + "?";
-    return "Delete all " + counted + "?";
-}
-
 std::vector<HistoryPaneModel::GoalChoice> HistoryPaneModel::goalChoices() const {
     std::vector<GoalChoice> choices;
     for (std::int64_t n : DailyGoal::dictationTargets)
@@ -181,28 +173,14 @@ Task<void> HistoryPaneModel::refreshCount(std::shared_ptr<HistoryPaneModel> self
         auto counted = co_await self->s_.history->dictationCount();
         count = counted ? *counted : 0;
     }
-    self->update([&](State& st) {
-        st.count = count;
-        if (st.counts) st.counts->dictations = count;
-    });
+    // What syncs keeps the number the load read with the other counts.
+    self->update([&](State& st) { st.count = count; });
 }
 
 void HistoryPaneModel::applyRetentionNow() {
     if (!s_.history || state_.get().isWorking) return;
-    if (presetBreaksFixThis(s_.settings->retentionPreset.get()) && state_.get().count.value_or(1) > 0) {
-        update([](State& st) { st.isConfirmingApply = true; });
-        return;
-    }
     update([](State& st) { st.isWorking = true; });
     spawnDetached(*s_.main, applyTask(shared_from_this()));
-}
-
-void HistoryPaneModel::confirmApply(bool apply) {
-    update([&](State& st) {
-        st.isConfirmingApply = false;
-        if (apply) st.isWorking = true;
-    });
-    if (apply) spawnDetached(*s_.main, applyTask(shared_from_this()));
 }
 
 Task<void> HistoryPaneModel::applyTask(std::shared_ptr<HistoryPaneModel> self) {

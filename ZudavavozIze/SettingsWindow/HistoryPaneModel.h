@@ -30,7 +30,7 @@ class PersonalizationStore;
 // What the History pane shows and does: how long dictations stay, the
 // count with "Apply now", the sync status, export, import and erase. Each
 // store action runs as one task at a time (`isWorking`) and ends with a
-// sentence in `note`. Actions that delete ask first. Main executor.
+// sentence in `note`. Erasing every dictation asks first. Main executor.
 class HistoryPaneModel : public std::enable_shared_from_this<HistoryPaneModel> {
 public:
     // How an export or an import ended, as the dialogs tell it.
@@ -65,10 +65,8 @@ public:
         std::optional<std::int64_t> count;
         bool isWorking = false;
         std::optional<std::string> note;
-        // A question is open: erase everything, or apply a preset that
-        // deletes or empties every dictation.
+        // The erase question is open.
         bool isConfirmingErase = false;
-        bool isConfirmingApply = false;
         std::optional<SyncBlockReason> blocker;
         bool hasReadEntitlement = false;
         std::optional<SyncedRecordCounts> counts;
@@ -90,8 +88,6 @@ public:
     std::string countText() const;
     // "Delete all 3 dictations?"
     std::string eraseTitle() const;
-    // The question before "Apply now" deletes or empties every dictation.
-    std::string applyQuestion() const;
     struct GoalChoice {
         DailyGoal goal;
         std::string label;
@@ -110,9 +106,8 @@ public:
 
     // --- Actions ---
     void load();
-    // Asks first when the preset deletes or empties every dictation.
+    // Applies the chosen preset at once, as it would be applied on its own.
     void applyRetentionNow();
-    void confirmApply(bool apply);
     void exportHistory(HistoryExportFormat format);
     void importHistory();
     void askToErase();

@@ -5,10 +5,7 @@
 namespace quillotte::NeverTypeInto {
 
 bool isOn(const AppSettings& settings, std::string_view bundleIdentifier) {
-    if (settings.isDenyListed(bundleIdentifier)) return true;
-    const auto table = AppSettings::insertionOverrideTable(settings.insertionOverrides.get());
-    const auto found = table.find(std::string(bundleIdentifier));
-    return found != table.end() && found->second == InsertionStrategy::copyOnly;
+    return settings.isDenyListed(bundleIdentifier);
 }
 
 bool isOn(const AppSettings& settings, const std::vector<std::string>& bundleIdentifiers) {

@@ -11,9 +11,11 @@ class AppSettings;
 // The never-type-into switches of the General pane.
 namespace NeverTypeInto {
 
-// Whether the application only gets the text on the clipboard: a listed
-// application with no entry of its own in the per-app table, or any
-// application whose entry is copy-only (what the insertion chain then does).
+// Whether a listed application is still kept to the clipboard by the list:
+// it has no entry of its own in the per-app table. Any entry, whatever its
+// strategy, is the user's own choice for that application and reads off, so
+// that turning a switch off always shows off, also while the default
+// strategy is copy-only.
 bool isOn(const AppSettings& settings, std::string_view bundleIdentifier);
 // An application known by several identifiers is on when each of them is.
 bool isOn(const AppSettings& settings, const std::vector<std::string>& bundleIdentifiers);

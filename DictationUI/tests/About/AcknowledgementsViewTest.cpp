@@ -21,17 +21,21 @@
 namespace quillotte {
 namespace {
 
+// The window's line names the build; the version text the About pane and
+// --version show gives the bare number.
 TEST(AcknowledgementsModel, WritesTheVersionLineAndTheSpokenHeader) {
     // clang-format off
-    const struct { const char* name; const char* version; const char* build; const char* line; } rows[] = {
-        {"both",      "0.1.0", "57", "Version 0.1.0 (build 57)"},
-        {"noBuild",   "0.1.0", "",   "Version 0.1.0 (build 0)"},
-        {"noVersion", "",      "",   "Version 0 (build 0)"},
+    const struct { const char* name; const char* version; const char* build; const char* line; const char* text; } rows[] = {
+        {"both",      "2.1",   "57", "Version 2.1 (build 57)",   "2.1 (57)"},
+        {"noBuild",   "0.1.0", "",   "Version 0.1.0 (build 0)",  "0.1.0 (0)"},
+        {"noVersion", "",      "7",  "Version 0 (build 7)",      "0 (7)"},
+        {"neither",   "",      "",   "Version 0 (build 0)",      "0 (0)"},
     };
     // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(AcknowledgementsModel::makeVersionLine(row.version, row.build), row.line);
+        EXPECT_EQ(AcknowledgementsModel::appVersionText(row.version, row.build), row.text);
     }
     const auto model = AcknowledgementsModel::make("", "0.1.0", "3");
     EXPECT_EQ(model.windowTitle(), "About Quillotte");

@@ -7,9 +7,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -25,8 +23,9 @@ namespace quillotte {
 
 namespace {
 
-// The top-level window: tells its controller before it closes; Escape and
-// Ctrl+W close it, as they close every other window of the application.
+// The top-level window: tells its controller before it closes. It has no
+// buttons of its own; Escape and Ctrl+W close it, as they close every other
+// window of the application, beside the window manager's close.
 class AboutWindow final : public QWidget {
 public:
     explicit AboutWindow(AcknowledgementsWindowController& controller) : controller_(controller) {}
@@ -74,7 +73,7 @@ AcknowledgementsWindowController::AcknowledgementsWindowController(Acknowledgeme
 
 AcknowledgementsWindowController::~AcknowledgementsWindowController() { delete window_; }
 
-QWidget* AcknowledgementsWindowController::makeWindow() {
+QWidget* AcknowledgementsWindowController::makeWindow(double readingScale) {
     if (window_) return window_;
     auto* window = new AboutWindow(*this);
     window->setObjectName("about");
@@ -82,16 +81,11 @@ QWidget* AcknowledgementsWindowController::makeWindow() {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new AcknowledgementsView(model_, window);
+    // The reading scale stays the one it was built with, as the texts do.
+    ViewEnvironment environment = view_->environment();
+    environment.readingScale = readingScale;
+    view_->setEnvironment(environment);
     layout->addWidget(view_, 1);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 8, 16, 12);
-    bar->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("Close"), window);
-    close->setObjectName(QStringLiteral("about.close"));
-    close->setDefault(true);
-    QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
-    bar->addWidget(close);
-    layout->addLayout(bar);
     QRect frame(0, 0, int(AcknowledgementsModel::windowWidth), int(AcknowledgementsModel::windowHeight));
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
     window->setGeometry(frame);
@@ -102,13 +96,10 @@ QWidget* AcknowledgementsWindowController::makeWindow() {
 bool AcknowledgementsWindowController::isVisible() const { return window_ && window_->isVisible(); }
 
 void AcknowledgementsWindowController::show(double readingScale) {
-    QWidget* window = makeWindow();
-    ViewEnvironment environment = view_->environment();
-    environment.readingScale = readingScale;
-    view_->setEnvironment(environment);
+    QWidget* window = makeWindow(readingScale);
     if (!window->isVisible()) {
         window->show();
-        log_.notice("about window shown, reading scale %{public}.2f", readingScale);
+        log_.notice("about window shown, reading scale %{public}.2f", view_->environment().readingScale);
         ActivationPolicy::windowOpened();
     }
     ApplicationActivation::bringForward(window);

@@ -22,7 +22,8 @@ public:
     // What this build is: the project's version and build number, and the
     // acknowledgements file among the resources.
     static AcknowledgementsModel buildModel();
-    // This build's version and build number as the About pane shows them: "0.1.0 (0)".
+    // This build's version and build number as the About pane shows them,
+    // "0.1.0 (7)"; the About window's own line says "(build 7)".
     static std::string appVersionText();
     // The acknowledgements file among the installed resources.
     static std::filesystem::path acknowledgementsFile();
@@ -32,10 +33,11 @@ public:
     AcknowledgementsWindowController(const AcknowledgementsWindowController&) = delete;
     AcknowledgementsWindowController& operator=(const AcknowledgementsWindowController&) = delete;
 
-    // Shows the window with its texts at `readingScale` (1.0, 1.25 or 1.5 by
-    // the text-size setting), brings it to the front and activates the
-    // application. A window already open is brought forward, not counted
-    // again.
+    // Shows the window, brings it to the front and activates the
+    // application. The first show builds it with its texts at `readingScale`
+    // (1.0, 1.25 or 1.5 by the text-size setting); the window keeps that
+    // scale, as it keeps its texts. A window already open is brought
+    // forward, not counted again.
     void show(double readingScale);
     // The window-will-close handling.
     void windowWillClose();
@@ -45,7 +47,7 @@ public:
     bool isVisible() const;
 
 private:
-    QWidget* makeWindow();
+    QWidget* makeWindow(double readingScale);
 
     AcknowledgementsModel model_;
     QWidget* window_ = nullptr;

@@ -84,10 +84,16 @@ TEST(CommandLine, TheHelpListsEveryEngineAndKind) {
     for (const AppCategory kind : allCases<AppCategory>()) EXPECT_THAT(help, HasSubstr(std::string(rawValue(kind))));
     EXPECT_THAT(help, HasSubstr("Pocketsphinx, general"));
     EXPECT_THAT(help, ::testing::Not(HasSubstr("apple."))) << "the engines by names a user types";
-    // The version reads as the About window and pane have it.
+    // The version reads as the About pane has it; the About window names the
+    // same version and build in its own line.
     EXPECT_EQ(CommandLine::versionText(), "quillotte " + AcknowledgementsWindowController::appVersionText() + "\n");
-    EXPECT_EQ(AcknowledgementsWindowController::buildModel().versionLine,
-              "Version " + AcknowledgementsWindowController::appVersionText());
+    const std::string shown = AcknowledgementsWindowController::appVersionText();
+    const std::size_t open = shown.rfind(" (");
+    ASSERT_NE(open, std::string::npos) << shown;
+    ASSERT_EQ(shown.back(), ')') << shown;
+    EXPECT_EQ(
+        AcknowledgementsWindowController::buildModel().versionLine,
+        AcknowledgementsModel::makeVersionLine(shown.substr(0, open), shown.substr(open + 2, shown.size() - open - 3)));
 }
 
 // The engine is typed by a plain name or by the identifier the settings

@@ -302,18 +302,45 @@ TEST_F(SettingsWindowTest, TheVolumeEndsAreSpeakerSymbolsWithoutText) {
     EXPECT_NE(volume->minimumLabel()->grab().toImage(), volume->maximumLabel()->grab().toImage());
 }
 
-// A copy-only entry means the app only gets the clipboard, so its switch
-// reads on; any other entry means normal typing.
+// Any entry of its own, whatever its strategy, takes a listed application
+// off the list; only the list's own applications are ever on.
 TEST_F(SettingsWindowTest, NeverTypeIntoFollowsTheStrategyTheChainUses) {
     const std::string terminal = "org.gnome.Terminal";
     ASSERT_TRUE(InsertionDenyList::contains(terminal));
     EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
     settings.setInsertionOverride(false, terminal);
     EXPECT_FALSE(NeverTypeInto::isOn(settings, terminal));
-    settings.insertionOverrides = terminal + "=copyOnly";
-    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+    for (InsertionStrategy strategy : allCases<InsertionStrategy>()) {
+        SCOPED_TRACE(rawValue(strategy));
+        settings.insertionOverrides = terminal + "=" + std::string(rawValue(strategy));
+        EXPECT_FALSE(NeverTypeInto::isOn(settings, terminal));
+    }
     settings.insertionOverrides = "com.example.editor=copyOnly";
-    EXPECT_TRUE(NeverTypeInto::isOn(settings, "com.example.editor"));
+    EXPECT_FALSE(NeverTypeInto::isOn(settings, "com.example.editor")) << "not a listed application";
+    EXPECT_TRUE(NeverTypeInto::isOn(settings, terminal));
+}
+
+// With copy-only as the default strategy, turning a switch off stores that
+// strategy for the application, and the switch reads off, not back on.
+TEST_F(SettingsWindowTest, ANeverTypeIntoSwitchTurnedOffStaysOffWhateverTheDefaultStrategy) {
+    for (InsertionStrategy strategy : allCases<InsertionStrategy>()) {
+        SCOPED_TRACE(rawValue(strategy));
+        settings.insertionOverrides = "";
+        settings.defaultInsertionStrategy = strategy;
+        GeneralPane::Services services;
+        services.settings = &settings;
+        GeneralPane pane(services);
+        auto* keepass = pane.findChild<SettingsSwitchRow*>("never.org.keepassxc.KeePassXC");
+        ASSERT_TRUE(keepass);
+        ASSERT_TRUE(keepass->toggle()->isChecked());
+        keepass->toggle()->click();
+        EXPECT_FALSE(keepass->toggle()->isChecked());
+        EXPECT_EQ(AppSettings::insertionOverrideTable(settings.insertionOverrides.get()).at("org.keepassxc.KeePassXC"),
+                  strategy);
+        keepass->toggle()->click();
+        EXPECT_TRUE(keepass->toggle()->isChecked());
+        EXPECT_TRUE(settings.insertionOverrides.get().empty());
+    }
 }
 
 // A click on a "Show Quillotte as" row's text chooses as its radio does.
@@ -421,7 +448,71 @@ TEST_F(SettingsWindowTest, TheLoginSwitchSnapsToTheAutostartEntry) {
     EXPECT_TRUE(settings.launchAtLogin.get());
 }
 
-TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingStore) {
+// "Apply now" applies the chosen preset at once, as the preset itself
+// would; each ends with what it did and the count read again.
+TEST_F(SettingsWindowTest, ApplyNowRunsThePresetAtOnceAndSaysWhatItDid) {
+    // clang-format off
+    const struct { RetentionPreset preset; const char* note; std::int64_t left; } rows[] = {
+        {RetentionPreset::statsOnly, "Deleted 0, cleared the text of 3.", 3},
+        {RetentionPreset::forever,   "Deleted 0, cleared the text of 0.", 3},
+        {RetentionPreset::off,       "Deleted 3, cleared the text of 0.", 0},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(rawValue(row.preset));
+        ASSERT_TRUE(run(store->deleteAll()));
+        for (int i = 0; i < 3; ++i) record(draftOf("kept " + std::to_string(i)));
+        settings.retentionPreset = row.preset;
+        auto w = window(SettingsWindowModel::Presentation::window);
+        w->select(SettingsPane::history);
+        w->show();
+        settle();
+        auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+        ASSERT_NE(pane, nullptr);
+        ASSERT_EQ(pane->model().countText(), "3 dictations");
+        pane->findChild<QPushButton*>("applyNow")->click();
+        EXPECT_EQ(pane->question(), nullptr) << "nothing is asked";
+        settle();
+        EXPECT_EQ(pane->question(), nullptr);
+        EXPECT_EQ(pane->model().state().get().note, row.note);
+        EXPECT_EQ(valueOf(run(store->dictationCount())), row.left);
+        EXPECT_EQ(pane->model().state().get().count, row.left);
+        EXPECT_FALSE(pane->model().state().get().isWorking);
+    }
+}
+
+// The detail under "Retention" says what the preset chosen now does.
+TEST_F(SettingsWindowTest, TheRetentionDetailFollowsTheChosenPreset) {
+    settings.retentionPreset = RetentionPreset::thirtyDays;
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->select(SettingsPane::history);
+    w->show();
+    settle();
+    auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
+    ASSERT_NE(pane, nullptr);
+    auto* retention = pane->findChild<SettingsChooserRow*>("retention");
+    ASSERT_NE(retention, nullptr);
+    auto* row = retention->findChild<EditorialRow*>();
+    ASSERT_TRUE(row && row->detailText());
+    auto* change = retention->changeButton()->menu();
+    const auto presets = allCases<RetentionPreset>();
+    ASSERT_EQ(change->actions().size(), qsizetype(presets.size()));
+    // Chosen through the row's own menu, one after another, and set elsewhere.
+    const RetentionPreset order[] = {RetentionPreset::off, RetentionPreset::forever, RetentionPreset::statsOnly,
+                                     RetentionPreset::sevenDays, RetentionPreset::off};
+    for (RetentionPreset preset : order) {
+        SCOPED_TRACE(rawValue(preset));
+        change->actions().at(std::find(presets.begin(), presets.end(), preset) - presets.begin())->trigger();
+        settle();
+        ASSERT_EQ(settings.retentionPreset.get(), preset);
+        EXPECT_EQ(row->detailText()->text().toStdString(), HistoryPaneModel::presetDetail(preset));
+        EXPECT_EQ(retention->valueText()->text().toStdString(), HistoryPaneModel::presetLabel(preset));
+    }
+    settings.retentionPreset = RetentionPreset::forever;
+    EXPECT_EQ(row->detailText()->text(), QStringLiteral("Nothing is deleted until you delete it."));
+}
+
+TEST_F(SettingsWindowTest, EraseAsksFirstAndLeavesAWorkingStore) {
     for (int i = 0; i < 3; ++i) record(draftOf("kept " + std::to_string(i)));
     auto w = window(SettingsWindowModel::Presentation::window);
     w->select(SettingsPane::history);
@@ -431,14 +522,13 @@ TEST_F(SettingsWindowTest, ApplyingKeepNothingAsksFirstAndEraseLeavesAWorkingSto
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->model().countText(), "3 dictations");
 
-    settings.retentionPreset = RetentionPreset::off;
-    pane->findChild<QPushButton*>("applyNow")->click();
+    pane->findChild<SettingsButtonRow*>("erase")->button()->click();
     settle();
     ASSERT_NE(pane->question(), nullptr);
     EXPECT_EQ(pane->question()->text(), "Delete all 3 dictations?");
     pane->question()->findChild<QPushButton*>("keep")->click();
     settle();
-    EXPECT_EQ(valueOf(run(store->dictationCount())), 3);
+    EXPECT_EQ(valueOf(run(store->dictationCount())), 3) << "kept";
 
     pane->findChild<SettingsButtonRow*>("erase")->button()->click();
     settle();
@@ -767,6 +857,54 @@ TEST_F(SettingsWindowTest, TheCleanupPaneSaysWhyTheModelDidNotLoad) {
     EXPECT_EQ(CleanupPaneModel::kindsInOrder().back(), AppCategory::workChat);
 }
 
+// Only a language model that is switched off offers an action; it goes to
+// the "Model" chooser, where the model is chosen and so switched on.
+TEST_F(SettingsWindowTest, ASwitchedOffModelOffersTheChoiceThatSwitchesItOn) {
+    using A = CleanupEngineAvailability;
+    // clang-format off
+    const struct { const char* name; std::optional<A> answer; std::optional<std::string> problem; bool offers; } rows[] = {
+        {"notAskedYet",  std::nullopt,                 std::nullopt,                         false},
+        {"available",    A::available(),               std::nullopt,                         false},
+        {"switchedOff",  A::appleIntelligenceOff(),    std::nullopt,                         true},
+        {"noComputer",   A::deviceNotEligible(),       std::nullopt,                         false},
+        {"noModelFile",  A::modelNotReady(),           std::nullopt,                         false},
+        {"noServer",     A::serverNotRunning(),        std::nullopt,                         false},
+        {"unknown",      A::unavailable("unknown availability case"), std::nullopt,         false},
+        {"didNotLoad",   A::appleIntelligenceOff(),    std::string("model.gguf is missing"), false},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto status = CleanupPaneModel::modelStatus(row.answer, row.problem);
+        EXPECT_EQ(status.actionTitle, row.offers ? std::optional<std::string>("Open settings") : std::nullopt);
+    }
+
+    Observable<std::optional<std::string>> problem{std::nullopt};
+    CleanupPane::Services s;
+    s.settings = &settings;
+    s.loadProblem = &problem;
+    CleanupPane pane(s);
+    pane.resize(640, 300);
+    pane.show();
+    settle();
+    auto status = [&] { return pane.findChild<SettingsStatusRow*>("languageModelStatus"); };
+    ASSERT_NE(status(), nullptr);
+    EXPECT_EQ(status()->actionButton(), nullptr) << "nothing offered before the answer";
+    pane.setAvailability(CleanupEngineAvailability::appleIntelligenceOff());
+    settle();
+    ASSERT_NE(status(), nullptr);
+    EXPECT_EQ(status()->valueText()->text(), QStringLiteral("Off"));
+    ASSERT_NE(status()->actionButton(), nullptr);
+    EXPECT_EQ(status()->actionButton()->text(), QStringLiteral("Open settings"));
+    auto* engine = pane.findChild<SettingsChooserRow*>("cleanupEngine");
+    ASSERT_NE(engine, nullptr);
+    status()->actionButton()->click();
+    EXPECT_EQ(pane.focusWidget(), engine->changeButton());
+    settings.cleanupEngineIdentifier = "rule-based";
+    settle();
+    EXPECT_NE(status()->actionButton(), nullptr) << "still off, still offered with the rules chosen";
+}
+
 // The clean-up model chosen is stored, also over a value this build does
 // not offer.
 TEST_F(SettingsWindowTest, ChoosingTheCleanupModelStoresIt) {
@@ -813,8 +951,10 @@ TEST_F(SettingsWindowTest, ALoadProblemThatArrivesWhileAButtonIsDownKeepsItsClic
 TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     int licences = 0;
     AboutPane pane({&settings, AcknowledgementsModel::appVersionText("2.1", "57"), [&] { ++licences; }});
-    EXPECT_TRUE(shows(pane, "Version 2.1 (build 57)"));
-    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (build 0)");
+    EXPECT_TRUE(shows(pane, "Version 2.1 (57)"));
+    EXPECT_FALSE(shows(pane, "Version 2.1 (build 57)")) << "the pane gives the bare build number";
+    EXPECT_EQ(AcknowledgementsModel::appVersionText("", ""), "0 (0)");
+    EXPECT_EQ(AcknowledgementsModel::appVersionText("2.1", ""), "2.1 (0)");
     // The keys are named as the keyboard prints them, as everywhere else;
     // the row is read out as its title and value.
     auto* trigger = pane.findChild<EditorialValueRow*>("trigger");
@@ -849,7 +989,7 @@ TEST_F(SettingsWindowTest, AboutNamesTheVersionAndFollowsTheTrigger) {
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->childCount(), 0);
     EXPECT_EQ(header->text(QAccessible::Name),
-              "Quillotte, Version 2.1 (build 57), Your dictations stay on this computer. Audio never leaves it.");
+              "Quillotte, Version 2.1 (57), Your dictations stay on this computer. Audio never leaves it.");
     pane.findChild<SettingsButtonRow*>("licences")->button()->click();
     EXPECT_EQ(licences, 1);
 }
@@ -1166,6 +1306,18 @@ TEST_F(SettingsWindowTest, TheGuideReadingAndSizeRowsFollowTheirSettings) {
     EXPECT_EQ(settings.textSize.get(), TextSizePreference::extraLarge);
     EXPECT_DOUBLE_EQ(preview->style().size, base * 1.5);
     EXPECT_EQ(pane.findChild<QWidget*>("textSize")->width(), 200) << "the size picker is 200 points wide";
+    // A size set elsewhere moves the picker's mark with the preview.
+    for (TextSizePreference chosen : {TextSizePreference::large, TextSizePreference::system}) {
+        SCOPED_TRACE(rawValue(chosen));
+        settings.textSize = chosen;
+        for (TextSizePreference each : allCases<TextSizePreference>())
+            EXPECT_EQ(
+                pane.findChild<QPushButton*>(QStringLiteral("textSize.") + QString::fromLatin1(rawValue(each).data()))
+                    ->isChecked(),
+                each == chosen)
+                << rawValue(each);
+        EXPECT_DOUBLE_EQ(preview->style().size, base * readingScaleOf(chosen));
+    }
 }
 
 TEST_F(SettingsWindowTest, EveryPaneRendersInTheWindow) {

@@ -59,16 +59,35 @@ TEST_F(AcknowledgementsWindow, ShowsOneWindowCountedOnceAndTakesTheCountBackWhen
     controller.show(1.5);
     EXPECT_EQ(controller.window(), window) << "the same window comes back";
     EXPECT_EQ(ActivationPolicy::openWindowCount, 1);
-    EXPECT_EQ(controller.view()->environment().readingScale, 1.5) << "at the scale asked for now";
     window->close();
 }
 
-// Its Close button, Escape and Ctrl+W each close it, and each close is
-// counted back.
-TEST_F(AcknowledgementsWindow, ClosesByItsButtonEscapeAndControlW) {
+// The window keeps the reading scale it was built with, however the text
+// size is set by the next show, shown or hidden meanwhile.
+TEST_F(AcknowledgementsWindow, KeepsTheReadingScaleItWasBuiltWith) {
+    for (const double first : {1.0, 1.25, 1.5}) {
+        SCOPED_TRACE(first);
+        AcknowledgementsWindowController controller;
+        controller.show(first);
+        ASSERT_TRUE(controller.view());
+        EXPECT_EQ(controller.view()->environment().readingScale, first);
+        const double textSize = controller.view()->acknowledgements()->style().size;
+        controller.show(first == 1.5 ? 1.0 : 1.5);
+        EXPECT_EQ(controller.view()->environment().readingScale, first) << "shown again while open";
+        controller.window()->close();
+        controller.show(first == 1.5 ? 1.0 : 1.5);
+        EXPECT_EQ(controller.view()->environment().readingScale, first) << "shown again after closing";
+        EXPECT_EQ(controller.view()->acknowledgements()->style().size, textSize);
+        controller.window()->close();
+    }
+}
+
+// It has no buttons of its own; Escape and Ctrl+W each close it, as the
+// window manager's close does, and each close is counted back.
+TEST_F(AcknowledgementsWindow, ClosesByEscapeAndControlW) {
     AcknowledgementsWindowController controller;
     const std::function<void(QWidget*)> ways[] = {
-        [](QWidget* window) { window->findChild<QPushButton*>("about.close")->click(); },
+        [](QWidget* window) { window->close(); },
         [](QWidget* window) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(window, &escape);
@@ -82,7 +101,7 @@ TEST_F(AcknowledgementsWindow, ClosesByItsButtonEscapeAndControlW) {
         SCOPED_TRACE(i);
         controller.show(1.0);
         ASSERT_TRUE(controller.isVisible());
-        ASSERT_TRUE(controller.window()->findChild<QPushButton*>("about.close"));
+        EXPECT_TRUE(controller.window()->findChildren<QPushButton*>().isEmpty());
         ways[i](controller.window());
         EXPECT_FALSE(controller.isVisible());
         EXPECT_EQ(ActivationPolicy::openWindowCount, 0);
