@@ -3,6 +3,7 @@
 // and General panes are kept whole (the panes as the window shows them are
 // taken from the running program: scripts/screenshots.sh).
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+#include "DictationCore/Hotkey/EditChordText.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
@@ -31,6 +32,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -50,6 +52,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -202,6 +205,129 @@ TEST_F(SettingsWindowTest, TheSidebarListsThreeGroupsAndArrowsMoveThroughThem) {
     EXPECT_TRUE(w->sidebarRow(SettingsPane::history)->isSelected());
     EXPECT_FALSE(w->sidebarRow(SettingsPane::snippets)->isSelected());
     EXPECT_EQ(w->windowTitle(), "History");
+}
+
+// The header card stands 20 points in from the column's sides and top and
+// 8 above the pane, which fills the column's width; inside the card only
+// the card's own padding.
+TEST_F(SettingsWindowTest, TheHeaderCardIsPaddedOnceAndThePaneFollowsIt) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    auto* card = w->findChild<EditorialCard*>("settingsHeader");
+    ASSERT_NE(card, nullptr);
+    QWidget* column = card->parentWidget();
+    const QRect at = card->geometry();
+    EXPECT_EQ(at.left(), 20);
+    EXPECT_EQ(at.top(), 20);
+    EXPECT_EQ(column->width() - (at.right() + 1), 20);
+    QWidget* pane = w->currentPane();
+    ASSERT_EQ(pane->parentWidget(), column);
+    EXPECT_EQ(pane->geometry().top(), at.bottom() + 1 + 8);
+    EXPECT_EQ(pane->geometry().left(), 0);
+    EXPECT_EQ(pane->width(), column->width());
+    EXPECT_EQ(pane->geometry().bottom() + 1, column->height());
+    auto* title = w->findChild<TextBlock*>("settingsPaneTitle");
+    const int padding = int(InsightsCardStyle::padding);
+    EXPECT_EQ(title->mapTo(card, QPoint(0, 0)).x(), padding);
+    auto* symbol = w->findChild<QWidget*>("settingsPaneSymbol");
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(card->width() - (symbol->mapTo(card, QPoint(symbol->width(), 0)).x()), padding);
+}
+
+// The header's symbol is drawn at the pixel density it is painted at, in
+// the brand graphic colour of the appearance the window has now.
+TEST_F(SettingsWindowTest, TheHeaderSymbolFollowsTheAppearanceAtTheScreensDensity) {
+    settings.lastSettingsPane = "sounds";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    auto* symbol = w->findChild<QWidget*>("settingsPaneSymbol");
+    ASSERT_NE(symbol, nullptr);
+    auto drawn = [&] {
+        QImage image(symbol->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            symbol->render(&painter, {}, {}, QWidget::DrawChildren);
+        }
+        return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    // The most opaque pixel's colour, and how far the drawing is from `expected`.
+    auto ink = [](const QImage& image) {
+        QColor best(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor c = image.pixelColor(x, y); c.alpha() > best.alpha()) best = c;
+        return best;
+    };
+    // Pixels of the drawing's soft edge: a drawing made for a screen of
+    // half the density and scaled up has about twice as many.
+    auto softEdge = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (int a = image.pixelColor(x, y).alpha(); a > 30 && a < 225) ++count;
+        return count;
+    };
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    for (const ViewEnvironment& environment : {ViewEnvironment{}, dark}) {
+        SCOPED_TRACE(environment.colorScheme == ColorScheme::dark ? "dark" : "light");
+        w->setEnvironment(environment);
+        const QColor expected = Painting::resolve(ColorToken::brandGraphic, environment);
+        const QImage image = drawn();
+        const QColor shown = ink(image);
+        ASSERT_GT(shown.alpha(), 200);
+        EXPECT_NEAR(shown.red(), expected.red(), 2);
+        EXPECT_NEAR(shown.green(), expected.green(), 2);
+        EXPECT_NEAR(shown.blue(), expected.blue(), 2);
+        const QImage sharp =
+            SymbolImage::render("speaker.wave.2", symbol->size(), expected, 2).convertToFormat(QImage::Format_ARGB32);
+        QImage scaledUp(image.size(), QImage::Format_ARGB32);
+        scaledUp.fill(Qt::transparent);
+        {
+            QPainter painter(&scaledUp);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(scaledUp.rect(), SymbolImage::render("speaker.wave.2", symbol->size(), expected, 1));
+        }
+        EXPECT_LT(softEdge(image), (softEdge(sharp) + softEdge(scaledUp)) / 2);
+    }
+}
+
+// A screen reader reads the sidebar as the list "Settings panes" whose
+// items are the nine panes, the one shown selected; choosing an item
+// shows its pane.
+TEST_F(SettingsWindowTest, TheSidebarIsAListWhoseSelectedItemIsThePaneShown) {
+    settings.lastSettingsPane = "voice";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("settingsSidebar"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Settings panes");
+    auto selectedItems = [&] {
+        QStringList names;
+        int items = 0;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (child->role() != QAccessible::ListItem) continue;
+            ++items;
+            EXPECT_TRUE(child->state().selectable);
+            if (child->state().selected) names << child->text(QAccessible::Name);
+        }
+        EXPECT_EQ(items, 9);
+        return names;
+    };
+    EXPECT_EQ(selectedItems(), QStringList{"Speech"});
+    w->select(SettingsPane::about);
+    EXPECT_EQ(selectedItems(), QStringList{"About"});
+    QAccessibleInterface* sounds = QAccessible::queryAccessibleInterface(w->sidebarRow(SettingsPane::sounds));
+    ASSERT_NE(sounds->actionInterface(), nullptr);
+    sounds->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(w->selectedPane(), SettingsPane::sounds);
+    EXPECT_EQ(selectedItems(), QStringList{"Sounds"});
 }
 
 // A text size chosen while the window is open rescales the pane's
@@ -577,21 +703,24 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     recorder->button()->click();
     EXPECT_EQ(recorder->display()->text(), "Hold the keys\u2026");
     std::vector<QString> shown;
-    auto key = [&](QEvent::Type type, int code) {
-        QKeyEvent event(type, code, Qt::NoModifier);
+    // Each event carries the modifiers held before it, as the X server
+    // reports them.
+    auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers before) {
+        QKeyEvent event(type, code, before);
         QApplication::sendEvent(recorder->button(), &event);
         shown.push_back(recorder->display()->text());
     };
-    key(QEvent::KeyPress, Qt::Key_Control);
-    key(QEvent::KeyPress, Qt::Key_Alt);
-    key(QEvent::KeyPress, Qt::Key_A);
-    key(QEvent::KeyRelease, Qt::Key_Alt);
-    key(QEvent::KeyRelease, Qt::Key_Control);
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_A, ctrlAlt);
+    key(QEvent::KeyRelease, Qt::Key_Alt, ctrlAlt);
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_EQ(shown, (std::vector<QString>{"control", "control+option", "control+option", "control", "control"}));
     EXPECT_EQ(settings.triggerChord.get(), "control+option");
     // Held in either order, the text follows the fixed order.
-    key(QEvent::KeyPress, Qt::Key_Meta);
-    key(QEvent::KeyPress, Qt::Key_Shift);
+    key(QEvent::KeyPress, Qt::Key_Meta, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_Shift, Qt::MetaModifier);
     EXPECT_EQ(settings.triggerChord.get(), "shift+command");
     recorder->button()->click();
     EXPECT_EQ(recorder->display()->text(), "shift+command");
@@ -604,6 +733,68 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     EXPECT_EQ(model.displayText(), "fn+control");
     model.stop();
     EXPECT_EQ(model.displayText(), "control+option");
+}
+
+// What is held comes from each event's own flags, not from the presses the
+// row happened to see: a key held before Record counts, and a release that
+// went elsewhere (the focus moved away) does not leave its key in the chord.
+TEST_F(SettingsWindowTest, TheChordRecorderReadsWhatIsHeldFromEachEvent) {
+    struct Step {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers before;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+        QString shown;
+        std::string stored;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"controlHeldBeforeRecord", {{QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier}},                 "control+option", "control+option"},
+        {"controlReleasedUnseen",   {{QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier},
+                                     {QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier}},                       "option",         "control+shift"},
+        {"superCountsAsCommand",    {{QEvent::KeyPress, Qt::Key_Super_L, Qt::ShiftModifier}},               "shift+command",  "shift+command"},
+        {"superLetGo",              {{QEvent::KeyRelease, Qt::Key_Super_L, Qt::ShiftModifier | Qt::MetaModifier}}, "shift",  "control+shift"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.triggerKind = TriggerKind::chord;
+        settings.triggerChord = "control+shift";
+        TriggerPane::Services s;
+        s.settings = &settings;
+        TriggerPane pane(s);
+        pane.show();
+        ChordRecorderRow* recorder = pane.chordRecorder();
+        ASSERT_NE(recorder, nullptr);
+        recorder->button()->click();
+        for (const Step& step : row.steps) {
+            QKeyEvent event(step.type, step.key, step.before);
+            QApplication::sendEvent(recorder->button(), &event);
+        }
+        EXPECT_EQ(recorder->display()->text(), row.shown);
+        EXPECT_EQ(settings.triggerChord.get(), row.stored);
+    }
+}
+
+// The chord is shown in the quiet ink of the environment the row is in.
+TEST_F(SettingsWindowTest, TheChordRecorderDisplayFollowsIncreasedContrast) {
+    settings.triggerKind = TriggerKind::chord;
+    TriggerPane::Services s;
+    s.settings = &settings;
+    TriggerPane pane(s);
+    ChordRecorderRow* recorder = pane.chordRecorder();
+    ASSERT_NE(recorder, nullptr);
+    ViewEnvironment contrast;
+    contrast.increaseContrast = true;
+    propagateEnvironment(&pane, contrast);
+    EXPECT_EQ(recorder->display()->style().inkOpacity, EditorialStyles::quietText(13, contrast).inkOpacity);
+    EXPECT_NE(recorder->display()->style().inkOpacity, EditorialStyles::quietText(13, {}).inkOpacity);
+    EXPECT_TRUE(recorder->display()->style().tabularDigits);
+    propagateEnvironment(&pane, {});
+    EXPECT_EQ(recorder->display()->style().inkOpacity, EditorialStyles::quietText(13, {}).inkOpacity);
 }
 
 // "Right now" is one element for a screen reader, read as "Right now: " and
@@ -649,7 +840,7 @@ TEST_F(SettingsWindowTest, AnEditChordProblemThatChangesWhileAChordIsRecordedKee
     EXPECT_NE(pane.findChild<SettingsStatusRow*>("editChordProblem"), nullptr);
     QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(recorder->button(), &control);
-    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
     QApplication::sendEvent(recorder->button(), &alt);
     EXPECT_EQ(settings.triggerChord.get(), "control+option");
 }
@@ -694,6 +885,7 @@ TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     const auto broken = TriggerPaneModel::problem(A::unavailable("the X server refused XInput2"));
     ASSERT_TRUE(input && access && restart && broken);
     EXPECT_EQ(input->fix, SystemSettingsLink::inputMonitoring);
+    EXPECT_EQ(input->detail, "");
     EXPECT_EQ(access->fix, SystemSettingsLink::accessibility);
     EXPECT_EQ(restart->fix, std::nullopt);
     EXPECT_EQ(broken->detail, "the X server refused XInput2");
@@ -717,6 +909,25 @@ TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     // Nothing is offered that this desktop cannot read: no fn row unless chosen.
     EXPECT_EQ(TriggerPaneModel::offeredKinds(TriggerKind::rightOptionHold).size(), 2u);
     EXPECT_EQ(AppSettings(SettingsStore::inMemory()).editByVoiceChord.get(), "control+shift");
+}
+
+// The edit chords are offered in a fixed order, each in its spoken words;
+// choosing one stores its text.
+TEST_F(SettingsWindowTest, TheEditChordsAreOfferedInTheirOrder) {
+    TriggerPane::Services s;
+    s.settings = &settings;
+    TriggerPane pane(s);
+    auto* row = pane.findChild<SettingsChooserRow*>("editChord");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->changeButton()->menu(), nullptr);
+    QStringList titles;
+    for (QAction* action : row->changeButton()->menu()->actions()) titles << action->text();
+    const std::vector<std::string> chords{"fn+shift", "fn+control", "control+option", "control+shift"};
+    QStringList spoken;
+    for (const std::string& chord : chords) spoken << QString::fromStdString(EditChordText::chordSpokenText(chord));
+    EXPECT_EQ(titles, spoken);
+    row->changeButton()->menu()->actions()[2]->trigger();
+    EXPECT_EQ(settings.editByVoiceChord.get(), "control+option");
 }
 
 // A model file that did not load is said by its reason, whatever the
