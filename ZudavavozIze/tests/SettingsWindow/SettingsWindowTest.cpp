@@ -644,7 +644,7 @@ TEST_F(SettingsWindowTest, SpeechTextsNameTheEngineTheMicrophoneAndTheDownload) 
 
 // The minutes are the takes' durations added up, not their size; deleting
 // and starting again ask first.
-TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
+TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAreDeletedAtOnce) {
     QTemporaryDir data;
     const std::filesystem::path folder = data.path().toStdString();
     auto storage = TeachStorage::standard(folder);
@@ -669,15 +669,17 @@ TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
         return static_cast<QMessageBox*>(nullptr);
     };
-    pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
-    ASSERT_NE(question(), nullptr);
-    question()->findChild<QPushButton*>("keep")->click();
-    settle();
+    // Starting the deep set again forgets the place in it and keeps the
+    // recordings; with no place saved it does nothing.
+    std::ofstream(storage->pathFileURL()) << "{}";
+    pane.findChild<SettingsButtonRow*>("restartDeepSet")->button()->click();
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(storage->pathFileURL()));
+    EXPECT_EQ(storage->allTakes().size(), 2u);
+    pane.findChild<SettingsButtonRow*>("restartDeepSet")->button()->click();
     EXPECT_EQ(storage->allTakes().size(), 2u);
     pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
-    ASSERT_NE(question(), nullptr);
-    question()->findChild<QPushButton*>("confirm")->click();
-    settle();
+    EXPECT_EQ(question(), nullptr);
     EXPECT_TRUE(storage->allTakes().empty());
     // Nothing left is a size in the locale's own words, as every other size.
     QStringList values;
@@ -1282,6 +1284,71 @@ TEST_F(SettingsWindowTest, WithNoEngineStoredTheChooserNamesTheOneTheApplication
     EXPECT_EQ(shown(), "Pocketsphinx, general");
 }
 
+// The large model's rows are rows of the section's box, each with a divider
+// above the next; a download's status and bar are one row.
+TEST_F(SettingsWindowTest, TheDownloadRowsAreRowsOfTheirBox) {
+    Observable<WhisperModelState> model{WhisperModelState::ready("base.en", 147'000'000)};
+    Observable<std::optional<std::string>> recommended{std::string("large-v3_turbo")};
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    s.recommendedVariant = &recommended;
+    VoicePane pane(s);
+    pane.resize(700, 2000);
+    pane.show();
+    settle();
+    auto* section = pane.findChild<SettingsSection*>("downloads");
+    ASSERT_NE(section, nullptr);
+    EditorialRows* box = section->rows();
+    auto shownRows = [&] {
+        std::vector<QWidget*> rows;
+        for (QWidget* row : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!dynamic_cast<EditorialDivider*>(row) && row->isVisibleTo(box)) rows.push_back(row);
+        return rows;
+    };
+    auto shownDividers = [&] {
+        return std::count_if(box->dividers().begin(), box->dividers().end(),
+                             [&](EditorialDivider* divider) { return divider->isVisibleTo(box); });
+    };
+    auto rows = shownRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(dynamic_cast<SettingsStatusRow*>(rows[0]), nullptr);
+    EXPECT_NE(dynamic_cast<SettingsButtonRow*>(rows[1]), nullptr);
+    EXPECT_EQ(shownDividers(), 1);
+    model.set(WhisperModelState::downloading(0.5));
+    settle();
+    rows = shownRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0]->findChild<QProgressBar*>("downloadProgress"), nullptr);
+    EXPECT_EQ(shownDividers(), 0);
+}
+
+// With nothing stored the chooser names the engine the application runs,
+// also when the large model arrives while the pane is open; a stored choice
+// is named as stored.
+TEST_F(SettingsWindowTest, TheSpeechModelChooserFollowsTheEngineThatRuns) {
+    Observable<WhisperModelState> model{WhisperModelState::notDownloaded()};
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    VoicePane pane(s);
+    auto* chooser = pane.findChild<SettingsChooserRow*>("speechModel");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->valueText()->text(), "Pocketsphinx, with your dictionary");
+    model.set(WhisperModelState::ready("base.en", 1));
+    EXPECT_EQ(chooser->valueText()->text(), "Large model");
+    EXPECT_TRUE(shows(pane, QString::fromStdString(VoicePaneModel::engineSummary(whisperEngineIdentifier))));
+    // The key's default, chosen while nothing is stored.
+    chooser->changeButton()->menu()->actions()[1]->trigger();
+    EXPECT_EQ(settings.speechEngineIdentifier.get(), "apple.speech-transcriber");
+    EXPECT_EQ(chooser->valueText()->text(), "Pocketsphinx, general");
+    model.set(WhisperModelState::notDownloaded());
+    EXPECT_EQ(chooser->valueText()->text(), "Pocketsphinx, general");
+    settings.speechEngineIdentifier = "mystery";
+    EXPECT_EQ(chooser->valueText()->text(), "mystery");
+    EXPECT_TRUE(shows(pane, QString::fromStdString(VoicePaneModel::engineOptions().front().summary)));
+}
+
 TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
     struct Case {
         std::vector<std::string> phrases;
@@ -1294,7 +1361,7 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
           QStringLiteral(
-              "1 phrase, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
           QStringLiteral(
