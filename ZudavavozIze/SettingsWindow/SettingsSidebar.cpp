@@ -70,9 +70,13 @@ void SettingsSidebar::setSelected(SidebarRowLabel& row, bool selected) {
     changed.selected = true;
     QAccessibleStateChangeEvent event(&row, changed);
     QAccessible::updateAccessibility(&event);
-    if (selected) {
-        QAccessibleEvent added(&row, QAccessible::SelectionAdd);
-        QAccessible::updateAccessibility(&added);
+    if (!selected) return;
+    QAccessibleEvent added(&row, QAccessible::SelectionAdd);
+    QAccessible::updateAccessibility(&added);
+    // Moving with the arrow keys: the list keeps the focus, its item is read.
+    if (row.parentWidget() && row.parentWidget()->hasFocus()) {
+        QAccessibleEvent focused(&row, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
     }
 }
 
