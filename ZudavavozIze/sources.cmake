@@ -331,6 +331,7 @@ set(ZudavavozIze_HEADERS
   SettingsWindow/NeverTypeInto.h
   SettingsWindow/SettingsBinding.h
   SettingsWindow/SettingsPane.h
+  SettingsWindow/SettingsSidebar.h
   SettingsWindow/SettingsWindow.h
   SettingsWindow/SettingsWindowInstall.h
   SettingsWindow/SettingsWindowModel.h
@@ -548,6 +549,7 @@ set(ZudavavozIze_SOURCES
   SettingsWindow/NeverTypeInto.cpp
   SettingsWindow/SettingsBinding.cpp
   SettingsWindow/SettingsPane.cpp
+  SettingsWindow/SettingsSidebar.cpp
   SettingsWindow/SettingsWindow.cpp
   SettingsWindow/SettingsWindowInstall.cpp
   SettingsWindow/SettingsWindowModel.cpp

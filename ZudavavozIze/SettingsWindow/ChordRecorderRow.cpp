@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <optional>
+#include <set>
 
 namespace quillotte {
 
@@ -16,17 +16,44 @@ namespace {
 
 using Modifier = ChordRecorderModel::Modifier;
 
-std::optional<Modifier> modifierOf(int key) {
+bool isModifierKey(int key) {
     switch (key) {
-    case Qt::Key_Control: return Modifier::control;
+    case Qt::Key_Control:
     case Qt::Key_Alt:
-    case Qt::Key_AltGr: return Modifier::option;
-    case Qt::Key_Shift: return Modifier::shift;
+    case Qt::Key_AltGr:
+    case Qt::Key_Shift:
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
-    case Qt::Key_Super_R: return Modifier::command;
-    default: return std::nullopt;
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
     }
+}
+
+// The modifiers held once the event has happened. QKeyEvent::modifiers()
+// already counts a Shift, Control, Alt, AltGr or Meta key in its own event;
+// the Super keys arrive as keys of their own without the Meta flag.
+std::set<Modifier> heldAfter(const QKeyEvent& event) {
+    Qt::KeyboardModifiers flags = event.modifiers();
+    if (event.key() == Qt::Key_Super_L || event.key() == Qt::Key_Super_R) {
+        if (event.type() == QEvent::KeyPress)
+            flags |= Qt::MetaModifier;
+        else
+            flags &= ~Qt::MetaModifier;
+    }
+    std::set<Modifier> held;
+    if (flags & Qt::ControlModifier) held.insert(Modifier::control);
+    if (flags & (Qt::AltModifier | Qt::GroupSwitchModifier)) held.insert(Modifier::option);
+    if (flags & Qt::ShiftModifier) held.insert(Modifier::shift);
+    if (flags & Qt::MetaModifier) held.insert(Modifier::command);
+    return held;
+}
+
+TextStyle displayStyle(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::quietText(13, environment);
+    style.tabularDigits = true;
+    return style;
 }
 
 } // namespace
@@ -38,9 +65,7 @@ ChordRecorderRow::ChordRecorderRow(const QString& title, std::unique_ptr<ChordRe
     auto* h = new QHBoxLayout(trailing);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(8);
-    TextStyle style = EditorialStyles::quietText(13, {});
-    style.tabularDigits = true;
-    display_ = new TextBlock({}, style, trailing);
+    display_ = new TextBlock({}, displayStyle({}), trailing);
     display_->setObjectName(QStringLiteral("chordDisplay"));
     button_ = new QPushButton(trailing);
     button_->setObjectName(QStringLiteral("recordChord"));
@@ -58,7 +83,6 @@ ChordRecorderRow::~ChordRecorderRow() { setRecording(false); }
 void ChordRecorderRow::setRecording(bool on) {
     if (on == model_->isRecording()) return;
     if (on) {
-        held_.clear();
         model_->start();
         qApp->installEventFilter(this);
     } else {
@@ -80,17 +104,17 @@ bool ChordRecorderRow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The same event reaches the filter once per object on its way up;
-        // adding or taking out a held key again changes nothing.
-        if (!key->isAutoRepeat() && watched->isWidgetType()) {
-            if (auto modifier = modifierOf(key->key())) {
-                if (event->type() == QEvent::KeyPress) held_.insert(*modifier);
-                else held_.erase(*modifier);
-                model_->modifiersChanged(held_);
-                redraw();
-            }
+        // it says the same set each time.
+        if (!key->isAutoRepeat() && watched->isWidgetType() && isModifierKey(key->key())) {
+            model_->modifiersChanged(heldAfter(*key));
+            redraw();
         }
     }
     return QWidget::eventFilter(watched, event); // never swallowed
+}
+
+void ChordRecorderRow::setEnvironment(const ViewEnvironment& environment) {
+    display_->setStyle(displayStyle(environment));
 }
 
 void ChordRecorderRow::hideEvent(QHideEvent* event) {

@@ -4,17 +4,19 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/SettingsSidebar.h"
 #include "ZudavavozIze/Views/ViewRegistry.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +38,33 @@ double textSizeFactor(TextSizePreference size) {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// The pane's symbol in the header, drawn when painted: at the pixel density
+// of the screen the window is on, in the tint of the environment it has now.
+class HeaderSymbol final : public QWidget {
+public:
+    explicit HeaderSymbol(QWidget* parent) : QWidget(parent) {
+        setFixedSize(SymbolImage::sizeFor(28).toSize());
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    void setSymbol(std::string name, QColor tint) {
+        name_ = std::move(name);
+        tint_ = tint;
+        update();
+    }
+    const std::string& name() const { return name_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(painter, QRectF(rect()), name_, tint_);
+    }
+
+private:
+    std::string name_;
+    QColor tint_;
+};
+
 } // namespace
 
 class SettingsWindow::Private {
@@ -47,9 +76,9 @@ public:
     std::map<SettingsPane, SidebarRowLabel*> rows;
     // Rows of the registered panes beyond the built-in ones, by name.
     std::map<std::string, SidebarRowLabel*> extraRows;
-    QWidget* sidebar = nullptr;
+    SettingsSidebar* sidebar = nullptr;
     TextBlock* headerTitle = nullptr;
-    QLabel* headerSymbol = nullptr;
+    HeaderSymbol* headerSymbol = nullptr;
     QVBoxLayout* detail = nullptr;
     EditorialCard* header = nullptr;
     Subscription selectionWatch;
@@ -77,7 +106,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     outer->addLayout(columns, 1);
 
     // The sidebar: three groups of rows.
-    d->sidebar = new QWidget(this);
+    d->sidebar = new SettingsSidebar(this);
     d->sidebar->setObjectName(QStringLiteral("settingsSidebar"));
     d->sidebar->setAccessibleName(QStringLiteral("Settings panes"));
     d->sidebar->setFixedWidth(sidebarWidth);
@@ -118,13 +147,18 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     // The detail column: the header card, then the pane.
     auto* detailColumn = new QWidget(this);
     d->detail = new QVBoxLayout(detailColumn);
-    d->detail->setContentsMargins(20, 16, 20, 0);
-    d->detail->setSpacing(12);
+    d->detail->setContentsMargins(0, 0, 0, 0);
+    d->detail->setSpacing(0);
+    // The card stands 20 points in from the sides and the top and 8 above
+    // the pane; inside it, the card's own padding.
+    auto* headerPlace = new QVBoxLayout;
+    headerPlace->setContentsMargins(20, 20, 20, 8);
     d->header = EditorialCard::tinted(EditorialColors::color(ColorToken::brandFill), detailColumn);
     d->header->setObjectName(QStringLiteral("settingsHeader"));
+    headerPlace->addWidget(d->header);
     auto* headerRow = new QWidget(d->header);
     auto* h = new QHBoxLayout(headerRow);
-    h->setContentsMargins(20, 20, 20, 8);
+    h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(16);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -134,10 +168,12 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     d->headerTitle->setAccessibleDescription(QStringLiteral("heading"));
     titles->addWidget(d->headerTitle);
     h->addLayout(titles, 1);
-    d->headerSymbol = new QLabel(headerRow);
+    d->headerSymbol = new HeaderSymbol(headerRow);
+    hideFromAccessibility(*d->headerSymbol);
+    d->headerSymbol->setObjectName(QStringLiteral("settingsPaneSymbol"));
     h->addWidget(d->headerSymbol, 0, Qt::AlignTop);
     d->header->addContent(headerRow);
-    d->detail->addWidget(d->header);
+    d->detail->addLayout(headerPlace);
     columns->addWidget(detailColumn, 1);
 
     if (presentation == SettingsWindowModel::Presentation::sheet) {
@@ -220,11 +256,10 @@ void SettingsWindow::showExtraPane(const std::string& key) {
 
 void SettingsWindow::present(const std::string& key, std::string_view title, std::string_view symbol, QWidget* built) {
     setWindowTitle(qs(title));
-    for (auto& [p, row] : d->rows) row->setSelected(rawValue(p) == key);
-    for (auto& [k, row] : d->extraRows) row->setSelected(k == key);
+    for (auto& [p, row] : d->rows) SettingsSidebar::setSelected(*row, rawValue(p) == key);
+    for (auto& [k, row] : d->extraRows) SettingsSidebar::setSelected(*row, k == key);
     d->headerTitle->setText(qs(title));
-    const QColor graphic = Painting::resolve(ColorToken::brandGraphic, d->environment);
-    d->headerSymbol->setPixmap(QPixmap::fromImage(SymbolImage::render(symbol, SymbolImage::sizeFor(28), graphic)));
+    d->headerSymbol->setSymbol(std::string(symbol), Painting::resolve(ColorToken::brandGraphic, d->environment));
     if (pane_) {
         pane_->hide();
         pane_->deleteLater();
@@ -245,6 +280,7 @@ void SettingsWindow::setEnvironment(const ViewEnvironment& environment) {
     for (auto& [pane, row] : d->rows) row->setEnvironment(environment);
     for (auto& [key, row] : d->extraRows) row->setEnvironment(environment);
     propagateEnvironment(d->header, environment);
+    d->headerSymbol->setSymbol(d->headerSymbol->name(), Painting::resolve(ColorToken::brandGraphic, environment));
     if (pane_) {
         ViewEnvironment scaled = environment;
         scaled.readingScale = textSizeFactor(d->settings.textSize.get());

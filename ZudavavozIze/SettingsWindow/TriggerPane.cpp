@@ -87,6 +87,10 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
         "Keeps the microphone always open. When off, it opens while you hold the key. Words appear as you talk. The "
         "final text still lands when you let go.")));
     page->addContent(ready);
+    // No rows for what the fn key is set to do: a Linux desktop keeps no
+    // setting for it (the key is mostly handled in the keyboard itself), so
+    // there is nothing to read, nothing to fix, and no grants to re-read
+    // when the pane appears.
 
     SettingsBinding::keep(this, settings.triggerKind.subscribe([this](const TriggerKind&) { redrawStart(); }));
     SettingsBinding::keep(this, settings.triggerChord.subscribe([this](const std::string&) {

@@ -56,7 +56,7 @@ std::int64_t storedHold(double value) {
 }
 
 const std::vector<std::string>& editChords() {
-    static const std::vector<std::string> chords{"control+shift", "control+option", "fn+shift", "fn+control"};
+    static const std::vector<std::string> chords{"fn+shift", "fn+control", "control+option", "control+shift"};
     return chords;
 }
 
@@ -66,9 +66,7 @@ std::optional<Problem> problem(const std::optional<HotkeyMonitorAvailability>& a
     if (const auto* unavailable = availability->getIf<A::Unavailable>())
         return Problem{"Could not start", unavailable->reason, std::nullopt};
     if (availability->is<A::MissingInputMonitoringPermission>())
-        return Problem{"The keyboard cannot be read",
-                       "Quillotte needs to see the keys you hold. Allow it in the desktop's settings.",
-                       SystemSettingsLink::inputMonitoring};
+        return Problem{"The keyboard cannot be read", {}, SystemSettingsLink::inputMonitoring};
     if (availability->is<A::MissingAccessibilityPermission>())
         return Problem{"Accessibility is off",
                        "Rewriting the selected text needs the desktop's accessibility support.",

@@ -34,10 +34,13 @@ std::string holdAccessibilityValue(std::int64_t milliseconds);
 // The chord names the stored text, rounded and kept in 120...600.
 std::int64_t storedHold(double value);
 
-// The edit chords offered, those that this desktop delivers first.
+// The edit chords offered, in the order the chooser lists them.
 const std::vector<std::string>& editChords();
 
-// Why the edit chord is not running, in words of its own, and what fixes it.
+// Why the edit chord is not running and what fixes it. The keyboard that
+// cannot be read says only that and sends to its settings; the other causes
+// are not that, so each says its own and sends where it is fixed, if
+// anywhere.
 struct Problem {
     std::string value;
     std::string detail;

@@ -11,7 +11,6 @@
 #include "ZudavavozIze/SettingsWindow/VoicePaneModel.h"
 
 #include <QLocale>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,7 +35,7 @@ public:
     SettingsSection* recordings = nullptr;
     SettingsStatusRow* recordingsValue = nullptr;
     SettingsSection* downloads = nullptr;
-    QWidget* downloadRows = nullptr;
+    std::vector<QWidget*> downloadRows;
 };
 
 double VoicePane::recordedSeconds(const std::filesystem::path& dataFolder) {
@@ -67,9 +66,15 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     std::vector<SettingsChooserRow::Choice> engines;
     for (const auto& option : VoicePaneModel::engineOptions())
         engines.push_back({qs(option.name), option.id == shownEngine()});
-    p_->engine = new SettingsChooserRow(
-        QStringLiteral("Speech model"), std::nullopt, qs(VoicePaneModel::engineName(shownEngine())), engines,
-        [&settings](std::size_t i) { settings.speechEngineIdentifier = VoicePaneModel::engineOptions()[i].id; });
+    p_->engine = new SettingsChooserRow(QStringLiteral("Speech model"), std::nullopt,
+                                        qs(VoicePaneModel::engineName(shownEngine())), engines,
+                                        [this, &settings](std::size_t i) {
+                                            settings.speechEngineIdentifier = VoicePaneModel::engineOptions()[i].id;
+                                            // Choosing the key's default while nothing is stored stores it
+                                            // without changing the value, so nothing is told of it.
+                                            redrawEngine();
+                                            redrawLearning();
+                                        });
     p_->engine->setObjectName(QStringLiteral("speechModel"));
     model->addRow(p_->engine);
     auto* footer = new QWidget;
@@ -81,10 +86,8 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     footerColumn->addWidget(summary);
     footerColumn->addWidget(new SettingsFooterText(QStringLiteral("Changing this takes effect with your next dictation.")));
     model->setFooter(footer);
-    SettingsBinding::keep(this, settings.speechEngineIdentifier.subscribe([this](const std::string& id) {
-        p_->engine->valueText()->setText(qs(VoicePaneModel::engineName(id)));
-        p_->engineSummary->setText(qs(VoicePaneModel::engineSummary(id)));
-    }));
+    SettingsBinding::keep(this,
+                          settings.speechEngineIdentifier.subscribe([this](const std::string&) { redrawEngine(); }));
     page->addContent(model);
 
     // Microphone.
@@ -153,7 +156,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     }
     page->addContent(listening);
 
-    // Recordings: both destructive actions ask first.
+    // Recordings.
     p_->recordings = new SettingsSection(QStringLiteral("Recordings"));
     p_->recordings->addRow(new SettingsButtonRow(QStringLiteral("Teach your voice"), std::nullopt,
                                                  QStringLiteral("Teach your voice\u2026"), false, [this] {
@@ -162,43 +165,25 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     p_->recordingsValue = new SettingsStatusRow(QStringLiteral("Recordings"), {}, true, std::nullopt, std::nullopt, {});
     p_->recordingsValue->setObjectName(QStringLiteral("recordingsValue"));
     p_->recordings->addRow(p_->recordingsValue);
-    auto askThen = [this](const QString& title, const QString& message, const QString& yes, std::function<void()> act) {
-        auto* ask = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-        ask->setObjectName(QStringLiteral("recordingsQuestion"));
-        ask->setInformativeText(message);
-        QPushButton* confirm = ask->addButton(yes, QMessageBox::DestructiveRole);
-        confirm->setObjectName(QStringLiteral("confirm"));
-        ask->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("keep"));
-        ask->setAttribute(Qt::WA_DeleteOnClose);
-        connect(ask, &QMessageBox::finished, this, [ask, confirm, act] {
-            if (ask->clickedButton() == confirm) act();
-        });
-        ask->open();
-    };
-    auto* remove = new SettingsButtonRow(
-        QStringLiteral("Delete all recordings"), std::nullopt, QStringLiteral("Delete"), true, [this, askThen] {
-            askThen(QStringLiteral("Delete all recordings?"),
-                    QStringLiteral("Every sentence you recorded to teach your voice is deleted. This cannot be undone."),
-                    QStringLiteral("Delete"), [this] {
-                        if (!s_.dataFolder) return;
-                        if (auto storage = TeachStorage::standard(*s_.dataFolder)) storage->deleteAll();
-                        redrawRecordings();
-                    });
-        });
+    // Both act at once: the buttons are marked destructive, and there is
+    // nothing to ask.
+    auto* remove = new SettingsButtonRow(QStringLiteral("Delete all recordings"), std::nullopt,
+                                         QStringLiteral("Delete"), true, [this] {
+                                             if (!s_.dataFolder) return;
+                                             if (auto storage = TeachStorage::standard(*s_.dataFolder))
+                                                 storage->deleteAll();
+                                             redrawRecordings();
+                                         });
     remove->setObjectName(QStringLiteral("deleteRecordings"));
     p_->recordings->addRow(remove);
-    auto* restart = new SettingsButtonRow(
-        QStringLiteral("Start the deep set again"), std::nullopt, QStringLiteral("Start again"), true, [this, askThen] {
-            askThen(QStringLiteral("Start the deep set again?"),
-                    QStringLiteral("Your place in the deep set is forgotten. The recordings stay."),
-                    QStringLiteral("Start again"), [this] {
-                        if (!s_.dataFolder) return;
-                        if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
-                            std::error_code ignored;
-                            std::filesystem::remove(storage->pathFileURL(), ignored);
-                        }
-                    });
-        });
+    auto* restart = new SettingsButtonRow(QStringLiteral("Start the deep set again"), std::nullopt,
+                                          QStringLiteral("Start again"), true, [this] {
+                                              if (!s_.dataFolder) return;
+                                              if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
+                                                  std::error_code ignored;
+                                                  std::filesystem::remove(storage->pathFileURL(), ignored);
+                                              }
+                                          });
     restart->setObjectName(QStringLiteral("restartDeepSet"));
     p_->recordings->addRow(restart);
     page->addContent(p_->recordings);
@@ -214,12 +199,18 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     page->addContent(cloud);
 
     p_->downloads = new SettingsSection(QStringLiteral("Downloads"));
+    p_->downloads->setObjectName(QStringLiteral("downloads"));
     p_->downloads->setFooter(new SettingsFooterText(QStringLiteral(
         "The small speech models come with the system's packages. The large model downloads when you ask for it.")));
     page->addContent(p_->downloads);
     redrawDownloads();
     if (s_.whisperModel)
-        SettingsBinding::keep(this, s_.whisperModel->subscribe([this](const WhisperModelState&) { redrawDownloads(); }));
+        SettingsBinding::keep(this, s_.whisperModel->subscribe([this](const WhisperModelState&) {
+            redrawDownloads();
+            // With nothing stored, a model that arrives or goes changes the engine that runs.
+            redrawEngine();
+            redrawLearning();
+        }));
     if (s_.recommendedVariant)
         SettingsBinding::keep(
             this, s_.recommendedVariant->subscribe([this](const std::optional<std::string>&) { redrawDownloads(); }));
@@ -232,10 +223,17 @@ VoicePane::~VoicePane() {
 }
 
 std::string VoicePane::shownEngine() const {
-    // With nothing stored the application picks the engine itself; show that
-    // one, not the key's default.
+    // The stored engine. With nothing stored the application picks the
+    // engine itself, and the key's default is not the one that runs: show
+    // the one that does.
     const bool modelFound = s_.whisperModel && s_.whisperModel->get().is<WhisperModelState::Ready>();
     return s_.settings->effectiveSpeechEngineIdentifier(modelFound);
+}
+
+void VoicePane::redrawEngine() {
+    const std::string engine = shownEngine();
+    p_->engine->valueText()->setText(qs(VoicePaneModel::engineName(engine)));
+    p_->engineSummary->setText(qs(VoicePaneModel::engineSummary(engine)));
 }
 
 void VoicePane::redrawLearning() {
@@ -264,20 +262,28 @@ void VoicePane::redrawRecordings() {
     p_->recordingsValue->valueText()->setText(value);
 }
 
+// Each of the section's rows is a row of its box, with a divider between
+// them; a download's status and its bar are one row.
 void VoicePane::redrawDownloads() {
-    if (p_->downloadRows) {
-        p_->downloadRows->hide();
-        p_->downloadRows->deleteLater();
+    for (QWidget* row : p_->downloadRows) {
+        row->hide();
+        row->deleteLater();
     }
-    p_->downloadRows = new QWidget;
-    auto* column = new QVBoxLayout(p_->downloadRows);
-    column->setContentsMargins(0, 0, 0, 0);
+    p_->downloadRows.clear();
+    auto add = [this](QWidget* row) {
+        p_->downloadRows.push_back(row);
+        p_->downloads->addRow(row);
+    };
     const WhisperModelState state = s_.whisperModel ? s_.whisperModel->get() : WhisperModelState::notDownloaded();
     auto download = [this] {
         if (s_.downloadWhisperModel) s_.downloadWhisperModel();
     };
     const QString title = QStringLiteral("Large model");
     if (const auto* downloading = state.getIf<WhisperModelState::Downloading>()) {
+        auto* stack = new QWidget;
+        auto* column = new QVBoxLayout(stack);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
         column->addWidget(new SettingsStatusRow(title, qs(VoicePaneModel::downloadingValue(downloading->progress)), true,
                                                 std::nullopt, std::nullopt, {}));
         auto* bar = new QProgressBar;
@@ -290,23 +296,23 @@ void VoicePane::redrawDownloads() {
         insetLayout->setContentsMargins(16, 0, 16, 10);
         insetLayout->addWidget(bar);
         column->addWidget(inset);
+        add(stack);
     } else if (const auto* ready = state.getIf<WhisperModelState::Ready>()) {
-        column->addWidget(new SettingsStatusRow(
-            title, QStringLiteral("On this computer, ") + QLocale().formattedDataSize(ready->bytes), true, std::nullopt,
-            std::nullopt, {}));
+        add(new SettingsStatusRow(title,
+                                  QStringLiteral("On this computer, ") + QLocale().formattedDataSize(ready->bytes),
+                                  true, std::nullopt, std::nullopt, {}));
         const auto recommended = s_.recommendedVariant ? s_.recommendedVariant->get() : std::nullopt;
         if (recommended && *recommended != ready->variant)
-            column->addWidget(new SettingsButtonRow(
+            add(new SettingsButtonRow(
                 QStringLiteral("A stronger version of the large model is available for this computer."), std::nullopt,
                 QStringLiteral("Download\u2026"), false, download));
     } else if (const auto* failed = state.getIf<WhisperModelState::Failed>()) {
-        column->addWidget(new SettingsStatusRow(title, QStringLiteral("Download failed"), false, qs(failed->message),
-                                                QStringLiteral("Try again"), download));
+        add(new SettingsStatusRow(title, QStringLiteral("Download failed"), false, qs(failed->message),
+                                  QStringLiteral("Try again"), download));
     } else {
-        column->addWidget(new SettingsStatusRow(title, QStringLiteral("Not downloaded"), false, std::nullopt,
-                                                QStringLiteral("Download\u2026"), download));
+        add(new SettingsStatusRow(title, QStringLiteral("Not downloaded"), false, std::nullopt,
+                                  QStringLiteral("Download\u2026"), download));
     }
-    p_->downloads->addRow(p_->downloadRows);
 }
 
 } // namespace quillotte

@@ -58,6 +58,7 @@ private:
     void redrawDownloads();
     void redrawRecordings();
     void redrawLearning();
+    void redrawEngine();
     // The engine the application runs by the settings as they are.
     std::string shownEngine() const;
     Services s_;

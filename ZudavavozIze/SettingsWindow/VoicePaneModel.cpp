@@ -2,7 +2,6 @@
 
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
-#include "DictationCore/Text/CountedNoun.h"
 
 #include <fmt/format.h>
 
@@ -77,8 +76,8 @@ std::string listeningLine(const std::vector<std::string>& phrases) {
 }
 
 std::string listeningNote(std::size_t phraseCount) {
-    return countedNoun(static_cast<std::int64_t>(phraseCount), "phrase", "phrases") +
-           ", most used first. The speech model with your dictionary takes up to 100 as hints.";
+    return std::to_string(phraseCount) +
+           " phrases, most used first. The speech model with your dictionary takes up to 100 as hints.";
 }
 
 } // namespace quillotte::VoicePaneModel

@@ -43,7 +43,8 @@ inline constexpr std::string_view cloudSlotFooter =
 std::string learningNote(bool learnsFromDictations, bool supportsCustomLanguageModel,
                          std::string_view engineIdentifier);
 // The phrases the speech model is told to listen for, in one line, and the
-// note under them ("3 phrases, most used first. ...", "1 phrase" for one).
+// note under them ("3 phrases, most used first. ..."; the count is written
+// bare, "1 phrases" too).
 std::string listeningLine(const std::vector<std::string>& phrases);
 std::string listeningNote(std::size_t phraseCount);
 

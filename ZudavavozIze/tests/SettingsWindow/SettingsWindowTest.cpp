@@ -3,6 +3,7 @@
 // and General panes are kept whole (the panes as the window shows them are
 // taken from the running program: scripts/screenshots.sh).
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
+#include "DictationCore/Hotkey/EditChordText.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
@@ -31,6 +32,7 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -50,6 +52,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -202,6 +205,129 @@ TEST_F(SettingsWindowTest, TheSidebarListsThreeGroupsAndArrowsMoveThroughThem) {
     EXPECT_TRUE(w->sidebarRow(SettingsPane::history)->isSelected());
     EXPECT_FALSE(w->sidebarRow(SettingsPane::snippets)->isSelected());
     EXPECT_EQ(w->windowTitle(), "History");
+}
+
+// The header card stands 20 points in from the column's sides and top and
+// 8 above the pane, which fills the column's width; inside the card only
+// the card's own padding.
+TEST_F(SettingsWindowTest, TheHeaderCardIsPaddedOnceAndThePaneFollowsIt) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    auto* card = w->findChild<EditorialCard*>("settingsHeader");
+    ASSERT_NE(card, nullptr);
+    QWidget* column = card->parentWidget();
+    const QRect at = card->geometry();
+    EXPECT_EQ(at.left(), 20);
+    EXPECT_EQ(at.top(), 20);
+    EXPECT_EQ(column->width() - (at.right() + 1), 20);
+    QWidget* pane = w->currentPane();
+    ASSERT_EQ(pane->parentWidget(), column);
+    EXPECT_EQ(pane->geometry().top(), at.bottom() + 1 + 8);
+    EXPECT_EQ(pane->geometry().left(), 0);
+    EXPECT_EQ(pane->width(), column->width());
+    EXPECT_EQ(pane->geometry().bottom() + 1, column->height());
+    auto* title = w->findChild<TextBlock*>("settingsPaneTitle");
+    const int padding = int(InsightsCardStyle::padding);
+    EXPECT_EQ(title->mapTo(card, QPoint(0, 0)).x(), padding);
+    auto* symbol = w->findChild<QWidget*>("settingsPaneSymbol");
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(card->width() - (symbol->mapTo(card, QPoint(symbol->width(), 0)).x()), padding);
+}
+
+// The header's symbol is drawn at the pixel density it is painted at, in
+// the brand graphic colour of the appearance the window has now.
+TEST_F(SettingsWindowTest, TheHeaderSymbolFollowsTheAppearanceAtTheScreensDensity) {
+    settings.lastSettingsPane = "sounds";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    auto* symbol = w->findChild<QWidget*>("settingsPaneSymbol");
+    ASSERT_NE(symbol, nullptr);
+    auto drawn = [&] {
+        QImage image(symbol->size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            symbol->render(&painter, {}, {}, QWidget::DrawChildren);
+        }
+        return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    // The most opaque pixel's colour, and how far the drawing is from `expected`.
+    auto ink = [](const QImage& image) {
+        QColor best(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor c = image.pixelColor(x, y); c.alpha() > best.alpha()) best = c;
+        return best;
+    };
+    // Pixels of the drawing's soft edge: a drawing made for a screen of
+    // half the density and scaled up has about twice as many.
+    auto softEdge = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (int a = image.pixelColor(x, y).alpha(); a > 30 && a < 225) ++count;
+        return count;
+    };
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    for (const ViewEnvironment& environment : {ViewEnvironment{}, dark}) {
+        SCOPED_TRACE(environment.colorScheme == ColorScheme::dark ? "dark" : "light");
+        w->setEnvironment(environment);
+        const QColor expected = Painting::resolve(ColorToken::brandGraphic, environment);
+        const QImage image = drawn();
+        const QColor shown = ink(image);
+        ASSERT_GT(shown.alpha(), 200);
+        EXPECT_NEAR(shown.red(), expected.red(), 2);
+        EXPECT_NEAR(shown.green(), expected.green(), 2);
+        EXPECT_NEAR(shown.blue(), expected.blue(), 2);
+        const QImage sharp =
+            SymbolImage::render("speaker.wave.2", symbol->size(), expected, 2).convertToFormat(QImage::Format_ARGB32);
+        QImage scaledUp(image.size(), QImage::Format_ARGB32);
+        scaledUp.fill(Qt::transparent);
+        {
+            QPainter painter(&scaledUp);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(scaledUp.rect(), SymbolImage::render("speaker.wave.2", symbol->size(), expected, 1));
+        }
+        EXPECT_LT(softEdge(image), (softEdge(sharp) + softEdge(scaledUp)) / 2);
+    }
+}
+
+// A screen reader reads the sidebar as the list "Settings panes" whose
+// items are the nine panes, the one shown selected; choosing an item
+// shows its pane.
+TEST_F(SettingsWindowTest, TheSidebarIsAListWhoseSelectedItemIsThePaneShown) {
+    settings.lastSettingsPane = "voice";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("settingsSidebar"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), "Settings panes");
+    auto selectedItems = [&] {
+        QStringList names;
+        int items = 0;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (child->role() != QAccessible::ListItem) continue;
+            ++items;
+            EXPECT_TRUE(child->state().selectable);
+            if (child->state().selected) names << child->text(QAccessible::Name);
+        }
+        EXPECT_EQ(items, 9);
+        return names;
+    };
+    EXPECT_EQ(selectedItems(), QStringList{"Speech"});
+    w->select(SettingsPane::about);
+    EXPECT_EQ(selectedItems(), QStringList{"About"});
+    QAccessibleInterface* sounds = QAccessible::queryAccessibleInterface(w->sidebarRow(SettingsPane::sounds));
+    ASSERT_NE(sounds->actionInterface(), nullptr);
+    sounds->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(w->selectedPane(), SettingsPane::sounds);
+    EXPECT_EQ(selectedItems(), QStringList{"Sounds"});
 }
 
 // A text size chosen while the window is open rescales the pane's
@@ -608,7 +734,7 @@ TEST_F(SettingsWindowTest, SpeechTextsNameTheEngineTheMicrophoneAndTheDownload) 
 
 // The minutes are the takes' durations added up, not their size; deleting
 // and starting again ask first.
-TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
+TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAreDeletedAtOnce) {
     QTemporaryDir data;
     const std::filesystem::path folder = data.path().toStdString();
     auto storage = TeachStorage::standard(folder);
@@ -633,15 +759,17 @@ TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAskBeforeDeleting) {
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
         return static_cast<QMessageBox*>(nullptr);
     };
-    pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
-    ASSERT_NE(question(), nullptr);
-    question()->findChild<QPushButton*>("keep")->click();
-    settle();
+    // Starting the deep set again forgets the place in it and keeps the
+    // recordings; with no place saved it does nothing.
+    std::ofstream(storage->pathFileURL()) << "{}";
+    pane.findChild<SettingsButtonRow*>("restartDeepSet")->button()->click();
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(storage->pathFileURL()));
+    EXPECT_EQ(storage->allTakes().size(), 2u);
+    pane.findChild<SettingsButtonRow*>("restartDeepSet")->button()->click();
     EXPECT_EQ(storage->allTakes().size(), 2u);
     pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
-    ASSERT_NE(question(), nullptr);
-    question()->findChild<QPushButton*>("confirm")->click();
-    settle();
+    EXPECT_EQ(question(), nullptr);
     EXPECT_TRUE(storage->allTakes().empty());
     // Nothing left is a size in the locale's own words, as every other size.
     QStringList values;
@@ -667,21 +795,24 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     recorder->button()->click();
     EXPECT_EQ(recorder->display()->text(), "Hold the keys\u2026");
     std::vector<QString> shown;
-    auto key = [&](QEvent::Type type, int code) {
-        QKeyEvent event(type, code, Qt::NoModifier);
+    // Each event carries the modifiers held before it, as the X server
+    // reports them.
+    auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers before) {
+        QKeyEvent event(type, code, before);
         QApplication::sendEvent(recorder->button(), &event);
         shown.push_back(recorder->display()->text());
     };
-    key(QEvent::KeyPress, Qt::Key_Control);
-    key(QEvent::KeyPress, Qt::Key_Alt);
-    key(QEvent::KeyPress, Qt::Key_A);
-    key(QEvent::KeyRelease, Qt::Key_Alt);
-    key(QEvent::KeyRelease, Qt::Key_Control);
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_A, ctrlAlt);
+    key(QEvent::KeyRelease, Qt::Key_Alt, ctrlAlt);
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
     EXPECT_EQ(shown, (std::vector<QString>{"control", "control+option", "control+option", "control", "control"}));
     EXPECT_EQ(settings.triggerChord.get(), "control+option");
     // Held in either order, the text follows the fixed order.
-    key(QEvent::KeyPress, Qt::Key_Meta);
-    key(QEvent::KeyPress, Qt::Key_Shift);
+    key(QEvent::KeyPress, Qt::Key_Meta, Qt::NoModifier);
+    key(QEvent::KeyPress, Qt::Key_Shift, Qt::MetaModifier);
     EXPECT_EQ(settings.triggerChord.get(), "shift+command");
     recorder->button()->click();
     EXPECT_EQ(recorder->display()->text(), "shift+command");
@@ -694,6 +825,68 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     EXPECT_EQ(model.displayText(), "fn+control");
     model.stop();
     EXPECT_EQ(model.displayText(), "control+option");
+}
+
+// What is held comes from each event's own flags, not from the presses the
+// row happened to see: a key held before Record counts, and a release that
+// went elsewhere (the focus moved away) does not leave its key in the chord.
+TEST_F(SettingsWindowTest, TheChordRecorderReadsWhatIsHeldFromEachEvent) {
+    struct Step {
+        QEvent::Type type;
+        int key;
+        Qt::KeyboardModifiers before;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+        QString shown;
+        std::string stored;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"controlHeldBeforeRecord", {{QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier}},                 "control+option", "control+option"},
+        {"controlReleasedUnseen",   {{QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier},
+                                     {QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier}},                       "option",         "control+shift"},
+        {"superCountsAsCommand",    {{QEvent::KeyPress, Qt::Key_Super_L, Qt::ShiftModifier}},               "shift+command",  "shift+command"},
+        {"superLetGo",              {{QEvent::KeyRelease, Qt::Key_Super_L, Qt::ShiftModifier | Qt::MetaModifier}}, "shift",  "control+shift"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.triggerKind = TriggerKind::chord;
+        settings.triggerChord = "control+shift";
+        TriggerPane::Services s;
+        s.settings = &settings;
+        TriggerPane pane(s);
+        pane.show();
+        ChordRecorderRow* recorder = pane.chordRecorder();
+        ASSERT_NE(recorder, nullptr);
+        recorder->button()->click();
+        for (const Step& step : row.steps) {
+            QKeyEvent event(step.type, step.key, step.before);
+            QApplication::sendEvent(recorder->button(), &event);
+        }
+        EXPECT_EQ(recorder->display()->text(), row.shown);
+        EXPECT_EQ(settings.triggerChord.get(), row.stored);
+    }
+}
+
+// The chord is shown in the quiet ink of the environment the row is in.
+TEST_F(SettingsWindowTest, TheChordRecorderDisplayFollowsIncreasedContrast) {
+    settings.triggerKind = TriggerKind::chord;
+    TriggerPane::Services s;
+    s.settings = &settings;
+    TriggerPane pane(s);
+    ChordRecorderRow* recorder = pane.chordRecorder();
+    ASSERT_NE(recorder, nullptr);
+    ViewEnvironment contrast;
+    contrast.increaseContrast = true;
+    propagateEnvironment(&pane, contrast);
+    EXPECT_EQ(recorder->display()->style().inkOpacity, EditorialStyles::quietText(13, contrast).inkOpacity);
+    EXPECT_NE(recorder->display()->style().inkOpacity, EditorialStyles::quietText(13, {}).inkOpacity);
+    EXPECT_TRUE(recorder->display()->style().tabularDigits);
+    propagateEnvironment(&pane, {});
+    EXPECT_EQ(recorder->display()->style().inkOpacity, EditorialStyles::quietText(13, {}).inkOpacity);
 }
 
 // "Right now" is one element for a screen reader, read as "Right now: " and
@@ -739,7 +932,7 @@ TEST_F(SettingsWindowTest, AnEditChordProblemThatChangesWhileAChordIsRecordedKee
     EXPECT_NE(pane.findChild<SettingsStatusRow*>("editChordProblem"), nullptr);
     QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(recorder->button(), &control);
-    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::ControlModifier);
     QApplication::sendEvent(recorder->button(), &alt);
     EXPECT_EQ(settings.triggerChord.get(), "control+option");
 }
@@ -784,6 +977,7 @@ TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     const auto broken = TriggerPaneModel::problem(A::unavailable("the X server refused XInput2"));
     ASSERT_TRUE(input && access && restart && broken);
     EXPECT_EQ(input->fix, SystemSettingsLink::inputMonitoring);
+    EXPECT_EQ(input->detail, "");
     EXPECT_EQ(access->fix, SystemSettingsLink::accessibility);
     EXPECT_EQ(restart->fix, std::nullopt);
     EXPECT_EQ(broken->detail, "the X server refused XInput2");
@@ -807,6 +1001,25 @@ TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     // Nothing is offered that this desktop cannot read: no fn row unless chosen.
     EXPECT_EQ(TriggerPaneModel::offeredKinds(TriggerKind::rightOptionHold).size(), 2u);
     EXPECT_EQ(AppSettings(SettingsStore::inMemory()).editByVoiceChord.get(), "control+shift");
+}
+
+// The edit chords are offered in a fixed order, each in its spoken words;
+// choosing one stores its text.
+TEST_F(SettingsWindowTest, TheEditChordsAreOfferedInTheirOrder) {
+    TriggerPane::Services s;
+    s.settings = &settings;
+    TriggerPane pane(s);
+    auto* row = pane.findChild<SettingsChooserRow*>("editChord");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->changeButton()->menu(), nullptr);
+    QStringList titles;
+    for (QAction* action : row->changeButton()->menu()->actions()) titles << action->text();
+    const std::vector<std::string> chords{"fn+shift", "fn+control", "control+option", "control+shift"};
+    QStringList spoken;
+    for (const std::string& chord : chords) spoken << QString::fromStdString(EditChordText::chordSpokenText(chord));
+    EXPECT_EQ(titles, spoken);
+    row->changeButton()->menu()->actions()[2]->trigger();
+    EXPECT_EQ(settings.editByVoiceChord.get(), "control+option");
 }
 
 // A model file that did not load is said by its reason, whatever the
@@ -1211,6 +1424,71 @@ TEST_F(SettingsWindowTest, WithNoEngineStoredTheChooserNamesTheOneTheApplication
     EXPECT_EQ(shown(), "Pocketsphinx, general");
 }
 
+// The large model's rows are rows of the section's box, each with a divider
+// above the next; a download's status and bar are one row.
+TEST_F(SettingsWindowTest, TheDownloadRowsAreRowsOfTheirBox) {
+    Observable<WhisperModelState> model{WhisperModelState::ready("base.en", 147'000'000)};
+    Observable<std::optional<std::string>> recommended{std::string("large-v3_turbo")};
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    s.recommendedVariant = &recommended;
+    VoicePane pane(s);
+    pane.resize(700, 2000);
+    pane.show();
+    settle();
+    auto* section = pane.findChild<SettingsSection*>("downloads");
+    ASSERT_NE(section, nullptr);
+    EditorialRows* box = section->rows();
+    auto shownRows = [&] {
+        std::vector<QWidget*> rows;
+        for (QWidget* row : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!dynamic_cast<EditorialDivider*>(row) && row->isVisibleTo(box)) rows.push_back(row);
+        return rows;
+    };
+    auto shownDividers = [&] {
+        return std::count_if(box->dividers().begin(), box->dividers().end(),
+                             [&](EditorialDivider* divider) { return divider->isVisibleTo(box); });
+    };
+    auto rows = shownRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(dynamic_cast<SettingsStatusRow*>(rows[0]), nullptr);
+    EXPECT_NE(dynamic_cast<SettingsButtonRow*>(rows[1]), nullptr);
+    EXPECT_EQ(shownDividers(), 1);
+    model.set(WhisperModelState::downloading(0.5));
+    settle();
+    rows = shownRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(rows[0]->findChild<QProgressBar*>("downloadProgress"), nullptr);
+    EXPECT_EQ(shownDividers(), 0);
+}
+
+// With nothing stored the chooser names the engine the application runs,
+// also when the large model arrives while the pane is open; a stored choice
+// is named as stored.
+TEST_F(SettingsWindowTest, TheSpeechModelChooserFollowsTheEngineThatRuns) {
+    Observable<WhisperModelState> model{WhisperModelState::notDownloaded()};
+    VoicePane::Services s;
+    s.settings = &settings;
+    s.whisperModel = &model;
+    VoicePane pane(s);
+    auto* chooser = pane.findChild<SettingsChooserRow*>("speechModel");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->valueText()->text(), "Pocketsphinx, with your dictionary");
+    model.set(WhisperModelState::ready("base.en", 1));
+    EXPECT_EQ(chooser->valueText()->text(), "Large model");
+    EXPECT_TRUE(shows(pane, QString::fromStdString(VoicePaneModel::engineSummary(whisperEngineIdentifier))));
+    // The key's default, chosen while nothing is stored.
+    chooser->changeButton()->menu()->actions()[1]->trigger();
+    EXPECT_EQ(settings.speechEngineIdentifier.get(), "apple.speech-transcriber");
+    EXPECT_EQ(chooser->valueText()->text(), "Pocketsphinx, general");
+    model.set(WhisperModelState::notDownloaded());
+    EXPECT_EQ(chooser->valueText()->text(), "Pocketsphinx, general");
+    settings.speechEngineIdentifier = "mystery";
+    EXPECT_EQ(chooser->valueText()->text(), "mystery");
+    EXPECT_TRUE(shows(pane, QString::fromStdString(VoicePaneModel::engineOptions().front().summary)));
+}
+
 TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
     struct Case {
         std::vector<std::string> phrases;
@@ -1223,7 +1501,7 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
           QStringLiteral(
-              "1 phrase, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
           QStringLiteral(

@@ -11,11 +11,13 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Concurrency/SystemClocks.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "Platform/Input/LinuxKeyboardAccess.h"
 #include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWindow>
 
@@ -36,6 +38,26 @@ Task<void> collect(AsyncStream<HotkeyEvent> stream, std::vector<HotkeyEvent>* ou
         out->push_back(*event);
     }
 }
+
+// Counts the presses and releases of one key that reach the application.
+class KeySeen final : public QObject {
+public:
+    explicit KeySeen(int key) : key_(key) { qApp->installEventFilter(this); }
+    ~KeySeen() override { qApp->removeEventFilter(this); }
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWidgetType() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+            if (static_cast<QKeyEvent*>(event)->key() == key_)
+                ++(event->type() == QEvent::KeyPress ? presses : releases);
+        return false;
+    }
+
+private:
+    int key_;
+};
 
 bool spinUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -108,6 +130,51 @@ TEST(ChordRecorderDesktop, ARecordedChordStartsADictation) {
     EXPECT_TRUE(testing::eventually([] { return EventTapRunner::liveThreadCountForTesting() == 0; }));
     monitor.reset();
     scheduler.runUntilIdle();
+}
+
+// A modifier already held when Record is pressed is part of the chord: the
+// X server's events carry it in their state.
+TEST(ChordRecorderDesktop, AModifierHeldBeforeRecordCounts) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    static int argc = 1;
+    static char name[] = "quillotte-chord-recorder-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    Fonts::load();
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+
+    AppSettings settings{SettingsStore::inMemory()};
+    settings.triggerKind = TriggerKind::chord;
+    settings.triggerChord = "control+shift";
+    TriggerPane::Services s;
+    s.settings = &settings;
+    TriggerPane pane(s);
+    pane.resize(700, 600);
+    pane.show();
+    ASSERT_TRUE(spinUntil([&] { return pane.isVisible() && pane.windowHandle() && pane.windowHandle()->isExposed(); }));
+    desktop->makeFrontmost(pane.winId());
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWindow() == pane.windowHandle(); }));
+    ChordRecorderRow* recorder = pane.chordRecorder();
+    ASSERT_NE(recorder, nullptr);
+
+    KeySeen control(Qt::Key_Control);
+    desktop->press(XKeys::leftControl);
+    // The press has reached the application before recording starts.
+    const bool held = spinUntil([&] { return control.presses > 0; });
+    bool stored = false;
+    if (held) {
+        recorder->button()->click();
+        desktop->press(XKeys::leftAlt);
+        stored = spinUntil([&] { return settings.triggerChord.get() == "control+option"; });
+        desktop->release(XKeys::leftAlt);
+    }
+    desktop->release(XKeys::leftControl);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(stored) << "stored " << settings.triggerChord.get();
+    ASSERT_TRUE(spinUntil([&] { return control.releases > 0; }));
+    EXPECT_EQ(recorder->display()->text().toStdString(), "control");
+    recorder->button()->click();
 }
 
 } // namespace
