@@ -420,8 +420,7 @@ QWidget* allTime(const InsightsSnapshot& s, const ViewEnvironment& e) {
                            e));
     const auto saved = InsightsWording::timeSavedText(s.timeSaved);
     v->addWidget(figureRow("Time you did not spend typing", saved ? q(*saved) : QStringLiteral("\u2014"), e));
-    if (s.peakHour)
-        v->addWidget(figureRow("Busiest hour", q(InsightsWording::busiestHourText(*s.peakHour)), e));
+    if (s.peakHour) v->addWidget(figureRow("Busiest hour", q(InsightsWording::busiestHourText(*s.peakHour)), e));
     if (s.mostUsedWord)
         v->addWidget(figureRow("Most used word",
                                q(s.mostUsedWord->word) + " (" + QString::number(s.mostUsedWord->count) + ")", e));

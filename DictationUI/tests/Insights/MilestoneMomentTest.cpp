@@ -143,7 +143,8 @@ TEST(MilestoneMomentBanner, ItsTitleAndSentenceAreReadAsOneElement) {
     testing::ensureApplication();
     ViewEnvironment e;
     e.locale = "en_US";
-    MilestoneMomentBanner banner(Milestone{Kind::streak, 30}, [] {}, [] {}, e);
+    MilestoneMomentBanner banner(
+        Milestone{Kind::streak, 30}, [] {}, [] {}, e);
     banner.resize(640, banner.sizeHint().height());
     banner.show();
     QApplication::processEvents();
