@@ -72,13 +72,13 @@ TextStyle rowTitle(const ViewEnvironment& e) { return serif(EditorialType::rowTi
 TextStyle quote(const ViewEnvironment& e) { return serif(EditorialType::quoteSize, 400, true, 0, e); }
 TextStyle sidebarSerif(const ViewEnvironment& e) { return serif(EditorialType::sidebarSerifSize, 400, false, 0, e); }
 
-TextStyle label(const ViewEnvironment& environment, std::optional<Rgba> tint, int) {
+TextStyle label(const ViewEnvironment& environment, std::optional<Rgba> tint, int lines) {
     TextStyle style;
     style.size = EditorialType::labelFontSize(environment);
     style.weight = 600;
     style.smallCaps = true;
     style.tracking = EditorialType::labelTracking;
-    style.lineLimit = 1;
+    style.lineLimit = lines;
     style.minimumScale = 0.8;
     if (tint) {
         style.ink = TextStyle::Ink::tint;

@@ -104,9 +104,9 @@ TextStyle sectionTitle(const ViewEnvironment& environment);
 TextStyle rowTitle(const ViewEnvironment& environment);
 TextStyle quote(const ViewEnvironment& environment);
 TextStyle sidebarSerif(const ViewEnvironment& environment);
-// Semibold small capitals, tracking 1.1, one line shrinking to 80 %, in
-// `tint` or else quiet ink. `lines` is carried, but the label is always one
-// line.
+// Semibold small capitals, tracking 1.1, in `tint` or else quiet ink; up to
+// `lines` lines (0: as many as it needs), shrinking to 80 % before the last
+// line is cut.
 TextStyle label(const ViewEnvironment& environment, std::optional<Rgba> tint = std::nullopt, int lines = 2);
 // The system font at a fixed size in quiet ink.
 TextStyle quietText(double size, const ViewEnvironment& environment);

@@ -418,10 +418,9 @@ QWidget* allTime(const InsightsSnapshot& s, const ViewEnvironment& e) {
                            s.medianWordsPerMinute ? q(grouped(roundHalfAwayFromZero(*s.medianWordsPerMinute), e))
                                                   : QStringLiteral("\u2014"),
                            e));
-    const auto saved = InsightsWording::timeSavedText(s.timeSaved, s.typingMinutes, s.speakingMinutes);
+    const auto saved = InsightsWording::timeSavedText(s.timeSaved);
     v->addWidget(figureRow("Time you did not spend typing", saved ? q(*saved) : QStringLiteral("\u2014"), e));
-    if (s.peakHour)
-        v->addWidget(figureRow("Busiest hour", q(InsightsWording::busiestHourText(*s.peakHour, e.locale)), e));
+    if (s.peakHour) v->addWidget(figureRow("Busiest hour", q(InsightsWording::busiestHourText(*s.peakHour)), e));
     if (s.mostUsedWord)
         v->addWidget(figureRow("Most used word",
                                q(s.mostUsedWord->word) + " (" + QString::number(s.mostUsedWord->count) + ")", e));

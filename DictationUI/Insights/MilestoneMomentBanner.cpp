@@ -9,6 +9,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/MotionDebug.h"
@@ -114,6 +115,8 @@ MilestoneMomentBanner::MilestoneMomentBanner(Milestone milestone, std::function<
     mark_ = new MilestoneMomentMark(milestone, e);
     top->addWidget(mark_);
     auto* texts = new QWidget;
+    // The title and its sentence are read as one line.
+    markSingleElement(*texts, QAccessible::StaticText);
     auto* t = new QVBoxLayout(texts);
     t->setContentsMargins(0, 0, 0, 0);
     t->setSpacing(2);

@@ -9,8 +9,8 @@ namespace quillotte {
 
 // The row of dots under a carousel's card: one 6-point circle per card, 8
 // points apart, the shown card's in the primary colour at 70 %, the others
-// at 20 %. It only shows where the user is; assistive technology reads the
-// card itself. Main thread.
+// at 20 %. It only shows where the user is, and is kept from assistive
+// technology, which reads the card itself. Main thread.
 class CarouselDots final : public QWidget, public EnvironmentAware {
 public:
     static constexpr int diameter = 6;

@@ -117,8 +117,7 @@ InsightsPageView* InsightsPage::make(Services services) {
 bool InsightsPage::claimFlameBounce(platform::UserDefaults& defaults, const std::string& day) {
     const auto stored = defaults.value(streakBouncedOnKey);
     if (stored && std::holds_alternative<std::string>(*stored) && std::get<std::string>(*stored) == day) return false;
-    (void)defaults.setValue(streakBouncedOnKey, day);
-    return true;
+    return defaults.setValue(streakBouncedOnKey, day).has_value();
 }
 
 std::shared_ptr<InsightsModel> InsightsPage::modelOf(QWidget* page) {

@@ -44,7 +44,9 @@ struct Services {
 // The view, owning its model (released with the view).
 InsightsPageView* make(Services services);
 inline constexpr const char* streakBouncedOnKey = "mac.streakBouncedOn";
-// True, and `day` kept as the day of the last bounce, unless it already is.
+// True once `day` is stored as the day of the last bounce; false when it
+// already is, or when it cannot be stored (a flame that bounced then would
+// bounce again on every show that day).
 bool claimFlameBounce(platform::UserDefaults& defaults, const std::string& day);
 // The model behind a page that make() built; null for any other widget.
 std::shared_ptr<InsightsModel> modelOf(QWidget* page);

@@ -52,7 +52,7 @@ namespace L = TeachLayout;
 
 // The reading session's level bar: the quiet track and the meter's share of
 // it in the brand fill, 3 points high.
-class LevelBar final : public QWidget {
+class LevelBar final : public QWidget, public EnvironmentAware {
 public:
     explicit LevelBar(double level, QWidget* parent) : QWidget(parent), level_(level) {
         setFixedHeight(3);
@@ -63,18 +63,22 @@ public:
         level_ = level;
         update();
     }
+    void setEnvironment(const ViewEnvironment& environment) override {
+        environment_ = environment;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const ViewEnvironment environment;
-        painter.fillRect(rect(), Painting::resolve(ColorToken::quaternaryLabel, environment));
+        painter.fillRect(rect(), Painting::resolve(ColorToken::quaternaryLabel, environment_));
         painter.fillRect(QRectF(0, 0, width() * std::clamp(level_, 0.0, 1.0), height()),
-                         Painting::resolve(ColorToken::brandFill, environment));
+                         Painting::resolve(ColorToken::brandFill, environment_));
     }
 
 private:
     double level_;
+    ViewEnvironment environment_;
 };
 
 std::vector<std::int64_t> wordsOf(const std::optional<VoiceSets>& sets) {

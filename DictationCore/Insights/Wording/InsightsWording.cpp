@@ -170,8 +170,8 @@ std::string hourLabel(std::int64_t hour, std::string_view locale) {
     return text.empty() ? std::to_string(hour) : text;
 }
 
-std::string busiestHourText(std::int64_t hour, std::string_view locale) {
-    return hourLabel(hour, locale) + " to " + hourLabel((hour + 1) % 24, locale);
+std::string busiestHourText(std::int64_t hour) {
+    return std::to_string(hour) + " to " + std::to_string((hour + 1) % 24);
 }
 
 std::optional<std::string> peakTimeLine(std::optional<std::int64_t> weekday, std::optional<std::int64_t> hour,
@@ -320,12 +320,9 @@ std::string durationText(Duration duration) {
     return fmt::format("{} min", s / 60);
 }
 
-std::optional<std::string> timeSavedText(const std::optional<Duration>& saved, std::int64_t typingMinutes,
-                                         std::int64_t speakingMinutes) {
+std::optional<std::string> timeSavedText(const std::optional<Duration>& saved) {
     if (!saved) return std::nullopt;
-    const std::int64_t minutes = typingMinutes - speakingMinutes;
-    if (minutes < 1) return durationText(*saved);
-    return durationText(seconds(minutes * 60));
+    return durationText(*saved);
 }
 
 std::string correctedWordsEmptySentence(std::string_view editChord) {

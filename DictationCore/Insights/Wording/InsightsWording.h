@@ -36,8 +36,9 @@ std::string weekStripDayLabel(const WeekStripDay& day, const DailyGoal& goal, st
 std::string weekdayName(const DayKey& day, std::string_view locale);
 std::optional<std::string> weekdayNameForNumber(std::int64_t weekday, std::string_view locale);
 std::string hourLabel(std::int64_t hour, std::string_view locale);
-// The hour from H to H + 1 on the locale's clock: "1 PM to 2 PM", "13 to 14".
-std::string busiestHourText(std::int64_t hour, std::string_view locale);
+// The hour from H to H + 1 in plain digits on the 24-hour clock: "13 to 14",
+// "23 to 0".
+std::string busiestHourText(std::int64_t hour);
 std::optional<std::string> peakTimeLine(std::optional<std::int64_t> weekday, std::optional<std::int64_t> hour,
                                         std::optional<std::string> appName, std::string_view locale);
 std::string shortDayLabel(const DayKey& day, std::string_view locale);
@@ -64,12 +65,10 @@ std::string fixesDetailLine(std::int64_t wordsCorrected, std::int64_t dictionary
 
 // "42 s", "12 min", "2 h 5 min" of whole seconds.
 std::string durationText(Duration duration);
-// The time saved as the page's figure shows it, beside the sentence that
-// explains it in whole minutes of typing and of speaking: the difference of
-// those minutes, so that the two agree; the exact time when that difference
-// is under a minute; none when there is no time saved.
-std::optional<std::string> timeSavedText(const std::optional<Duration>& saved, std::int64_t typingMinutes,
-                                         std::int64_t speakingMinutes);
+// The time saved as the page's figure shows it: its duration text, whole
+// minutes cut, not rounded (3599 s is "59 min"); none when there is no time
+// saved.
+std::optional<std::string> timeSavedText(const std::optional<Duration>& saved);
 
 // The sentence under "Most corrected words" while nothing was corrected,
 // naming the user's own edit chord ("Right Alt+Shift").

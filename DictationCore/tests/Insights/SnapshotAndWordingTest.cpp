@@ -65,9 +65,11 @@ TEST(InsightsSnapshot, TimeSavedIsNeverNegativeAndNeedsABaseline) {
     EXPECT_FALSE(empty.medianWordsPerMinute);
 }
 
-// The figure and the sentence under it ("3 minutes of typing. You spent 1
-// minutes speaking.") are read together: the figure is their difference.
-TEST(InsightsSnapshot, TheTimeSavedAgreesWithTheMinutesThatExplainIt) {
+// The figure is the time saved itself, in whole minutes cut rather than
+// rounded: the typing and speaking minutes of the sentence under it are
+// rounded each on their own, and their difference could read an hour for
+// 3599 seconds.
+TEST(InsightsSnapshot, TheTimeSavedFigureIsTheDurationSaved) {
     const DayKey today{2026, 3, 14};
     // 100 words at 40 words a minute: 150 s of typing, shown as 3 minutes;
     // 85 s of speaking, shown as 1 minute; 65 s saved.
@@ -75,29 +77,39 @@ TEST(InsightsSnapshot, TheTimeSavedAgreesWithTheMinutesThatExplainIt) {
     const auto s = InsightsSnapshot::make(summaries, {}, {}, DailyGoal::dictations(1), today, 40, 26, calendar(), 85);
     EXPECT_EQ(s.typingMinutes, 3);
     EXPECT_EQ(s.speakingMinutes, 1);
-    EXPECT_EQ(InsightsWording::timeSavedText(s.timeSaved, s.typingMinutes, s.speakingMinutes), "2 min");
+    EXPECT_EQ(InsightsWording::timeSavedText(s.timeSaved), "1 min");
 
     struct Row {
         const char* name;
         std::optional<Duration> saved;
-        std::int64_t typing;
-        std::int64_t speaking;
         std::optional<std::string> text;
     };
     // clang-format off
     const Row rows[] = {
-        {"roundedApart",  seconds(65),    3,   1,  "2 min"},
-        {"wholeMinutes",  seconds(120),   2,   0,  "2 min"},
-        {"hours",         seconds(12869), 310, 95, "3 h 35 min"},
-        {"underAMinute",  seconds(20),    1,   1,  "20 s"},
-        {"speakingLonger", Duration::zero(), 2, 3, "0 s"},
-        {"noBaseline",    std::nullopt,   0,   1,  std::nullopt},
+        {"roundedApart",     seconds(65),      "1 min"},
+        {"wholeMinutes",     seconds(120),     "2 min"},
+        {"justUnderAnHour",  seconds(3599),    "59 min"},
+        {"anHour",           seconds(3600),    "1 h 0 min"},
+        {"hours",            seconds(12869),   "3 h 34 min"},
+        {"underAMinute",     seconds(59),      "59 s"},
+        {"speakingLonger",   Duration::zero(), "0 s"},
+        {"noBaseline",       std::nullopt,     std::nullopt},
     };
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(InsightsWording::timeSavedText(row.saved, row.typing, row.speaking), row.text);
+        EXPECT_EQ(InsightsWording::timeSavedText(row.saved), row.text);
     }
+}
+
+// Plain digits on the 24-hour clock, whatever the locale's clock.
+TEST(InsightsWording, TheBusiestHourIsWrittenInPlainDigits) {
+    struct Row {
+        std::int64_t hour;
+        const char* text;
+    };
+    const Row rows[] = {{0, "0 to 1"}, {9, "9 to 10"}, {13, "13 to 14"}, {23, "23 to 0"}};
+    for (const Row& row : rows) EXPECT_EQ(InsightsWording::busiestHourText(row.hour), row.text) << row.hour;
 }
 
 TEST(InsightsWording, CardsAndFigureRows) {

@@ -73,7 +73,9 @@ TEST(EditorialType, DesktopTextSizeScalesOnlyTheScaledStylesAndSerifHasNoLineSpa
     const TextStyle label = EditorialStyles::label(e);
     EXPECT_TRUE(label.smallCaps);
     EXPECT_EQ(label.tracking, 1.1);
-    EXPECT_EQ(label.lineLimit, 1);
+    // Two lines unless the caller asks for another limit.
+    EXPECT_EQ(label.lineLimit, 2);
+    EXPECT_EQ(EditorialStyles::label(e, std::nullopt, 1).lineLimit, 1);
     EXPECT_EQ(label.minimumScale, 0.8);
 }
 

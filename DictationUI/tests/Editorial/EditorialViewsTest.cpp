@@ -585,7 +585,7 @@ TEST_F(EditorialViews, ACellMadeAfreshRollsFromTheNumberShownBefore) {
 }
 
 TEST_F(EditorialViews, TextBlocksWrapShrinkAndTruncateAsTheirStyleSays) {
-    TextStyle one = EditorialStyles::label({});
+    TextStyle one = EditorialStyles::label({}, std::nullopt, 1);
     TextBlock label("A label far too long for its place in the row", one);
     const double ideal = label.idealWidth();
     auto fits = label.layoutFor(ideal * 0.9);
@@ -600,6 +600,48 @@ TEST_F(EditorialViews, TextBlocksWrapShrinkAndTruncateAsTheirStyleSays) {
     EXPECT_GT(wrapped.lines.size(), 3u);
     EXPECT_FALSE(wrapped.truncated);
     EXPECT_NEAR(wrapped.height, wrapped.lines.size() * wrapped.lineHeight + (wrapped.lines.size() - 1) * 7.0, 1e-9);
+}
+
+// The label keeps to the lines it is given: one line shrinks and is cut,
+// two lines wrap first and shrink only before the second line is cut, and
+// no limit takes what the text needs.
+TEST_F(EditorialViews, ALabelTakesAsManyLinesAsItsCallerAllows) {
+    const QString text = QStringLiteral("Total words dictated this month");
+    struct Row {
+        const char* name;
+        int lines;
+        double widthShare;
+        std::size_t laidOut;
+        bool truncated;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"oneLine",        1, 0.6,  1, true},
+        {"twoLines",       2, 0.7,  2, false},
+        {"twoLinesCut",    2, 0.2,  2, true},
+        {"noLimit",        0, 0.2,  0, false},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TextStyle style = EditorialStyles::label({}, std::nullopt, row.lines);
+        EXPECT_EQ(style.lineLimit, row.lines);
+        TextBlock label(text, style);
+        const auto layout = label.layoutFor(label.idealWidth() * row.widthShare);
+        if (row.laidOut > 0) {
+            EXPECT_EQ(layout.lines.size(), row.laidOut);
+        } else {
+            EXPECT_GT(layout.lines.size(), 2u);
+        }
+        EXPECT_EQ(layout.truncated, row.truncated);
+        if (row.lines == 1) {
+            EXPECT_EQ(layout.scale, 0.8);
+        }
+        if (!row.truncated) {
+            EXPECT_EQ(layout.scale, 1);
+        }
+    }
+    EXPECT_EQ(EditorialStyles::label({}).lineLimit, 2) << "two lines unless a caller says otherwise";
 }
 
 // A block measured once is measured again after its text or style changes.

@@ -3,9 +3,13 @@
 // offscreen at moments along them.
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/MilestoneMomentBeats.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -131,6 +135,37 @@ TEST(MilestoneMomentMark, UnderReduceMotionTheSymbolFadesInAtOnceWithoutABounce)
     EXPECT_EQ(mark.drawnProgress(), 1);
     EXPECT_EQ(mark.secondBeat(), 0);
     EXPECT_EQ(mark.symbolScale(), 1);
+}
+
+// The banner's title and sentence are read as one element that holds
+// both, never as two texts of their own.
+TEST(MilestoneMomentBanner, ItsTitleAndSentenceAreReadAsOneElement) {
+    testing::ensureApplication();
+    ViewEnvironment e;
+    e.locale = "en_US";
+    MilestoneMomentBanner banner(
+        Milestone{Kind::streak, 30}, [] {}, [] {}, e);
+    banner.resize(640, banner.sizeHint().height());
+    banner.show();
+    QApplication::processEvents();
+    QString title, sentence;
+    QWidget* column = nullptr;
+    for (QWidget* child : banner.findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(child)) {
+            (title.isEmpty() ? title : sentence) = block->text();
+            column = child->parentWidget();
+        }
+    ASSERT_FALSE(sentence.isEmpty());
+    ASSERT_TRUE(column);
+    const std::vector<QObject*> elements = testing::accessibleElements(&banner);
+    for (QObject* element : elements)
+        EXPECT_FALSE(dynamic_cast<TextBlock*>(element)) << static_cast<TextBlock*>(element)->text().toStdString();
+    ASSERT_NE(std::find(elements.begin(), elements.end(), column), elements.end());
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(column);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->childCount(), 0);
+    EXPECT_EQ(read->role(), QAccessible::StaticText);
+    EXPECT_EQ(read->text(QAccessible::Name), title + ". " + sentence);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,53 @@ int lowestInkRow(const QImage& image) {
                 std::abs(qAlpha(image.pixel(x, y)) - qAlpha(background)) > 96)
                 return y;
     return -1;
+}
+
+// The first text block below the card that shows `text`.
+TextBlock* blockShowing(QWidget* card, const QString& text) {
+    for (QWidget* child : card->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(child); block && block->text() == text) return block;
+    return nullptr;
+}
+
+// The stat cards' labels may take two lines: in a card too narrow for one,
+// "Words a minute" wraps whole onto a second line, at its own size, and the
+// card makes room for both (it used to be shrunk and cut on one line).
+TEST_F(SpeedCard, ItsLabelWrapsOntoASecondLineInANarrowCard) {
+    ViewEnvironment e;
+    e.locale = "en_US";
+    // The largest desktop text: the label is wider than the gauge above it.
+    e.readingScale = 1.5;
+    e.dynamicTypeScale = 2;
+    struct Row {
+        const char* name;
+        QWidget* card;
+        const char* label;
+    };
+    const Row rows[] = {
+        {"speed", InsightsCards::speedCard(142, 40, std::nullopt, e), "Words a minute"},
+        {"totalWords", InsightsCards::totalWordsCard(InsightsSnapshot{}, e), "Total words dictated"},
+        {"fixes", InsightsCards::fixesCard({12, 30}, e), "Fixes made"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QWidget> card(row.card);
+        TextBlock* label = blockShowing(card.get(), QString::fromUtf8(row.label));
+        ASSERT_TRUE(label);
+        // The card's padding is 20 on each side.
+        card->resize(std::max(card->minimumSizeHint().width(), int(label->idealWidth() * 0.7) + 40), 400);
+        card->show();
+        QApplication::processEvents();
+        ASSERT_LT(label->width(), label->idealWidth() * 0.8) << "the card is not narrow enough to need two lines";
+        const TextBlock::Layout layout = label->layoutFor(label->width());
+        EXPECT_EQ(layout.lines.size(), 2u);
+        EXPECT_FALSE(layout.truncated);
+        EXPECT_EQ(layout.scale, 1);
+        EXPECT_GE(label->height(), std::floor(layout.height));
+        // The second line is drawn, not only laid out.
+        const QImage drawn = label->grab().toImage();
+        EXPECT_GT((lowestInkRow(drawn) + 1) / drawn.devicePixelRatio(), layout.lineHeight);
+    }
 }
 
 // Figure and gauge stand on one bottom line, and the figure is drawn 4

@@ -23,6 +23,7 @@
 #include "DictationUI/Voice/VoicePageAnatomy.h"
 #include "DictationUI/Voice/VoiceSessionButtons.h"
 #include "DictationUI/Voice/VoiceSplitView.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -544,6 +546,27 @@ TEST(CarouselDots, TheShownCardsDotIsDarkerThanTheOthers) {
     EXPECT_NEAR(alphaAt(1), 0.7 * 255, 3);
     for (int other : {0, 2, 3}) EXPECT_NEAR(alphaAt(other), 0.2 * 255, 3) << other;
     EXPECT_EQ(qAlpha(drawn.pixel(7, 3)), 0) << "the dots stand apart";
+}
+
+// The dots only show where the user is: a screen reader passes them by and
+// reads the card beside them.
+TEST(CarouselDots, AreKeptFromAssistiveTechnology) {
+    ensureApplication();
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    auto* card = new TextBlock(QStringLiteral("Read a sentence aloud."), EditorialStyles::readingText({}));
+    auto* dots = new CarouselDots(4, 1);
+    layout->addWidget(card);
+    layout->addWidget(dots);
+    column.show();
+    QApplication::processEvents();
+    const std::vector<QObject*> elements = testing::accessibleElements(&column);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), dots), 0);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), card), 1);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(dots);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(read->childCount(), 0);
 }
 
 } // namespace

@@ -51,10 +51,9 @@ TEST(ShownTexts, SayWhatIsTrueBesideThem) {
         {"cloudSlot",                std::string(VoicePaneModel::cloudSlotFooter),                                      "The slot is here on purpose and is empty in this version. Everything runs on this computer."},
         // The pane says a fix must be made twice before it is suggested.
         {"nothingSuggested",         PersonalizationPaneTexts::emptyTab(LearnedRuleState::suggested),                  "Nothing suggested yet. Make the same fix in History in two dictations and it shows up here."},
-        // On the 12-hour clock the rest of the page uses.
-        {"busiestHourAfternoon",     InsightsWording::busiestHourText(13, "en_US"),                                    "1\u202fPM to 2\u202fPM"},
-        {"busiestHourMidnight",      InsightsWording::busiestHourText(23, "en_US"),                                    "11\u202fPM to 12\u202fAM"},
-        {"busiestHour24HourClock",   InsightsWording::busiestHourText(23, "en_GB"),                                    "23 to 00"},
+        // Plain digits on the 24-hour clock.
+        {"busiestHourAfternoon",     InsightsWording::busiestHourText(13),                                             "13 to 14"},
+        {"busiestHourMidnight",      InsightsWording::busiestHourText(23),                                             "23 to 0"},
         // Beside "220 sentences in 44 small levels".
         {"deepSetEyebrowPassedOver", VoiceFrontView::deepSetEyebrow(1, 5, passedOver),                                 "Level 1 \u00B7 Chapter 1"},
         {"deepSetLine",              TeachScreenCopy::deepLine(passedOver),                                             "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11 and the last level, written from what it hears you miss, have no sentences on this computer yet and are passed over; the rest of chapter 12 is the short set again, so the change is a number."},

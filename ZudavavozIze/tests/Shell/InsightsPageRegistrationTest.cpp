@@ -88,5 +88,17 @@ TEST(InsightsPageRegistration, TheFlameBouncesOnceADayForEveryFlame) {
     EXPECT_TRUE(InsightsPage::claimFlameBounce(defaults, "2026-03-15"));
 }
 
+// A day that cannot be stored is not claimed: bouncing then would bounce
+// again on every flame shown that day.
+TEST(InsightsPageRegistration, AFlameBouncesOnlyOnceTheDayIsStored) {
+    platform::InMemoryUserDefaults defaults;
+    defaults.setFailsWrites(true);
+    EXPECT_FALSE(InsightsPage::claimFlameBounce(defaults, "2026-03-14"));
+    EXPECT_FALSE(defaults.value(InsightsPage::streakBouncedOnKey));
+    defaults.setFailsWrites(false);
+    EXPECT_TRUE(InsightsPage::claimFlameBounce(defaults, "2026-03-14"));
+    EXPECT_FALSE(InsightsPage::claimFlameBounce(defaults, "2026-03-14"));
+}
+
 } // namespace
 } // namespace quillotte

@@ -8,6 +8,7 @@
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/SoundMapView.h"
 #include "DictationUI/Teach/TeachCards.h"
@@ -33,7 +34,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -402,6 +405,45 @@ TEST(VoicePage, WhileTheSentenceIsReadOutThePageSaysSoAndTheLevelLineFollowsTheT
     f.pressReturn(); // finish the take
     EXPECT_FALSE(f.taker->isRecording);
     EXPECT_EQ(litShare(), 0);
+}
+
+// The level line is drawn in the page's appearance: its track and fill in
+// dark mode are the dark forms of their colours, not the light ones.
+TEST(VoicePage, TheLevelLineIsDrawnInThePagesAppearance) {
+    PageFixture f;
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    f.page->setEnvironment(dark);
+    f.pressReturn(); // start the short set
+    ASSERT_TRUE(f.shown().is<TeachPage::Session>());
+    f.pressReturn(); // record
+    ASSERT_TRUE(f.taker->isRecording);
+    f.taker->onLevel(0.5);
+    f.settle();
+    auto* bar = find<QWidget>(f.page, "voice.session.level");
+    ASSERT_TRUE(bar && bar->width() >= 10);
+    // Drawn over a known ground, so that a colour with some transparency
+    // is compared as it lands.
+    const QColor ground(0x80, 0x40, 0x20);
+    QImage drawn(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(ground);
+    bar->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    const auto over = [&](ColorToken token, const ViewEnvironment& environment) {
+        QImage swatch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        swatch.fill(ground);
+        QPainter painter(&swatch);
+        painter.fillRect(QRect(0, 0, 1, 1), Painting::resolve(token, environment));
+        painter.end();
+        return swatch.pixel(0, 0);
+    };
+    const int middle = drawn.height() / 2;
+    const QRgb fill = drawn.pixel(2, middle);
+    const QRgb track = drawn.pixel(drawn.width() - 2, middle);
+    EXPECT_EQ(fill, over(ColorToken::brandFill, dark));
+    EXPECT_EQ(track, over(ColorToken::quaternaryLabel, dark));
+    ASSERT_NE(over(ColorToken::quaternaryLabel, dark), over(ColorToken::quaternaryLabel, ViewEnvironment{}))
+        << "the track looks the same in both appearances";
+    f.pressReturn(); // finish the take
 }
 
 TEST(VoicePage, ATakeReadWhileAButtonIsDownKeepsItsClick) {
