@@ -118,6 +118,7 @@ set(DictationUI_HEADERS
   Kit/Fonts.h
   Kit/FrameTicker.h
   Kit/Geometry.h
+  Kit/HeadingAccessible.h
   Kit/HiddenAccessible.h
   Kit/LayoutSwap.h
   Kit/LeadingPullLayout.h
@@ -356,6 +357,7 @@ set(DictationUI_SOURCES
   Kit/FittingStack.cpp
   Kit/Fonts.cpp
   Kit/FrameTicker.cpp
+  Kit/HeadingAccessible.cpp
   Kit/HiddenAccessible.cpp
   Kit/LayoutSwap.cpp
   Kit/LeadingPullLayout.cpp
@@ -506,6 +508,7 @@ set(DictationUI_TESTS
   tests/Kinds/KindsModelsTest.cpp
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
+  tests/Kit/HeadingAccessibleTest.cpp
   tests/Kit/MenuButtonTest.cpp
   tests/Kit/ScrollAreaAccessibleTest.cpp
   tests/Kit/TextBlockSelectionTest.cpp

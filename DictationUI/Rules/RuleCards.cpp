@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/KindMarkView.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -55,7 +56,7 @@ QWidget* header(const KindMarkKind& kind, const QString& title, QPushButton* tra
     layout->setSpacing(8);
     layout->addWidget(new KindMarkView(kind, 20, EditorialColors::color(ColorToken::brandGraphic)));
     auto* name = new StyledText(title, EditorialStyles::sectionTitle);
-    name->block()->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*name->block());
     layout->addWidget(name, 1);
     if (trailing) layout->addWidget(trailing);
     return row;
