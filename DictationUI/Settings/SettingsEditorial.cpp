@@ -2,8 +2,8 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AppIconView.h"
-#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
@@ -19,12 +19,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -463,8 +463,8 @@ void SettingsRadioRow::drawSymbol() {
     const double ratio = devicePixelRatioF();
     // A ring set at 16 points is as wide as the text is tall: 16 points, so
     // that what stands under the option's title lines up 26 points in.
-    QPixmap picture = QPixmap::fromImage(SymbolImage::render(isSelected_ ? "largecircle.fill.circle" : "circle",
-                                                             QSizeF(16, 16), symbolInk(), ratio));
+    QPixmap picture = QPixmap::fromImage(
+        SymbolImage::render(isSelected_ ? "largecircle.fill.circle" : "circle", QSizeF(16, 16), symbolInk(), ratio));
     picture.setDevicePixelRatio(ratio);
     symbol_->setPixmap(picture);
 }

@@ -61,7 +61,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     auto radios = std::make_shared<std::vector<SettingsRadioRow*>>();
     auto refresh = [presentation, radios, keep] {
         const auto rows = presentation->radioRows();
-        for (std::size_t i = 0; i < rows.size() && i < radios->size(); ++i) (*radios)[i]->setSelected(rows[i].isSelected);
+        for (std::size_t i = 0; i < rows.size() && i < radios->size(); ++i)
+            (*radios)[i]->setSelected(rows[i].isSelected);
         const auto toggle = presentation->keepIconSwitch();
         keep->setOn(toggle.isOn);
         keep->setEnabled(toggle.isEnabled);

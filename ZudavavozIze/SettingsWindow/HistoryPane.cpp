@@ -226,9 +226,8 @@ void HistoryPane::redraw() {
         const auto goals = model_->goalChoices();
         const auto chosen = std::find_if(goals.begin(), goals.end(),
                                          [&](const auto& goal) { return goal.goal == settings_.dailyGoal.get(); });
-        p_->goal->setValue(qs(model_->goalText()), chosen == goals.end()
-                                                       ? std::nullopt
-                                                       : std::optional<std::size_t>(chosen - goals.begin()));
+        p_->goal->setValue(qs(model_->goalText()),
+                           chosen == goals.end() ? std::nullopt : std::optional<std::size_t>(chosen - goals.begin()));
     }
     p_->sync->setEnabled(model_->canChangeSync());
     const SyncStatus status = model_->syncStatus(today());

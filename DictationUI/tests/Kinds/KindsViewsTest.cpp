@@ -799,9 +799,14 @@ TEST(RulesPageRender, TheControlJustUsedKeepsTheFocus) {
         {"switchAgain", [&] { return toggle.data(); }, [&] { toggle->click(); }},
         {"delete", [&] { return add.data(); }, [&] { email->ownRow(anna.id)->remove(); }},
         {"add", [&] { return add.data(); },
-         [&] { spawnDetached(scheduler.main(), view.model()->addRule("Keep my sign-off short.", email->subject(), {})); }},
+         [&] {
+             spawnDetached(scheduler.main(), view.model()->addRule("Keep my sign-off short.", email->subject(), {}));
+         }},
         {"rewrite", [&] { return add.data(); },
-         [&] { spawnDetached(scheduler.main(), view.model()->addRule("Never write Dear Madam.", email->subject(), dear.id)); }},
+         [&] {
+             spawnDetached(scheduler.main(),
+                           view.model()->addRule("Never write Dear Madam.", email->subject(), dear.id));
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

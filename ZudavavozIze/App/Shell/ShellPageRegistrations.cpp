@@ -23,11 +23,13 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
     registry.add(MainWindowItem::home, [services = homePageServices(environment, home, formatting)] {
         return HomePage::make(services);
     });
-    const RulesPages::Services rules{
-        environment.store().personalizationStore(), [formatting] { return formatting; }, &environment.settings(),
-        environment.services().main, [&environment] {
-            return EngineRegistry::missingCleanupModel(environment.settings(), environment.cleanupServices()).has_value();
-        }};
+    const RulesPages::Services rules{environment.store().personalizationStore(), [formatting] { return formatting; },
+                                     &environment.settings(), environment.services().main,
+                                     [&environment] {
+                                         return EngineRegistry::missingCleanupModel(environment.settings(),
+                                                                                    environment.cleanupServices())
+                                             .has_value();
+                                     }};
     registry.add(MainWindowItem::kinds, [rules] { return RulesPages::makeKindsPage(rules); });
     registry.add(MainWindowItem::rules, [rules] { return RulesPages::makeRulesPage(rules); });
     registry.add(MainWindowItem::history,

@@ -76,7 +76,8 @@ TEST_F(RulesPageHeader, TheNotReadNoteSaysWhetherTheRulesAreRead) {
         {"rulesChosen",        "rule-based",          false, true},
     };
     // clang-format on
-    const QString note = QString::fromUtf8(RulesStrings::notReadNote.data(), qsizetype(RulesStrings::notReadNote.size()));
+    const QString note =
+        QString::fromUtf8(RulesStrings::notReadNote.data(), qsizetype(RulesStrings::notReadNote.size()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.cleanupEngineIdentifier = std::string(c.engine);
