@@ -107,6 +107,7 @@ set(DictationUI_HEADERS
   Kit/AppIconView.h
   Kit/ApplicationIcon.h
   Kit/BorderedButton.h
+  Kit/ContainerAccessible.h
   Kit/DesktopEntry.h
   Kit/DisclosureButton.h
   Kit/EnvironmentAware.h
@@ -118,6 +119,7 @@ set(DictationUI_HEADERS
   Kit/Fonts.h
   Kit/FrameTicker.h
   Kit/Geometry.h
+  Kit/HeadingAccessible.h
   Kit/HiddenAccessible.h
   Kit/LayoutSwap.h
   Kit/LeadingPullLayout.h
@@ -346,6 +348,7 @@ set(DictationUI_SOURCES
   Kit/AppIconView.cpp
   Kit/ApplicationIcon.cpp
   Kit/BorderedButton.cpp
+  Kit/ContainerAccessible.cpp
   Kit/DesktopEntry.cpp
   Kit/DisclosureButton.cpp
   Kit/EnvironmentAware.cpp
@@ -356,6 +359,7 @@ set(DictationUI_SOURCES
   Kit/FittingStack.cpp
   Kit/Fonts.cpp
   Kit/FrameTicker.cpp
+  Kit/HeadingAccessible.cpp
   Kit/HiddenAccessible.cpp
   Kit/LayoutSwap.cpp
   Kit/LeadingPullLayout.cpp
@@ -507,6 +511,7 @@ set(DictationUI_TESTS
   tests/Kinds/KindsViewsTest.cpp
   tests/Kit/AppDisplayNameTest.cpp
   tests/Kit/AppIconViewTest.cpp
+  tests/Kit/HeadingAccessibleTest.cpp
   tests/Kit/MenuButtonTest.cpp
   tests/Kit/ScrollAreaAccessibleTest.cpp
   tests/Kit/TextBlockSelectionTest.cpp

@@ -60,10 +60,56 @@ void EditorialRows::addRow(QWidget* row) {
         dividers_.push_back(divider);
         layout_->addWidget(divider);
     }
-    rows_.push_back(row);
-    shownRows_.emplace_back(row);
+    rows_.emplace_back(row);
     layout_->addWidget(row);
     row->installEventFilter(this);
+    placeDividers();
+}
+
+int EditorialRows::indexOf(const QWidget* row) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i] == row) return static_cast<int>(i);
+    return -1;
+}
+
+void EditorialRows::insertRow(int index, QWidget* row) {
+    const int at = indexOf(row);
+    if (at >= 0 && at == std::clamp(index, 0, rowCount() - 1)) return;
+    if (at >= 0) {
+        rows_.erase(rows_.begin() + at);
+    } else {
+        row->installEventFilter(this);
+        if (!rows_.empty()) {
+            auto* divider = new EditorialDivider(EditorialDivider::Axis::horizontal, dividerInset, this);
+            divider->setEnvironment(environment_);
+            dividers_.push_back(divider);
+        }
+    }
+    rows_.insert(rows_.begin() + std::clamp(index, 0, rowCount()), QPointer<QWidget>(row));
+    placeRows();
+}
+
+void EditorialRows::removeRow(QWidget* row) {
+    const int at = indexOf(row);
+    if (at < 0) return;
+    rows_.erase(rows_.begin() + at);
+    row->removeEventFilter(this);
+    row->hide();
+    layout_->removeWidget(row);
+    row->deleteLater();
+    if (!dividers_.empty()) {
+        delete dividers_.back();
+        dividers_.pop_back();
+    }
+    placeRows();
+}
+
+void EditorialRows::placeRows() {
+    while (QLayoutItem* item = layout_->takeAt(0)) delete item;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (i > 0) layout_->addWidget(dividers_[i - 1]);
+        if (rows_[i]) layout_->addWidget(rows_[i]);
+    }
     placeDividers();
 }
 
@@ -74,8 +120,8 @@ bool EditorialRows::eventFilter(QObject* watched, QEvent* event) {
 
 void EditorialRows::placeDividers() {
     bool shownAbove = false;
-    for (std::size_t i = 0; i < shownRows_.size(); ++i) {
-        const bool shown = shownRows_[i] && !shownRows_[i]->isHidden();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const bool shown = rows_[i] && !rows_[i]->isHidden();
         if (i > 0) dividers_[i - 1]->setVisible(shown && shownAbove);
         shownAbove = shownAbove || shown;
     }

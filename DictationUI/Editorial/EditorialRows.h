@@ -53,7 +53,13 @@ public:
 
     explicit EditorialRows(QWidget* parent = nullptr);
     void addRow(QWidget* row);
+    // Places a row at `index` (clamped to the rows there are); a row already
+    // in the panel moves there and is kept as it is, with its focus.
+    void insertRow(int index, QWidget* row);
+    // Takes a row out: hidden at once, deleted later.
+    void removeRow(QWidget* row);
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    int indexOf(const QWidget* row) const;
     const std::vector<EditorialDivider*>& dividers() const { return dividers_; }
 
     void setEnvironment(const ViewEnvironment& environment) override;
@@ -65,12 +71,13 @@ protected:
 private:
     // A divider stands only between two rows that are shown.
     void placeDividers();
+    // Lays the rows out in their order, a divider between each two.
+    void placeRows();
 
     QVBoxLayout* layout_;
-    std::vector<QWidget*> rows_;
-    // The same rows, cleared as each goes: a pane may drop a row and add
-    // another in its place.
-    std::vector<QPointer<QWidget>> shownRows_;
+    // Cleared as each row goes: a pane may drop a row and add another in
+    // its place.
+    std::vector<QPointer<QWidget>> rows_;
     std::vector<EditorialDivider*> dividers_;
     ViewEnvironment environment_;
 };

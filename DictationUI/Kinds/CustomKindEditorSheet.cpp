@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -38,7 +39,7 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
     stack->setSpacing(24);
 
     title_ = new TextBlock(QString::fromStdString(model_.title()), EditorialStyles::pageTitle(ViewEnvironment{}));
-    title_->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*title_);
     stack->addWidget(title_);
 
     auto* fields = new QVBoxLayout;

@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/CustomKindEditorSheet.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -43,7 +44,7 @@ KindsPageView::KindsPageView(std::shared_ptr<KindsPageModel> model, Executor& ma
     header->contentLayout()->addWidget(
         new TextBlock(q(KindsPageModel::title), EditorialStyles::label(ViewEnvironment{})));
     auto* title = new TextBlock(q(KindsPageModel::title), EditorialStyles::pageTitle(ViewEnvironment{}));
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*title);
     header->contentLayout()->addWidget(title);
     page_->addContent(header);
 

@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kinds/KindMarkView.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -55,7 +56,7 @@ QWidget* header(const KindMarkKind& kind, const QString& title, QPushButton* tra
     layout->setSpacing(8);
     layout->addWidget(new KindMarkView(kind, 20, EditorialColors::color(ColorToken::brandGraphic)));
     auto* name = new StyledText(title, EditorialStyles::sectionTitle);
-    name->block()->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*name->block());
     layout->addWidget(name, 1);
     if (trailing) layout->addWidget(trailing);
     return row;
@@ -156,6 +157,13 @@ OwnRuleRow::OwnRuleRow(OwnRuleEntry entry, std::function<void()> onEdit, std::fu
     setHovered(false);
 }
 
+void OwnRuleRow::setEntry(OwnRuleEntry entry) {
+    if (entry == entry_) return;
+    entry_ = std::move(entry);
+    text_->setText(QString::fromStdString(entry_.text));
+    setAccessibleName(QString::fromStdString(entry_.text));
+}
+
 void OwnRuleRow::edit() {
     if (onEdit_) onEdit_();
 }
@@ -190,67 +198,152 @@ void OwnRuleRow::contextMenuEvent(QContextMenuEvent* event) {
 void OwnRuleRow::setEnvironment(const ViewEnvironment& environment) { text_->setStyle(readingSize(environment)); }
 
 RuleAddRow::RuleAddRow(std::function<void()> action, bool isFull, QWidget* parent)
-    : QWidget(parent), button_(linkButton(q(RulesStrings::addRule))) {
+    : QWidget(parent), button_(linkButton(q(RulesStrings::addRule))),
+      full_(new TextBlock(QString::fromStdString(RulesModel::message(CleanupRuleBook::RuleProblem::full)),
+                          EditorialStyles::footnote(ViewEnvironment{}))) {
     button_->setIcon(symbolIcon("plus", *button_));
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(4);
     layout->addWidget(button_);
     layout->addStretch(1);
-    button_->setEnabled(!isFull);
     button_->setAccessibleName(q(RulesStrings::addRule));
-    if (isFull)
-        layout->addWidget(new TextBlock(QString::fromStdString(RulesModel::message(CleanupRuleBook::RuleProblem::full)),
-                                        EditorialStyles::footnote(ViewEnvironment{})));
+    layout->addWidget(full_);
+    setFull(isFull);
     EditorialRowInsets::apply(*this);
     QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });
 }
 
-QWidget* makeRuleKindCard(const CleanupRuleSubject& subject, const RulesModel& model, RuleCardActions actions) {
-    auto* c = card();
-    const RulesModel::SubjectState state = model.state(subject);
+void RuleAddRow::setFull(bool isFull) {
+    button_->setEnabled(!isFull);
+    full_->setVisible(isFull);
+}
+
+void RuleAddRow::setEnvironment(const ViewEnvironment& environment) {
+    full_->setStyle(EditorialStyles::footnote(environment));
+}
+
+struct RuleKindCard::Parts {
     QPushButton* restore = nullptr;
-    if (!state.disabled.empty()) {
-        restore = linkButton(q(RulesStrings::restoreBuiltIns));
-        QObject::connect(restore, &QPushButton::clicked, restore, [action = actions.restore] {
-            if (action) action();
-        });
-    }
-    const auto* category = subject.getIf<CleanupRuleSubject::Category>();
+    std::vector<std::pair<std::string, SettingsSwitchRow*>> switches;
+    EditorialRows* ownRows = nullptr;
+    std::vector<OwnRuleRow*> own;
+    RuleAddRow* add = nullptr;
+    ViewEnvironment environment;
+};
+
+RuleKindCard::RuleKindCard(CleanupRuleSubject subject, const RulesModel& model, RuleCardActions actions,
+                           QWidget* parent)
+    : QWidget(parent), subject_(std::move(subject)), actions_(std::move(actions)), p_(std::make_unique<Parts>()) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* c = card();
+    outer->addWidget(c);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    p_->restore = linkButton(q(RulesStrings::restoreBuiltIns));
+    QObject::connect(p_->restore, &QPushButton::clicked, this, [this] {
+        if (actions_.restore) actions_.restore();
+    });
+    const auto* category = subject_.getIf<CleanupRuleSubject::Category>();
     const KindMarkKind kind = category ? KindMarkKind::category(category->kind) : KindMarkKind::normalRules();
-    c->contentLayout()->addWidget(header(kind, QString::fromStdString(RulesStrings::subjectName(subject)), restore));
+    c->contentLayout()->addWidget(
+        header(kind, QString::fromStdString(RulesStrings::subjectName(subject_)), p_->restore));
 
     auto* builtIns = new EditorialRows;
-    for (const BuiltInCleanupRule& rule : CleanupRuleBook::builtInRules(subject)) {
-        builtIns->addRow(new SettingsSwitchRow(QString::fromStdString(rule.sentence), std::nullopt,
-                                               QString::fromStdString(RulesStrings::builtInRuleLabel(rule.sentence)),
-                                               model.isBuiltInOn(rule, subject),
-                                               [rule, action = actions.setBuiltIn](bool on) {
-                                                   if (action) action(rule, on);
-                                               }));
+    for (const BuiltInCleanupRule& rule : CleanupRuleBook::builtInRules(subject_)) {
+        auto* row = new SettingsSwitchRow(QString::fromStdString(rule.sentence), std::nullopt,
+                                          QString::fromStdString(RulesStrings::builtInRuleLabel(rule.sentence)),
+                                          model.isBuiltInOn(rule, subject_), [this, rule](bool on) {
+                                              if (actions_.setBuiltIn) actions_.setBuiltIn(rule, on);
+                                          });
+        p_->switches.emplace_back(rule.key, row);
+        builtIns->addRow(row);
     }
     c->contentLayout()->addWidget(section(q(RulesStrings::builtIn), builtIns));
 
-    auto* own = new EditorialRows;
-    for (const OwnRuleEntry& entry : state.own) {
-        own->addRow(new OwnRuleRow(
-            entry,
-            [entry, edit = actions.edit] {
-                if (edit) edit(entry);
-            },
-            [entry, remove = actions.remove] {
-                if (remove) remove(entry);
-            }));
-    }
-    own->addRow(new RuleAddRow(actions.add, state.own.size() >= CleanupRuleBook::maxOwnRules));
-    c->contentLayout()->addWidget(section(q(RulesStrings::yours), own));
+    p_->ownRows = new EditorialRows;
+    p_->add = new RuleAddRow(
+        [this] {
+            if (actions_.add) actions_.add();
+        },
+        false);
+    p_->ownRows->addRow(p_->add);
+    c->contentLayout()->addWidget(section(q(RulesStrings::yours), p_->ownRows));
 
     const std::string note =
         category ? RulesStrings::kindNote(displayTitle(category->kind))
                  : std::string(RulesStrings::normalRulesNote) + " " + std::string(CleanupRuleBook::fixedRulesNote);
     c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));
-    return c;
+    update(model);
+}
+
+RuleKindCard::~RuleKindCard() = default;
+
+void RuleKindCard::update(const RulesModel& model) {
+    const RulesModel::SubjectState state = model.state(subject_);
+    p_->restore->setVisible(!state.disabled.empty());
+    for (const BuiltInCleanupRule& rule : CleanupRuleBook::builtInRules(subject_))
+        if (SettingsSwitchRow* row = switchRow(rule.key)) row->setOn(model.isBuiltInOn(rule, subject_));
+
+    // Rows of rules that are gone go; the others stay, in the model's order.
+    std::vector<OwnRuleRow*> kept;
+    for (OwnRuleRow* row : p_->own) {
+        const bool stays = std::any_of(state.own.begin(), state.own.end(),
+                                       [row](const OwnRuleEntry& entry) { return entry.id == row->entry().id; });
+        if (stays)
+            kept.push_back(row);
+        else
+            p_->ownRows->removeRow(row);
+    }
+    p_->own.clear();
+    for (std::size_t i = 0; i < state.own.size(); ++i) {
+        const OwnRuleEntry& entry = state.own[i];
+        OwnRuleRow* row = nullptr;
+        for (OwnRuleRow* k : kept)
+            if (k->entry().id == entry.id) row = k;
+        if (row) {
+            row->setEntry(entry);
+        } else {
+            const Uuid id = entry.id;
+            row = new OwnRuleRow(
+                entry,
+                [this, id] {
+                    if (OwnRuleRow* r = ownRow(id); r && actions_.edit) actions_.edit(r->entry());
+                },
+                [this, id] {
+                    if (OwnRuleRow* r = ownRow(id); r && actions_.remove) actions_.remove(r->entry());
+                });
+            propagateEnvironment(row, p_->environment);
+        }
+        p_->ownRows->insertRow(static_cast<int>(i), row);
+        p_->own.push_back(row);
+    }
+    p_->ownRows->insertRow(static_cast<int>(state.own.size()), p_->add);
+    p_->add->setFull(state.own.size() >= CleanupRuleBook::maxOwnRules);
+}
+
+QPushButton* RuleKindCard::restoreButton() const { return p_->restore; }
+
+SettingsSwitchRow* RuleKindCard::switchRow(std::string_view key) const {
+    for (const auto& [k, row] : p_->switches)
+        if (k == key) return row;
+    return nullptr;
+}
+
+OwnRuleRow* RuleKindCard::ownRow(const Uuid& id) const {
+    for (OwnRuleRow* row : p_->own)
+        if (row->entry().id == id) return row;
+    return nullptr;
+}
+
+RuleAddRow* RuleKindCard::addRow() const { return p_->add; }
+
+void RuleKindCard::setEnvironment(const ViewEnvironment& environment) { p_->environment = environment; }
+
+RuleKindCard* makeRuleKindCard(const CleanupRuleSubject& subject, const RulesModel& model, RuleCardActions actions) {
+    return new RuleKindCard(subject, model, std::move(actions));
 }
 
 QWidget* makeCustomKindRuleCard(const CustomKindRules& kind, const RulesModel& model) {

@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kinds/KindMarkView.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/StyledText.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -18,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillotte {
 
@@ -37,7 +40,7 @@ RulesPageView::RulesPageView(std::function<std::shared_ptr<RulesModel>()> makeMo
                              Executor& main, QWidget* parent)
     : QWidget(parent), makeModel_(std::move(makeModel)), header_(std::move(header)), main_(main),
       layout_(new QVBoxLayout(this)), progress_(new QProgressBar),
-      deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { rebuild(); })) {
+      deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { showModel(); })) {
     setWindowTitle(q(RulesStrings::title));
     layout_->setContentsMargins(0, 0, 0, 0);
     progress_->setRange(0, 0);
@@ -70,6 +73,7 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
     layout_->addWidget(page_, 1);
 
     auto* headerCard = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill));
+    markContainer(*headerCard);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     headerMark_ = new KindMarkView(KindMarkKind::normalRules(), 44, EditorialColors::color(ColorToken::brandGraphic));
@@ -104,28 +108,6 @@ void RulesPageView::adopt(std::shared_ptr<RulesModel> model) {
     page_->addContent(headerCard);
     propagateEnvironment(page_, environment_);
 
-    subscriptions_.push_back(model_->states().subscribe([this](const auto&) { deferredRebuild_->request(); }));
-    subscriptions_.push_back(model_->customKinds().subscribe([this](const auto&) { deferredRebuild_->request(); }));
-    rebuild();
-    refreshHeader();
-}
-
-void RulesPageView::refreshHeader() {
-    if (!headerTitle_) return;
-    const std::optional<AppCategory> tone = header_.tone ? header_.tone() : std::nullopt;
-    headerMark_->setKind(tone ? KindMarkKind::category(*tone) : KindMarkKind::normalRules());
-    headerTitle_->setText(header_.title ? QString::fromStdString(header_.title()) : q(RulesStrings::normalRules));
-    notReadNote_->setVisible(header_.engineReadsRules && !header_.engineReadsRules());
-    if (kindMenu_) kindMenu_->refresh();
-}
-
-void RulesPageView::rebuild() {
-    if (!page_ || !model_) return;
-    for (QWidget* card : cards_) {
-        card->hide();
-        card->deleteLater();
-    }
-    cards_.clear();
     std::weak_ptr<RulesModel> weak = model_;
     for (const CleanupRuleSubject& subject : CleanupRuleSubject::all()) {
         RuleCardActions actions;
@@ -140,21 +122,77 @@ void RulesPageView::rebuild() {
         actions.remove = [this, weak, subject](OwnRuleEntry entry) {
             if (auto m = weak.lock()) spawnDetached(main_, m->removeRule(entry.id, subject));
         };
-        cards_.push_back(makeRuleKindCard(subject, *model_, std::move(actions)));
-    }
-    const auto& kinds = model_->customKinds().get();
-    if (!kinds.empty()) {
-        cards_.push_back(new SettingsGroupLabel(q(RulesStrings::ownKinds), 16));
-        for (const CustomKindRules& kind : kinds) cards_.push_back(makeCustomKindRuleCard(kind, *model_));
-        auto* note = new StyledText(q(RulesStrings::kindsPageNote), settingsExplanation);
-        note->setContentsMargins(16, 0, 16, 0);
-        cards_.push_back(note);
-    }
-    for (QWidget* card : cards_) {
-        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        RuleKindCard* card = makeRuleKindCard(subject, *model_, std::move(actions));
+        card->setObjectName(QString::fromStdString(subject.key()));
+        subjectCards_.push_back(card);
         page_->addContent(card);
-        propagateEnvironment(card, environment_);
     }
+    ownKinds_ = new QWidget;
+    ownKinds_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ownKindsLayout_ = new QVBoxLayout(ownKinds_);
+    ownKindsLayout_->setContentsMargins(0, 0, 0, 0);
+    // The page's own spacing: these stand as children of the page do.
+    ownKindsLayout_->setSpacing(EditorialPageLayout::mainWindowPage().spacing);
+    ownKindsLayout_->addWidget(new SettingsGroupLabel(q(RulesStrings::ownKinds), 16));
+    auto* note = new StyledText(q(RulesStrings::kindsPageNote), settingsExplanation);
+    note->setContentsMargins(16, 0, 16, 0);
+    ownKindsLayout_->addWidget(note);
+    page_->addContent(ownKinds_);
+    propagateEnvironment(page_, environment_);
+
+    subscriptions_.push_back(model_->states().subscribe([this](const auto&) { deferredRebuild_->request(); }));
+    subscriptions_.push_back(model_->customKinds().subscribe([this](const auto&) { deferredRebuild_->request(); }));
+    showModel();
+    refreshHeader();
+}
+
+void RulesPageView::refreshHeader() {
+    if (!headerTitle_) return;
+    const std::optional<AppCategory> tone = header_.tone ? header_.tone() : std::nullopt;
+    headerMark_->setKind(tone ? KindMarkKind::category(*tone) : KindMarkKind::normalRules());
+    headerTitle_->setText(header_.title ? QString::fromStdString(header_.title()) : q(RulesStrings::normalRules));
+    notReadNote_->setVisible(header_.engineReadsRules && !header_.engineReadsRules());
+    if (kindMenu_) kindMenu_->refresh();
+}
+
+void RulesPageView::showModel() {
+    if (!page_ || !model_) return;
+    for (RuleKindCard* card : subjectCards_) card->update(*model_);
+    showOwnKinds();
+}
+
+void RulesPageView::showOwnKinds() {
+    const auto& kinds = model_->customKinds().get();
+    // A card stays while its kind and what it borrows read the same; the
+    // cards hold no control, so one made anew loses nothing.
+    std::vector<OwnKindCard> cards;
+    for (const CustomKindRules& kind : kinds) {
+        std::vector<std::string> borrowed = model_->borrowedSentences(kind);
+        auto same = std::find_if(ownKindCards_.begin(), ownKindCards_.end(), [&](const OwnKindCard& card) {
+            return card.card && card.kind == kind && card.borrowed == borrowed;
+        });
+        if (same != ownKindCards_.end()) {
+            cards.push_back(*same);
+            same->card = nullptr;
+            continue;
+        }
+        QWidget* card = makeCustomKindRuleCard(kind, *model_);
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        propagateEnvironment(card, environment_);
+        cards.push_back({kind, std::move(borrowed), card});
+    }
+    for (OwnKindCard& gone : ownKindCards_) {
+        if (!gone.card) continue;
+        gone.card->hide();
+        gone.card->deleteLater();
+    }
+    ownKindCards_ = std::move(cards);
+    // After the title, in the model's order, before the note.
+    for (std::size_t i = 0; i < ownKindCards_.size(); ++i) {
+        ownKindsLayout_->removeWidget(ownKindCards_[i].card);
+        ownKindsLayout_->insertWidget(static_cast<int>(i) + 1, ownKindCards_[i].card);
+    }
+    ownKinds_->setVisible(!kinds.empty());
 }
 
 void RulesPageView::openEditor(const RuleEditorRequest& request) {

@@ -22,6 +22,7 @@ namespace quillotte {
 class EditorialPage;
 class RebuildWhenNoButtonIsDown;
 class RuleEditorSheet;
+class RuleKindCard;
 class TextBlock;
 
 // What the header card of the rules page reads of the application: the
@@ -56,6 +57,8 @@ public:
     void openEditor(const RuleEditorRequest& request);
     RuleEditorSheet* editor() const { return editor_; }
     QProgressBar* progress() const { return progress_; }
+    QWidget* headerCard() const { return headerCard_; }
+    const std::vector<RuleKindCard*>& subjectCards() const { return subjectCards_; }
     EditorialPage* page() const { return page_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
@@ -64,7 +67,10 @@ protected:
 
 private:
     void adopt(std::shared_ptr<RulesModel> model);
-    void rebuild();
+    // Shows the model's state in the cards there are, making or dropping
+    // only the cards and rows of what came or went.
+    void showModel();
+    void showOwnKinds();
 
     std::function<std::shared_ptr<RulesModel>()> makeModel_;
     RulesPageHeader header_;
@@ -79,7 +85,17 @@ private:
     TextBlock* headerTitle_ = nullptr;
     TextBlock* notReadNote_ = nullptr;
     KindMarkMenuLabel* kindMenu_ = nullptr;
-    std::vector<QWidget*> cards_;
+    std::vector<RuleKindCard*> subjectCards_;
+    // The kinds of the user's own: their title, cards and note, shown only
+    // while there are any.
+    QWidget* ownKinds_ = nullptr;
+    QVBoxLayout* ownKindsLayout_ = nullptr;
+    struct OwnKindCard {
+        CustomKindRules kind;
+        std::vector<std::string> borrowed;
+        QWidget* card;
+    };
+    std::vector<OwnKindCard> ownKindCards_;
     RebuildWhenNoButtonIsDown* deferredRebuild_;
     RuleEditorSheet* editor_ = nullptr;
     std::vector<Subscription> subscriptions_;

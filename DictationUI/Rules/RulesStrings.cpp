@@ -53,7 +53,11 @@ std::string RulesStrings::builtInRuleLabel(std::string_view sentence) {
 }
 
 std::string RulesStrings::borrowNote(std::string_view name) {
-    return "The normal rules, then " + inSentence(name) + "'s rules, then these.";
+    // The built-in kinds' names are plurals ("AI prompts", "Documents"), and a
+    // plural ending in s takes the apostrophe alone.
+    const std::string owner = inSentence(name);
+    const bool plural = !owner.empty() && owner.back() == 's';
+    return "The normal rules, then " + owner + (plural ? "'" : "'s") + " rules, then these.";
 }
 
 } // namespace quillotte

@@ -2,20 +2,29 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -57,7 +66,7 @@ SettingsGroupLabel::SettingsGroupLabel(const QString& title, int inset, QWidget*
     layout->setContentsMargins(inset, 0, 0, 0);
     layout->addWidget(text_);
     text_->setAccessibleName(title);
-    text_->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*text_);
 }
 
 void SettingsGroupLabel::setEnvironment(const ViewEnvironment& environment) {
@@ -242,6 +251,12 @@ class PageSlider final : public QSlider {
 public:
     PageSlider() : QSlider(Qt::Horizontal) { setFocusPolicy(Qt::StrongFocus); }
 
+    // The numbers in the row's own units, and the value as the caller words it.
+    double minimum = 0;
+    double step = 1;
+    double maximum = 1;
+    QString spokenValue;
+
 protected:
     void wheelEvent(QWheelEvent* event) override {
         if (!hasFocus()) {
@@ -251,6 +266,41 @@ protected:
         QSlider::wheelEvent(event);
     }
 };
+
+// A settings slider to assistive technologies: its value in the row's units
+// and in the caller's words, not the step it stands at.
+class PageSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit PageSliderAccessible(PageSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        // AT-SPI reads no text value, so the description carries it too.
+        if (t == QAccessible::Value || t == QAccessible::Description) return slider()->spokenValue;
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override {
+        return std::min(slider()->maximum, slider()->minimum + slider()->value() * slider()->step);
+    }
+    void setCurrentValue(const QVariant& value) override {
+        const double steps = (value.toDouble() - slider()->minimum) / slider()->step;
+        slider()->setValue(static_cast<int>(std::lround(steps)));
+    }
+    QVariant maximumValue() const override { return slider()->maximum; }
+    QVariant minimumValue() const override { return slider()->minimum; }
+    QVariant minimumStepSize() const override { return slider()->step; }
+
+private:
+    PageSlider* slider() const { return static_cast<PageSlider*>(widget()); }
+};
+
+QAccessibleInterface* accessibleSlider(const QString&, QObject* object) {
+    if (auto* slider = dynamic_cast<PageSlider*>(object)) return new PageSliderAccessible(slider);
+    return nullptr;
+}
 
 // The title and, when there is one, the detail; `gap` points apart.
 QVBoxLayout* titleStack(const QString& title, const std::optional<QString>& detail, int gap, TextBlock** detailOut) {
@@ -262,6 +312,12 @@ QVBoxLayout* titleStack(const QString& title, const std::optional<QString>& deta
         column->addWidget(*detailOut);
     }
     return column;
+}
+
+// Marks the item of the choice, and no other.
+void markChoice(QMenu& menu, std::optional<std::size_t> selected) {
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = 0; i < actions.size(); ++i) actions[i]->setChecked(selected && std::size_t(i) == *selected);
 }
 
 // The current choice: one line that keeps both its ends, at most 260 points.
@@ -287,59 +343,145 @@ SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QStri
     value_->setAlignment(Qt::AlignRight);
     row->addWidget(value_, 0, Qt::AlignVCenter);
     change_->setAccessibleName(QStringLiteral("Change ") + title.toLower());
-    change_->setAccessibleDescription(value);
     auto* menu = new QMenu(change_);
+    // One mark at most; choosing the marked item again keeps it marked.
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    std::optional<std::size_t> selected;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         QAction* action = menu->addAction(choices[i].title);
         action->setCheckable(true);
-        action->setChecked(choices[i].isSelected);
-        QObject::connect(action, &QAction::triggered, this, [choose, i] {
+        group->addAction(action);
+        if (choices[i].isSelected && !selected) selected = i;
+        QObject::connect(action, &QAction::triggered, this, [this, choose, i] {
+            // The mark shows the choice, which the caller owns: the item
+            // chosen until the caller says otherwise.
+            markChoice(*change_->menu(), i);
             if (choose) choose(i);
         });
     }
     change_->setMenu(menu);
+    setValue(value, selected);
     row->addWidget(change_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new EditorialRow(title, std::move(detail), trailing));
 }
 
+void SettingsChooserRow::setValue(const QString& value, std::optional<std::size_t> selected) {
+    value_->setText(value);
+    valueSpoken_ = value;
+    // Read after the button's name: AT-SPI has no text value for a
+    // button, so the description carries it.
+    change_->setAccessibleDescription(value);
+    markChoice(*change_->menu(), selected);
+}
+
 void SettingsChooserRow::setEnvironment(const ViewEnvironment& environment) {
     value_->setStyle(chooserValue(environment));
 }
 
+namespace {
+
+// A radio row to assistive technologies: one radio button, its texts not
+// read on their own, pressed as a click on the row is.
+class RadioRowAccessible final : public SingleElementAccessible {
+public:
+    explicit RadioRowAccessible(SettingsRadioRow* row) : SingleElementAccessible(row, QAccessible::RadioButton) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return row()->title();
+        if (t == QAccessible::Description) return row()->detail();
+        return SingleElementAccessible::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = SingleElementAccessible::state();
+        s.checkable = true;
+        s.checked = row()->isSelected();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) row()->click();
+    }
+
+private:
+    SettingsRadioRow* row() const { return static_cast<SettingsRadioRow*>(widget()); }
+};
+
+QAccessibleInterface* accessibleRadioRow(const QString&, QObject* object) {
+    if (auto* row = dynamic_cast<SettingsRadioRow*>(object)) return new RadioRowAccessible(row);
+    return nullptr;
+}
+
+// The tertiary style of an unselected option's symbol.
+constexpr double tertiaryOpacity = 0.45;
+
+} // namespace
+
 SettingsRadioRow::SettingsRadioRow(const QString& title, std::optional<QString> detail, bool isSelected,
                                    std::function<void()> action, QWidget* parent)
-    : QWidget(parent), radio_(new QRadioButton), action_(std::move(action)) {
+    : QAbstractButton(parent), title_(title), detailText_(detail.value_or(QString())), isSelected_(isSelected),
+      symbol_(new QLabel), action_(std::move(action)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleRadioRow);
+        return true;
+    }();
+    (void)installed;
+    hideFromAccessibility(*symbol_);
+    setFocusPolicy(Qt::StrongFocus);
     auto* row = new QHBoxLayout(this);
     row->setSpacing(10);
-    radio_->setChecked(isSelected);
-    radio_->setAutoExclusive(false);
-    radio_->setAccessibleName(title);
-    radio_->setAccessibleDescription(detail.value_or(QString()));
-    row->addWidget(radio_, 0, Qt::AlignTop);
+    row->setAlignment(Qt::AlignTop);
+    // One point above the symbol: it stands beside the title's first line.
+    symbol_->setContentsMargins(0, 1, 0, 0);
+    row->addWidget(symbol_, 0, Qt::AlignTop);
     row->addLayout(titleStack(title, detail, 3, &detail_), 1);
     EditorialRowInsets::apply(*this);
-    // By the check, not the click: the accessibility bus toggles a radio
-    // without clicking it. An option is chosen, never unchosen, by the user.
-    QObject::connect(radio_, &QRadioButton::toggled, this, [this](bool checked) {
-        if (!checked) {
-            const QSignalBlocker quiet(radio_);
-            radio_->setChecked(true);
-            return;
-        }
+    drawSymbol();
+    QObject::connect(this, &QAbstractButton::clicked, this, [this] {
         if (action_) action_();
     });
 }
 
-void SettingsRadioRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !radio_->isChecked())
-        radio_->setChecked(true);
-    QWidget::mouseReleaseEvent(event);
+void SettingsRadioRow::setSelected(bool selected) {
+    if (isSelected_ == selected) return;
+    isSelected_ = selected;
+    drawSymbol();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+QColor SettingsRadioRow::symbolInk() const {
+    return isSelected_ ? Painting::resolve(ColorToken::brandGraphic, environment_)
+                       : Painting::primary(environment_, tertiaryOpacity);
+}
+
+void SettingsRadioRow::drawSymbol() {
+    const double ratio = devicePixelRatioF();
+    // A ring set at 16 points is as wide as the text is tall: 16 points, so
+    // that what stands under the option's title lines up 26 points in.
+    QPixmap picture = QPixmap::fromImage(
+        SymbolImage::render(isSelected_ ? "largecircle.fill.circle" : "circle", QSizeF(16, 16), symbolInk(), ratio));
+    picture.setDevicePixelRatio(ratio);
+    symbol_->setPixmap(picture);
+}
+
+void SettingsRadioRow::paintEvent(QPaintEvent*) {
+    // A plain button: no bezel, only the focus ring while the keyboard is on it.
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void SettingsRadioRow::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
     if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
+    drawSymbol();
 }
 
 namespace {
@@ -358,6 +500,11 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
                                      QWidget* parent)
     : QWidget(parent), range_(range), valueText_(new TextBlock(valueText, sliderFigures(13, ViewEnvironment{}))),
       slider_(new PageSlider) {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleSlider);
+        return true;
+    }();
+    (void)installed;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(8);
     auto* top = new QHBoxLayout;
@@ -371,9 +518,13 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
     const int steps =
         range.step > 0 ? static_cast<int>(std::lround((range.maximum - range.minimum) / range.step)) : 100;
     slider_->setRange(0, steps);
+    auto* numbers = static_cast<PageSlider*>(slider_);
+    numbers->minimum = range.minimum;
+    numbers->maximum = range.maximum;
+    numbers->step = range.step > 0 ? range.step : (range.maximum - range.minimum) / 100;
+    numbers->spokenValue = accessibilityValue;
     setValue(value);
     slider_->setAccessibleName(title);
-    slider_->setAccessibleDescription(accessibilityValue);
     bottom->addWidget(slider_, 1);
     ends_.push_back({maximumLabel, makeEnd(maximumLabel)});
     bottom->addWidget(ends_.back().widget, 0, Qt::AlignVCenter);
@@ -419,7 +570,11 @@ double SettingsSliderRow::value() const {
 
 void SettingsSliderRow::setValueText(const QString& text, const QString& accessibilityValue) {
     valueText_->setText(text, TextBlock::Change::numericRoll);
-    slider_->setAccessibleDescription(accessibilityValue);
+    static_cast<PageSlider*>(slider_)->spokenValue = accessibilityValue;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(slider_, value());
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void SettingsSliderRow::setEnvironment(const ViewEnvironment& environment) {
@@ -443,12 +598,12 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
       mark_(new QLabel) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
-    TextBlock* detailText = nullptr;
     // The title with its symbol in front, as a title-and-icon label.
-    QVBoxLayout* titles = titleStack(title, detail, 3, &detailText);
+    QVBoxLayout* titles = titleStack(title, detail, 3, &detail_);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(6);
-    mark_->setAccessibleName(isGood ? QStringLiteral("In order") : QStringLiteral("Needs attention"));
+    // The row says its state in words; the symbol adds nothing to read.
+    hideFromAccessibility(*mark_);
     titleLine->addWidget(mark_, 0, Qt::AlignVCenter);
     QLayoutItem* titleItem = titles->takeAt(0);
     titleLine->addWidget(titleItem->widget(), 1);
@@ -472,6 +627,7 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
 void SettingsStatusRow::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     value_->setStyle(statusValue(environment));
+    if (detail_) detail_->setStyle(EditorialStyles::quietText(12, environment));
     const QColor ink = Painting::primary(environment, isGood_ && !environment.increaseContrast ? 0.75 : 1.0);
     const double ratio = devicePixelRatioF();
     QPixmap symbol = QPixmap::fromImage(SymbolImage::render(isGood_ ? "checkmark.circle" : "exclamationmark.triangle",

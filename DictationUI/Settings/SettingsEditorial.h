@@ -4,6 +4,8 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 
+#include <QAbstractButton>
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -11,12 +13,10 @@
 #include <string>
 #include <vector>
 
-class QAbstractButton;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QRadioButton;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
@@ -139,7 +139,8 @@ private:
 };
 
 // The current choice of a setting and a small "Change" menu of the
-// choices, the chosen one marked; read as "Change <title in lower case>".
+// choices, the chosen one marked (only that one); read as "Change <title in
+// lower case>" with the current choice as its value.
 class SettingsChooserRow final : public QWidget, public EnvironmentAware {
 public:
     struct Choice {
@@ -150,27 +151,63 @@ public:
                        std::vector<Choice> choices, std::function<void(std::size_t)> choose, QWidget* parent = nullptr);
     QToolButton* changeButton() const { return change_; }
     TextBlock* valueText() const { return value_; }
+    // A choice made here or elsewhere: its text, shown and spoken, and the
+    // menu item marked (none when no item is the choice).
+    void setValue(const QString& value, std::optional<std::size_t> selected);
+    const QString& value() const { return valueSpoken_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     TextBlock* value_;
+    QString valueSpoken_;
     QToolButton* change_;
 };
 
-// One option of a set; clicking the row chooses it.
-class SettingsRadioRow final : public QWidget, public EnvironmentAware {
+// Where `value` stands in `choices`, as the item a chooser marks; none when
+// it is not there.
+template <typename List, typename T>
+std::optional<std::size_t> choiceIndex(const List& choices, const T& value) {
+    std::size_t index = 0;
+    for (const auto& choice : choices) {
+        if (choice == value) return index;
+        ++index;
+    }
+    return std::nullopt;
+}
+
+// One option of a set: the whole row is one button, its symbol (a filled
+// ring when selected, an empty one otherwise) before the title and detail.
+// A click anywhere on it, the space key or the accessibility press runs
+// `action`, also when the option is already the chosen one; the row never
+// changes its selection itself: the caller tells it through setSelected.
+// Read as a radio button named by the title, with the detail as its
+// description.
+class SettingsRadioRow final : public QAbstractButton, public EnvironmentAware {
 public:
     SettingsRadioRow(const QString& title, std::optional<QString> detail, bool isSelected, std::function<void()> action,
                      QWidget* parent = nullptr);
-    QRadioButton* radio() const { return radio_; }
+    bool isSelected() const { return isSelected_; }
+    void setSelected(bool selected);
+    const QString& title() const { return title_; }
+    const QString& detail() const { return detailText_; }
+    // The symbol, hidden from accessibility.
+    QLabel* symbol() const { return symbol_; }
+    // The colour the symbol is drawn in.
+    QColor symbolInk() const;
     void setEnvironment(const ViewEnvironment& environment) override;
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawSymbol();
+
+    QString title_;
+    QString detailText_;
+    bool isSelected_;
+    QLabel* symbol_;
     TextBlock* detail_ = nullptr;
-    QRadioButton* radio_;
+    ViewEnvironment environment_;
     std::function<void()> action_;
 };
 
@@ -238,9 +275,12 @@ public:
     bool isGood() const { return isGood_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
+    TextBlock* detail() const { return detail_; }
+
 private:
     bool isGood_;
     TextBlock* value_;
+    TextBlock* detail_ = nullptr;
     QLabel* mark_;
     QPushButton* action_ = nullptr;
     ViewEnvironment environment_;

@@ -7,6 +7,7 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
@@ -243,7 +244,7 @@ QWidget* SoundMapView::header() {
     const std::string eyebrow = model_->eyebrow(TimeZone::current(), environment_.locale);
     linesLayout->addWidget(text(eyebrow, EditorialStyles::label(environment_), lines));
     auto* wordsLine = text(model_->wordsLine(), EditorialStyles::pageTitle(environment_), lines);
-    wordsLine->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*wordsLine);
     linesLayout->addWidget(wordsLine);
     auto* headline = text(model_->headline(), EditorialStyles::sectionTitle(environment_), lines);
     headline->setObjectName(QStringLiteral("teach.map.headline"));
@@ -290,7 +291,7 @@ QWidget* SoundMapView::card(const char* name, const std::string& title, const st
     const int inset = isPhone_ ? 20 : 16;
     auto* stack = column(inner, 16, inset);
     auto* heading = text(title, EditorialStyles::sectionTitle(environment_), inner);
-    heading->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*heading);
     stack->addWidget(heading);
     // A button keeps its own width at the leading edge; rows take the width.
     for (QWidget* item : items)

@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachStrings.h"
@@ -41,7 +42,7 @@ TeachInvitationCard::TeachInvitationCard(bool isPhone, std::function<void()> onS
     const ViewEnvironment environment;
     title_ = new TextBlock(text(K::invitationTitle), EditorialStyles::serif(20, 500, false, 0.5, environment));
     title_->setObjectName("invitationTitle");
-    title_->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*title_);
     line_ = new TextBlock(text(isPhone ? K::invitationLine : K::invitationLineMac),
                           EditorialStyles::quietText(13, environment));
     line_->setObjectName("invitationLine");

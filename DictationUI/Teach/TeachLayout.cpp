@@ -1,5 +1,6 @@
 #include "DictationUI/Teach/TeachLayout.h"
 
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QHBoxLayout>
@@ -61,7 +62,7 @@ TextBlock* text(const std::string& content, const TextStyle& style, QWidget* par
 
 TextBlock* heading(const std::string& content, const TextStyle& style, QWidget* parent) {
     TextBlock* block = text(content, style, parent);
-    block->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*block);
     return block;
 }
 

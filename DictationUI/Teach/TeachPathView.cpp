@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/TeachColors.h"
@@ -57,7 +58,7 @@ public:
     ChapterBand(const std::string& title, bool isDone, QWidget* parent)
         : QWidget(parent), title_(QString::fromStdString(title)), isDone_(isDone) {
         setAccessibleName(title_);
-        setAccessibleDescription(QStringLiteral("heading"));
+        markHeading(*this);
     }
     void setEnvironment(const ViewEnvironment& environment) override {
         environment_ = environment;

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Share/ShareCardContent.h"
@@ -87,7 +88,7 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     stack->addWidget(styles_.add(text(TeachStrings::text(Key::scoreEyebrow), {}, this), L::eyebrowStyle, environment_));
     auto* title =
         styles_.add(text(TeachStrings::text(Key::scoreTitle), {}, this), EditorialStyles::pageTitle, environment_);
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*title);
     stack->addWidget(title);
     stack->addWidget(
         styles_.add(text(TeachStrings::text(Key::scoreLine), {}, this), EditorialStyles::sectionTitle, environment_));

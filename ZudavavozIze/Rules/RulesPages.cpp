@@ -47,8 +47,12 @@ QWidget* RulesPages::makeRulesPage(const Services& services) {
         return center ? center->label(center->selection()) : std::string("Normal rules");
     };
     AppSettings* settings = services.settings;
-    header.engineReadsRules = [settings] {
-        return !settings || settings->cleanupEngineIdentifier.get() != CleanupRuleBook::ruleBasedEngineIdentifier;
+    // The rules page says its rules are not read whenever the rule-based
+    // engine cleans up: chosen, or standing in for a model that is not there.
+    header.engineReadsRules = [settings, missing = services.cleanupModelIsMissing] {
+        if (settings && settings->cleanupEngineIdentifier.get() == CleanupRuleBook::ruleBasedEngineIdentifier)
+            return false;
+        return !(missing && missing());
     };
     header.watch = [settings, formatting](std::function<void()> changed) {
         // The next dictation's kind is also chosen from the tray and from

@@ -24,6 +24,10 @@ struct Services {
     std::function<AppFormattingCenter*()> formatting;
     AppSettings* settings = nullptr;
     Executor* main = nullptr;
+    // Whether the clean-up model chosen is not in place, so that the rules
+    // clean up in its stead (and read none of the rules page); none: the
+    // choice is taken as it stands.
+    std::function<bool()> cleanupModelIsMissing;
 };
 
 QWidget* makeKindsPage(const Services& services);

@@ -89,8 +89,8 @@ CleanupPane::CleanupPane(Services services, QWidget* parent)
     p_->toneSummary = new SettingsFooterText(qs(CleanupPaneModel::toneSummary(settings.defaultToneProfile.get())));
     tone->setFooter(p_->toneSummary);
     page->addContent(tone);
-    SettingsBinding::keep(this, settings.defaultToneProfile.subscribe([this](const AppCategory& kind) {
-        p_->tone->valueText()->setText(qs(CleanupPaneModel::kindName(kind)));
+    SettingsBinding::keep(this, settings.defaultToneProfile.subscribe([this, ordered](const AppCategory& kind) {
+        p_->tone->setValue(qs(CleanupPaneModel::kindName(kind)), choiceIndex(ordered, kind));
         p_->toneSummary->text()->setText(qs(CleanupPaneModel::toneSummary(kind)));
     }));
 

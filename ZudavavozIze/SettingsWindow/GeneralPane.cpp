@@ -24,7 +24,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace quillotte {
@@ -62,10 +61,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     auto radios = std::make_shared<std::vector<SettingsRadioRow*>>();
     auto refresh = [presentation, radios, keep] {
         const auto rows = presentation->radioRows();
-        for (std::size_t i = 0; i < rows.size() && i < radios->size(); ++i) {
-            const QSignalBlocker quiet((*radios)[i]->radio());
-            (*radios)[i]->radio()->setChecked(rows[i].isSelected);
-        }
+        for (std::size_t i = 0; i < rows.size() && i < radios->size(); ++i)
+            (*radios)[i]->setSelected(rows[i].isSelected);
         const auto toggle = presentation->keepIconSwitch();
         keep->setOn(toggle.isOn);
         keep->setEnabled(toggle.isEnabled);
@@ -78,7 +75,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
                 presentation->choose(mode);
                 refresh();
             });
-        radio->radio()->setObjectName(qs(caseName(mode)));
+        radio->setObjectName(qs(caseName(mode)));
         radios->push_back(radio);
         shown->addRow(radio);
         if (mode == AppPresentationMode::dockWindow) shown->addRow(keep);
@@ -232,7 +229,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
                                             settings.pillAppearance = allCases<PillAppearance>()[i];
                                         });
     SettingsBinding::keep(pill, settings.pillAppearance.subscribe([pill](const PillAppearance& appearance) {
-        pill->valueText()->setText(pillLabel(appearance));
+        pill->setValue(pillLabel(appearance), choiceIndex(allCases<PillAppearance>(), appearance));
     }));
     insertion->addRow(pill);
     insertion->setFooter(new SettingsFooterText(

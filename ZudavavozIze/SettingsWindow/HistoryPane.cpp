@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quillotte {
@@ -223,12 +224,18 @@ void HistoryPane::ask(const QString& title, const QString& message, const QStrin
 void HistoryPane::redraw() {
     const auto& st = model_->state().get();
     const RetentionPreset preset = settings_.retentionPreset.get();
-    p_->preset->valueText()->setText(qs(HistoryPaneModel::presetLabel(preset)));
+    p_->preset->setValue(qs(HistoryPaneModel::presetLabel(preset)), choiceIndex(allCases<RetentionPreset>(), preset));
     if (TextBlock* detail = presetDetailText(*p_->preset)) detail->setText(qs(HistoryPaneModel::presetDetail(preset)));
     p_->fixThisWarning->setVisible(HistoryPaneModel::presetBreaksFixThis(preset));
     p_->count->setText(qs(model_->countText()));
     p_->applyNow->setEnabled(!st.isWorking);
-    p_->goal->valueText()->setText(qs(model_->goalText()));
+    {
+        const auto goals = model_->goalChoices();
+        const auto chosen = std::find_if(goals.begin(), goals.end(),
+                                         [&](const auto& goal) { return goal.goal == settings_.dailyGoal.get(); });
+        p_->goal->setValue(qs(model_->goalText()),
+                           chosen == goals.end() ? std::nullopt : std::optional<std::size_t>(chosen - goals.begin()));
+    }
     p_->sync->setEnabled(model_->canChangeSync());
     const SyncStatus status = model_->syncStatus(today());
     p_->syncStatus->setText(qs(status.sentence));

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -165,7 +166,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     titles->addWidget(new TextBlock(QStringLiteral("Settings"), EditorialStyles::label({}), headerRow));
     d->headerTitle = new TextBlock({}, EditorialStyles::pageTitle({}), headerRow);
     d->headerTitle->setObjectName(QStringLiteral("settingsPaneTitle"));
-    d->headerTitle->setAccessibleDescription(QStringLiteral("heading"));
+    markHeading(*d->headerTitle);
     titles->addWidget(d->headerTitle);
     h->addLayout(titles, 1);
     d->headerSymbol = new HeaderSymbol(headerRow);

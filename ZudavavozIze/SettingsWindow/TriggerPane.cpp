@@ -101,7 +101,8 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
     }));
     SettingsBinding::keep(this, settings.editByVoiceEnabled.subscribe([this](const bool&) { redrawEditChord(); }));
     SettingsBinding::keep(this, settings.editByVoiceChord.subscribe([this](const std::string& chord) {
-        p_->editChord->valueText()->setText(qs(EditChordText::chordSpokenText(chord)));
+        p_->editChord->setValue(qs(EditChordText::chordSpokenText(chord)),
+                                choiceIndex(TriggerPaneModel::editChords(), chord));
     }));
     if (s_.editByVoiceProblem)
         SettingsBinding::keep(this,

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace {
@@ -109,7 +111,11 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     microphone->setFooter(new SettingsFooterText(QStringLiteral(
         "Pinning a microphone keeps a dictation on the same device when something else is plugged in mid-sentence.")));
     auto redrawInput = [this](const std::string& uid) {
-        p_->input->valueText()->setText(qs(VoicePaneModel::inputValue(uid, p_->devices)));
+        std::optional<std::size_t> chosen;
+        if (uid.empty()) chosen = 0;
+        for (std::size_t i = 0; i < p_->devices.size(); ++i)
+            if (p_->devices[i].uid == uid) chosen = i + 1;
+        p_->input->setValue(qs(VoicePaneModel::inputValue(uid, p_->devices)), chosen);
         p_->missing->setVisible(VoicePaneModel::isPinnedDeviceMissing(uid, p_->devices));
     };
     redrawInput(settings.inputDeviceUID.get());
@@ -232,7 +238,11 @@ std::string VoicePane::shownEngine() const {
 
 void VoicePane::redrawEngine() {
     const std::string engine = shownEngine();
-    p_->engine->valueText()->setText(qs(VoicePaneModel::engineName(engine)));
+    const auto& options = VoicePaneModel::engineOptions();
+    const auto chosen =
+        std::find_if(options.begin(), options.end(), [&](const auto& option) { return option.id == engine; });
+    p_->engine->setValue(qs(VoicePaneModel::engineName(engine)),
+                         chosen == options.end() ? std::nullopt : std::optional<std::size_t>(chosen - options.begin()));
     p_->engineSummary->setText(qs(VoicePaneModel::engineSummary(engine)));
 }
 

@@ -21,6 +21,7 @@
 #include "DictationUI/Rules/RulesPageView.h"
 #include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationCore/Concurrency/Observable.h"
@@ -749,7 +750,133 @@ TEST(RulesPageRender, AWriteThatComesBackWhileASwitchIsDownKeepsItsClick) {
     std::size_t off = 0;
     for (const auto& [subject, keys] : service->disabledTable()) off += keys.size();
     EXPECT_EQ(off, 2u) << "the click was lost";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !next; }, 2000)) << "the page was not drawn anew once the switch was up";
+    QApplication::processEvents();
+    ASSERT_TRUE(next) << "the switch is kept, not drawn anew";
+    EXPECT_FALSE(next->isChecked()) << "it shows the rule switched off";
+}
+
+// A change of the model shows in the cards and rows already there: the
+// switch, the button or the row just used stays the same control and keeps
+// the keyboard focus, and rows of rules that stay are kept as they are.
+TEST(RulesPageRender, TheControlJustUsedKeepsTheFocus) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    const OwnRuleEntry anna{Uuid::random(), "Sign my emails as Anna."};
+    const OwnRuleEntry dear{Uuid::random(), "Never write Dear Sir."};
+    auto service = std::make_shared<FixtureCleanupRulesService>(
+        std::map<std::string, std::set<std::string>>{},
+        std::map<std::string, std::vector<OwnRuleEntry>>{{"email", {anna, dear}}}, std::vector<CustomKindRules>{});
+    RulesPageView view([service] { return RulesModel::make(service); }, RulesPageHeader{}, scheduler.main());
+    view.resize(1000, 900);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_EQ(view.subjectCards().size(), CleanupRuleSubject::all().size());
+    RuleKindCard* normal = view.subjectCards().front();
+    RuleKindCard* email = nullptr;
+    for (RuleKindCard* card : view.subjectCards())
+        if (card->subject() == CleanupRuleSubject::category(AppCategory::email)) email = card;
+    ASSERT_TRUE(email);
+    const auto settle = [&] {
+        scheduler.runUntilIdle();
+        QApplication::processEvents();
+    };
+    const std::string key = CleanupRuleBook::builtInRules(normal->subject()).front().key;
+    QPointer<QCheckBox> toggle = normal->switchRow(key)->toggle();
+    QPointer<OwnRuleRow> kept = email->ownRow(dear.id);
+    QPointer<QPushButton> add = email->addRow()->button();
+    ASSERT_TRUE(toggle && kept && add);
+
+    struct Step {
+        const char* name;
+        std::function<QWidget*()> focus;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"switchOff", [&] { return toggle.data(); }, [&] { toggle->click(); }},
+        {"restore", [&] { return normal->restoreButton(); }, [&] { normal->restoreButton()->click(); }},
+        {"switchAgain", [&] { return toggle.data(); }, [&] { toggle->click(); }},
+        {"delete", [&] { return add.data(); }, [&] { email->ownRow(anna.id)->remove(); }},
+        {"add", [&] { return add.data(); },
+         [&] {
+             spawnDetached(scheduler.main(), view.model()->addRule("Keep my sign-off short.", email->subject(), {}));
+         }},
+        {"rewrite", [&] { return add.data(); },
+         [&] {
+             spawnDetached(scheduler.main(),
+                           view.model()->addRule("Never write Dear Madam.", email->subject(), dear.id));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        QWidget* focused = step.focus();
+        ASSERT_TRUE(focused);
+        focused->setFocus();
+        ASSERT_TRUE(focused->hasFocus());
+        step.act();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(toggle && add) << "the switch and the add button are kept";
+        EXPECT_TRUE(kept) << "the row of a rule that stays is kept";
+        if (std::string(step.name) == "restore") {
+            // The button goes with the last switched-off rule; the focus
+            // moves on to the card's next control, not out of the card.
+            EXPECT_TRUE(normal->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_FALSE(normal->restoreButton()->isVisibleTo(&view));
+            EXPECT_TRUE(toggle->isChecked()) << "the switch shows the rule on again";
+        } else {
+            EXPECT_TRUE(focused->hasFocus()) << "the focus stays on it";
+        }
+    }
+    EXPECT_TRUE(normal->restoreButton()->isVisibleTo(&view));
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(email->ownRow(anna.id), nullptr) << "the deleted rule's row is gone";
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->entry().text, "Never write Dear Madam.") << "the rewritten rule shows in its own row";
+    // The rows stand in the model's order, the add row last.
+    const std::vector<OwnRuleEntry> own = view.model()->state(email->subject()).own;
+    ASSERT_EQ(own.size(), 2u);
+    const auto* rows = dynamic_cast<EditorialRows*>(kept->parentWidget());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->indexOf(email->ownRow(own[0].id)), 0);
+    EXPECT_EQ(rows->indexOf(email->ownRow(own[1].id)), 1);
+    EXPECT_EQ(rows->indexOf(email->addRow()), 2);
+}
+
+// The header card is one element that holds its texts and its control; the
+// cards' names and section titles are headings.
+TEST(RulesPageRender, TheHeaderIsOneGroupAndTheCardsHaveHeadings) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    const CustomKindRules recipes{Uuid::random(), "Recipes", AppCategory::email, "R", {"Use metric units."}};
+    auto service = std::make_shared<FixtureCleanupRulesService>(std::map<std::string, std::set<std::string>>{},
+                                                                std::map<std::string, std::vector<OwnRuleEntry>>{},
+                                                                std::vector<CustomKindRules>{recipes});
+    RulesPageHeader header;
+    header.title = [] { return std::string("Email"); };
+    RulesPageView view([service] { return RulesModel::make(service); }, header, scheduler.main());
+    view.resize(1000, 900);
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(view.headerCard());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->role(), QAccessible::Grouping);
+    bool holdsTitle = false;
+    for (QObject* element : testing::accessibleElements(view.headerCard()))
+        if (auto* block = dynamic_cast<TextBlock*>(element); block && block->text() == "Email") holdsTitle = true;
+    EXPECT_TRUE(holdsTitle) << "the texts are read inside the group";
+
+    std::set<QString> headings;
+    for (QWidget* w : view.page()->findChildren<QWidget*>())
+        if (auto* block = dynamic_cast<TextBlock*>(w))
+            if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(block);
+                read && read->role() == QAccessible::Heading)
+                headings.insert(block->text());
+    for (const char* title : {"Normal rules", "Email", "Built in", "Yours", "Kinds of your own", "Recipes"})
+        EXPECT_TRUE(headings.contains(title)) << title;
+    EXPECT_FALSE(headings.contains(QString::fromUtf8(RulesStrings::subtitle.data()))) << "a caption is no heading";
 }
 
 } // namespace

@@ -169,6 +169,25 @@ TEST(RulesStrings, BuiltTexts) {
               "These are added to the normal rules whenever Quillotte tidies up AI prompts.");
     EXPECT_EQ(RulesStrings::borrowNote("Notes for GitHub"),
               "The normal rules, then notes for GitHub's rules, then these.");
+    // Every built-in kind a kind may borrow, as the card's note names it.
+    struct Borrowed {
+        AppCategory kind;
+        const char* note;
+    };
+    // clang-format off
+    const Borrowed borrowed[] = {
+        {AppCategory::aiPrompt,        "The normal rules, then AI prompts' rules, then these."},
+        {AppCategory::workChat,        "The normal rules, then work messages' rules, then these."},
+        {AppCategory::personalChat,    "The normal rules, then personal messages' rules, then these."},
+        {AppCategory::email,           "The normal rules, then email's rules, then these."},
+        {AppCategory::prose,           "The normal rules, then documents' rules, then these."},
+        {AppCategory::codeAndTerminal, "The normal rules, then code and terminal's rules, then these."},
+    };
+    // clang-format on
+    for (const Borrowed& b : borrowed) {
+        SCOPED_TRACE(b.note);
+        EXPECT_EQ(RulesStrings::borrowNote(RulesStrings::subjectName(CleanupRuleSubject::category(b.kind))), b.note);
+    }
     EXPECT_EQ(RulesStrings::subjectName(kNormal), "Normal rules");
     EXPECT_EQ(RulesStrings::subjectName(CleanupRuleSubject::category(AppCategory::prose)), "Documents");
     EXPECT_EQ(RulesModel::message(Problem::full), "That is 12 rules, which is as many as one kind holds.");

@@ -2,19 +2,23 @@
 
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -74,14 +78,20 @@ TEST(SettingsKit, RowsReportThroughTheirCallbacks) {
 
     int picked = 0;
     SettingsRadioRow radio("Tray only", std::nullopt, false, [&] { ++picked; });
-    radio.radio()->click();
+    radio.click();
     EXPECT_EQ(picked, 1);
-    radio.radio()->click();
-    EXPECT_TRUE(radio.radio()->isChecked()) << "a chosen option stays chosen";
-    // As the accessibility bus chooses it: a toggle, no click.
+    EXPECT_FALSE(radio.isSelected()) << "the caller, not the row, makes the choice";
+    radio.setSelected(true);
+    radio.click();
+    EXPECT_EQ(picked, 2) << "the chosen option runs its action too";
+    EXPECT_TRUE(radio.isSelected());
+    // As the accessibility bus chooses it: its press action, no pointer.
     SettingsRadioRow spoken("Taskbar", std::nullopt, false, [&] { ++picked; });
-    spoken.radio()->toggle();
-    EXPECT_EQ(picked, 2);
+    QAccessibleInterface* pressed = QAccessible::queryAccessibleInterface(&spoken);
+    ASSERT_TRUE(pressed && pressed->actionInterface());
+    pressed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(picked, 3);
+    EXPECT_FALSE(spoken.isSelected());
 
     std::optional<double> volume;
     SettingsSliderRow slider("Volume", 0.5, {0, 1, 0.1}, "50 %", "50 percent", "Quiet", "Loud",
@@ -118,17 +128,24 @@ TEST(SettingsKit, RadioAndStatusRowsSayWhatTheyShow) {
     for (const Radio& c : {Radio{QString("Only the tray icon shows."), "Only the tray icon shows."},
                            Radio{std::nullopt, ""}, Radio{QString(""), ""}}) {
         SettingsRadioRow radio("Tray only", c.detail, true, [] {});
-        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(radio.radio());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&radio);
         ASSERT_TRUE(spoken);
+        EXPECT_EQ(spoken->role(), QAccessible::RadioButton);
         EXPECT_EQ(spoken->text(QAccessible::Name), "Tray only");
         EXPECT_EQ(spoken->text(QAccessible::Description), c.hint);
         EXPECT_TRUE(spoken->state().checked);
+        EXPECT_EQ(spoken->childCount(), 0) << "one element; the symbol and texts are not read apart";
+        radio.setSelected(false);
+        EXPECT_FALSE(spoken->state().checked) << "the state follows the caller's choice";
     }
     SettingsStatusRow status("Microphone", "Not allowed", false, std::nullopt, QString("Allow"), [] {});
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&status);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->text(QAccessible::Name), "Microphone: Not allowed");
     EXPECT_EQ(status.actionButton()->accessibleName(), "Microphone: Allow");
+    // The state is said in words; its symbol is not read on its own.
+    for (QObject* element : testing::accessibleElements(&status))
+        EXPECT_EQ(dynamic_cast<QLabel*>(element), nullptr) << "the status symbol is read";
 }
 
 // TextBlock has no meta-object of its own, so findChildren<TextBlock*> would
@@ -188,7 +205,7 @@ TEST(SettingsKit, RowGapsAreTheKitsOwn) {
     };
     TextBlock* title = titled(*radio, "Taskbar");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->geometry().left() - radio->radio()->geometry().right() - 1, 10);
+    EXPECT_EQ(title->geometry().left() - radio->symbol()->geometry().right() - 1, 10);
     TextBlock* value = titled(*slider, "40%");
     ASSERT_NE(value, nullptr);
     const int headerBottom = std::max(value->geometry().bottom(), titled(*slider, "Volume")->geometry().bottom());
@@ -323,7 +340,7 @@ TEST(SettingsKit, ANewSliderValueRollsIn) {
     EXPECT_EQ(row.valueText()->text(), "300 ms");
     EXPECT_TRUE(row.valueText()->isChanging());
     EXPECT_EQ(row.valueText()->previousText(), "275 ms");
-    EXPECT_EQ(row.slider()->accessibleDescription(), "300 milliseconds");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row.slider())->text(QAccessible::Value), "300 milliseconds");
     row.valueText()->finishChange();
     EXPECT_FALSE(row.valueText()->isChanging());
 
@@ -405,6 +422,138 @@ TEST(SettingsKit, ASwitchRowShowsItsApplicationsIcon) {
     EXPECT_EQ(titleOf(*app)->geometry().left() - app->applicationIcon()->geometry().right() - 1, 8);
     EXPECT_EQ(titleOf(*bare)->geometry().left(), app->applicationIcon()->geometry().left())
         << "without an application the title starts where the icon would";
+}
+
+// The menu marks the current choice and only it: after a choice made in the
+// menu, after choosing the marked item again, and after a choice made
+// elsewhere; the spoken value follows the shown one.
+TEST(SettingsKit, TheChooserMarksOnlyTheCurrentChoice) {
+    testing::ensureApplication();
+    std::vector<std::size_t> chosen;
+    SettingsChooserRow row("Trigger", std::nullopt, "Right Alt", {{"fn", false}, {"Right Alt", true}, {"Chord", false}},
+                           [&](std::size_t i) { chosen.push_back(i); });
+    const QList<QAction*> items = row.changeButton()->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    const auto marked = [&] {
+        std::vector<int> on;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items[i]->isChecked()) on.push_back(int(i));
+        return on;
+    };
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(row.changeButton());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    EXPECT_EQ(button->text(QAccessible::Description), "Right Alt");
+
+    items[2]->trigger();
+    EXPECT_EQ(marked(), std::vector<int>{2}) << "a choice in the menu moves the mark";
+    items[2]->trigger();
+    EXPECT_EQ(marked(), std::vector<int>{2}) << "choosing the marked item again keeps its mark";
+    EXPECT_EQ(chosen, (std::vector<std::size_t>{2, 2}));
+
+    struct Change {
+        const char* name;
+        QString value;
+        std::optional<std::size_t> selected;
+        std::vector<int> marked;
+    };
+    // clang-format off
+    const Change changes[] = {
+        {"elsewhere", "fn",         0,            {0}},
+        {"unknown",   "Somewhere",  std::nullopt, {}},
+        {"back",      "Right Alt",  1,            {1}},
+    };
+    // clang-format on
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        row.setValue(c.value, c.selected);
+        EXPECT_EQ(marked(), c.marked);
+        EXPECT_EQ(row.valueText()->text(), c.value);
+        EXPECT_EQ(button->text(QAccessible::Description), c.value) << "the spoken value is the shown one";
+    }
+}
+
+// A slider is read by the caller's words for its value and moved in the
+// row's units, never by the step index it stands at.
+TEST(SettingsKit, ASliderIsReadByItsValueText) {
+    testing::ensureApplication();
+    std::optional<double> reported;
+    SettingsSliderRow row("Hold threshold", 275, {120, 600, 5}, "275 ms", "275 milliseconds", "120", "600",
+                          [&](double v) { reported = v; });
+    QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(row.slider());
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->role(), QAccessible::Slider);
+    EXPECT_EQ(slider->text(QAccessible::Name), "Hold threshold");
+    EXPECT_EQ(slider->text(QAccessible::Value), "275 milliseconds");
+    QAccessibleValueInterface* value = slider->valueInterface();
+    ASSERT_TRUE(value);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), 275);
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), 120);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 600);
+    EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), 5);
+    value->setCurrentValue(400.0);
+    ASSERT_TRUE(reported);
+    EXPECT_DOUBLE_EQ(*reported, 400);
+    row.setValueText("400 ms", "400 milliseconds");
+    EXPECT_EQ(slider->text(QAccessible::Value), "400 milliseconds");
+}
+
+// The radio symbol is the kit's own drawing: a filled ring in the brand's
+// graphic colour when selected, an empty ring in the tertiary ink otherwise;
+// a click on the empty trailing part of the row runs the action.
+TEST(SettingsKit, TheRadioSymbolShowsTheChoice) {
+    testing::ensureApplication();
+    int picked = 0;
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* row = new SettingsRadioRow("Taskbar entry with a window", QString("Beside the other windows."), false,
+                                     [&] { ++picked; });
+    layout->addWidget(row);
+    page.resize(480, 120);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto centre = [&] {
+        const QImage image = row->symbol()->pixmap().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    ASSERT_FALSE(row->symbol()->pixmap().isNull());
+    EXPECT_EQ(centre().alpha(), 0) << "an empty ring";
+    const QColor quiet = row->symbolInk();
+    row->setSelected(true);
+    EXPECT_GT(centre().alpha(), 200) << "a filled ring";
+    EXPECT_EQ(row->symbolInk(), Painting::resolve(ColorToken::brandGraphic, ViewEnvironment{}));
+    EXPECT_LT(quiet.alphaF(), 0.5) << "the unselected ring is in the tertiary ink";
+    EXPECT_EQ(row->symbol()->geometry().top() + row->symbol()->contentsMargins().top(),
+              row->layout()->contentsMargins().top() + 1)
+        << "at the top, one point down";
+
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, QPoint(row->width() - 4, row->height() / 2));
+    EXPECT_EQ(picked, 1);
+}
+
+// The status row's detail follows the environment's contrast as its value
+// does.
+TEST(SettingsKit, AStatusDetailFollowsTheContrast) {
+    testing::ensureApplication();
+    SettingsStatusRow row("Input monitoring", "Off", false, QString("Needed to hear the trigger."), std::nullopt, {});
+    ASSERT_TRUE(row.detail());
+    ViewEnvironment contrast;
+    contrast.increaseContrast = true;
+    const double before = row.detail()->style().inkOpacity;
+    row.setEnvironment(contrast);
+    EXPECT_EQ(row.detail()->style().inkOpacity, row.valueText()->style().inkOpacity);
+    EXPECT_NE(row.detail()->style().inkOpacity, before);
+}
+
+// The small heading above a box is a heading to a screen reader, named by
+// its text.
+TEST(SettingsKit, AGroupLabelIsAHeading) {
+    testing::ensureApplication();
+    SettingsGroupLabel label("Show Quillotte as");
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label.text());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::Heading);
+    EXPECT_EQ(read->text(QAccessible::Name), "Show Quillotte as");
 }
 
 } // namespace

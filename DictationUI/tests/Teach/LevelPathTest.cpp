@@ -245,10 +245,10 @@ TEST(TeachPath, BandsAreHeadingsAndEveryCurrentLevelHasItsGuide) {
     ASSERT_EQ(path.bands().size(), 3u);
     QWidget* band = path.bands()[1];
     EXPECT_EQ(band->accessibleName().toStdString(), *list[5].bandTitle);
-    EXPECT_EQ(band->accessibleDescription(), "heading");
     EXPECT_EQ(band->geometry().bottom() + 1, static_cast<int>(path.rowTop(5)));
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(band);
     ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::Heading);
     EXPECT_EQ(read->text(QAccessible::Name).toStdString(), *list[5].bandTitle);
 
     ASSERT_EQ(path.guides().size(), 2u);

@@ -93,7 +93,9 @@ TEST(TeachInvitationCard, TheLineFollowsTheDeviceAndTheButtonsForward) {
     EXPECT_EQ(computer.notNowButton()->objectName(), "voice.teach.notNow");
     const auto* title = computer.findChild<QWidget*>("invitationTitle");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->accessibleDescription(), "heading") << "read as a heading like every other title";
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(title));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::Heading) << "read as a heading like every other title";
     computer.startButton()->click();
     computer.notNowButton()->click();
     EXPECT_EQ(starts, 1);

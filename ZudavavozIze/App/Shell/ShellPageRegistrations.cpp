@@ -1,4 +1,5 @@
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/HomePageServices.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
@@ -23,7 +24,12 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
         return HomePage::make(services);
     });
     const RulesPages::Services rules{environment.store().personalizationStore(), [formatting] { return formatting; },
-                                     &environment.settings(), environment.services().main};
+                                     &environment.settings(), environment.services().main,
+                                     [&environment] {
+                                         return EngineRegistry::missingCleanupModel(environment.settings(),
+                                                                                    environment.cleanupServices())
+                                             .has_value();
+                                     }};
     registry.add(MainWindowItem::kinds, [rules] { return RulesPages::makeKindsPage(rules); });
     registry.add(MainWindowItem::rules, [rules] { return RulesPages::makeRulesPage(rules); });
     registry.add(MainWindowItem::history,

@@ -3,6 +3,7 @@
 #include "ZudavavozIze/Rules/RulesPages.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Formatting/AppFormattingCenter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -54,6 +55,44 @@ TEST_F(RulesPageHeader, FollowsTheNextDictationsKindChosenElsewhere) {
     EXPECT_EQ(shown(*page, "Normal rules"), normal - 1);
     center.setNextDictationTone(std::nullopt);
     EXPECT_EQ(shown(*page, "Normal rules"), normal);
+}
+
+// The note that the page's rules are not read is true of the engine that
+// cleans up: the rules chosen, or the rules standing in for a clean-up model
+// that is not in place; a model in place reads them.
+TEST_F(RulesPageHeader, TheNotReadNoteSaysWhetherTheRulesAreRead) {
+    quillotte::testing::ensureApplication();
+    struct Case {
+        const char* name;
+        const char* engine;
+        bool modelMissing;
+        bool noteShown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"modelInPlace",       "apple.on-device",     false, false},
+        {"modelMissing",       "apple.on-device",     true,  true},
+        {"privateCloudMissing","apple.private-cloud", true,  true},
+        {"rulesChosen",        "rule-based",          false, true},
+    };
+    // clang-format on
+    const QString note =
+        QString::fromUtf8(RulesStrings::notReadNote.data(), qsizetype(RulesStrings::notReadNote.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.cleanupEngineIdentifier = std::string(c.engine);
+        RulesPages::Services services;
+        services.store = store;
+        services.settings = &settings;
+        services.main = &scheduler.main();
+        services.cleanupModelIsMissing = [&c] { return c.modelMissing; };
+        std::unique_ptr<QWidget> page(RulesPages::makeRulesPage(services));
+        page->resize(900, 700);
+        page->show();
+        scheduler.runUntilIdle();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(*page, note), c.noteShown ? 1 : 0);
+    }
 }
 
 } // namespace

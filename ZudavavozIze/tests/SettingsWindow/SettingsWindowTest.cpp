@@ -56,7 +56,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -351,7 +350,10 @@ TEST_F(SettingsWindowTest, AChosenTextSizeRescalesTheOpenPane) {
     settings.textSize = TextSizePreference::large;
     EXPECT_EQ(footers.front()->text()->style().size, 15);
     EXPECT_EQ(title->style().size, titleSize);
-    EXPECT_EQ(title->accessibleDescription(), "heading");
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(title);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::Heading);
+    EXPECT_EQ(read->text(QAccessible::Name), title->text());
     w->close();
 }
 
@@ -478,23 +480,24 @@ TEST_F(SettingsWindowTest, ClickingARowsTextChoosesHowQuillotteIsShown) {
     pane.resize(640, 2400);
     pane.show();
     settle();
-    auto* window = pane.findChild<QRadioButton*>(QString::fromLatin1(caseName(AppPresentationMode::dockWindow).data()));
-    auto* panel =
-        pane.findChild<QRadioButton*>(QString::fromLatin1(caseName(AppPresentationMode::menuBarPanel).data()));
+    auto* window = dynamic_cast<SettingsRadioRow*>(
+        pane.findChild<QWidget*>(QString::fromLatin1(caseName(AppPresentationMode::dockWindow).data())));
+    auto* panel = dynamic_cast<SettingsRadioRow*>(
+        pane.findChild<QWidget*>(QString::fromLatin1(caseName(AppPresentationMode::menuBarPanel).data())));
     ASSERT_TRUE(window && panel);
     TextBlock* title = nullptr;
-    for (auto* widget : window->parentWidget()->findChildren<QWidget*>())
+    for (auto* widget : window->findChildren<QWidget*>())
         if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "Taskbar entry with a window")
             title = block;
     ASSERT_TRUE(title);
     sendLeftButton(title, QEvent::MouseButtonPress);
     sendLeftButton(title, QEvent::MouseButtonRelease);
     EXPECT_EQ(settings.presentationMode.get(), AppPresentationMode::dockWindow);
-    EXPECT_TRUE(window->isChecked());
-    EXPECT_FALSE(panel->isChecked()) << "one choice ticked";
+    EXPECT_TRUE(window->isSelected());
+    EXPECT_FALSE(panel->isSelected()) << "one choice ticked";
     settings.presentationMode = AppPresentationMode::menuBarPanel;
-    EXPECT_TRUE(panel->isChecked()) << "a change made elsewhere is shown";
-    EXPECT_FALSE(window->isChecked());
+    EXPECT_TRUE(panel->isSelected()) << "a change made elsewhere is shown";
+    EXPECT_FALSE(window->isSelected());
 }
 
 // The tray-icon switch stands 26 points in under the taskbar row it belongs
@@ -508,7 +511,8 @@ TEST_F(SettingsWindowTest, TheKeepIconSwitchIsIndentedUnderItsRowAndFollowsTheSt
     pane.resize(640, 2400);
     pane.show();
     settle();
-    auto* window = pane.findChild<QRadioButton*>(QString::fromLatin1(caseName(AppPresentationMode::dockWindow).data()));
+    auto* window = dynamic_cast<SettingsRadioRow*>(
+        pane.findChild<QWidget*>(QString::fromLatin1(caseName(AppPresentationMode::dockWindow).data())));
     auto* keep = pane.findChild<QCheckBox*>("keepsTrayIcon");
     ASSERT_TRUE(window && keep);
     auto* keepRow = dynamic_cast<SettingsSwitchRow*>(keep->parentWidget());
@@ -518,7 +522,7 @@ TEST_F(SettingsWindowTest, TheKeepIconSwitchIsIndentedUnderItsRowAndFollowsTheSt
         if (auto* block = dynamic_cast<TextBlock*>(widget); block && block->text() == "Also keep the tray icon")
             keepTitle = block;
     ASSERT_TRUE(keepTitle);
-    const int radioLeft = window->mapTo(&pane, QPoint(0, 0)).x();
+    const int radioLeft = window->symbol()->mapTo(&pane, QPoint(0, 0)).x();
     const int titleLeft = keepTitle->mapTo(&pane, QPoint(0, 0)).x();
     EXPECT_EQ(titleLeft - radioLeft, 26);
 
