@@ -6,6 +6,7 @@
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
+#include "DictationCore/Text/Folding.h"
 #include "DictationCore/Text/Words/WordDiff.h"
 #include "DictationUI/History/HistorySplitView.h"
 #include "Platform/Pasteboard/Pasteboard.h"
@@ -32,11 +33,6 @@ std::string millisecondsText(std::int64_t value) {
 }
 
 std::string secondsText(std::int64_t milliseconds) { return fmt::format("{:.1f} s", double(milliseconds) / 1000.0); }
-
-std::string capitalisedFirst(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
-    return text;
-}
 
 std::string kindName(const DictationRecord& record) {
     const auto kind = appCategoryFromStoredRawValue(record.appCategory);
@@ -176,7 +172,7 @@ HistoryDetailState HistoryPage::detailStateOf(const HistoryViewModel& model, con
                               : EngineDisplayNames::cleanupEngineName(record.cleanupEngineIdentifier)},
         {"App", app},
         {"Kind", kindName(record)},
-        {"Inserted by", orNotRecorded(capitalisedFirst(record.insertionStrategy))},
+        {"Inserted by", orNotRecorded(uppercasingFirstCharacter(record.insertionStrategy))},
     };
     const bool toPasswordField = record.rejectionReason == SessionHistoryRecorder::passwordFieldMark;
     if (toPasswordField) d.aboutRows.emplace_back("Went to", "A password field; its text is not kept");
