@@ -67,7 +67,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && services.main) spawnDetached(*services.main, model->load());
+        if (event->type() == QEvent::Show && services.main && services.loadsWhenShown)
+            spawnDetached(*services.main, model->load());
         return QObject::eventFilter(watched, event);
     }
 };
@@ -229,6 +230,12 @@ std::shared_ptr<HistoryViewModel> HistoryPage::modelOf(QWidget* page) {
     if (!page) return nullptr;
     auto* binding = dynamic_cast<PageBinding*>(page->findChild<QObject*>(bindingName, Qt::FindDirectChildrenOnly));
     return binding ? binding->model : nullptr;
+}
+
+Task<void> HistoryPage::load(QWidget* page) {
+    std::shared_ptr<HistoryViewModel> model = modelOf(page);
+    if (!model) co_return;
+    co_await model->load();
 }
 
 QWidget* HistoryPage::make(Services services) {
