@@ -312,8 +312,8 @@ QWidget* HistoryPage::make(Services services) {
         auto* page = qobject_cast<QWidget*>(b->parent());
         std::weak_ptr<HistoryViewModel> weak = b->model;
         b->services.presentExport(allCases<HistoryExportFormat>()[index], page ? page->window() : nullptr,
-                                  [weak](bool built) {
-                                      if (auto model = weak.lock(); model && !built)
+                                  [weak](bool written) {
+                                      if (auto model = weak.lock(); model && !written)
                                           model->message.set("The export could not be written.");
                                   });
     };

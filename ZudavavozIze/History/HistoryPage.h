@@ -41,9 +41,10 @@ struct Services {
     // The trigger's name, for the first-run page.
     std::function<std::string()> triggerName;
     // Asks where to save the export and writes it there, modal to `window`;
-    // `built` is told false when the store could not make the export. None
+    // `written` is told false when the store could not make the export or the
+    // file could not be written, which the page then tells the user. None
     // without a store.
-    std::function<void(HistoryExportFormat format, QWidget* window, std::function<void(bool built)> done)>
+    std::function<void(HistoryExportFormat format, QWidget* window, std::function<void(bool written)> done)>
         presentExport;
     // Calls back on the main executor after each change of the stored
     // dictations, for as long as the subscription is kept. None: the page

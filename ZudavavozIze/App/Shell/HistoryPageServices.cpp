@@ -51,11 +51,12 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     s.triggerName = [settings] { return TriggerKeyName::of(settings->triggerDescriptor()); };
     if (auto store = environment.store().historyStore()) {
         MainExecutor* main = services.main;
+        // A failure reaches the user as the page's own "Something went wrong".
         s.presentExport = [store, main](HistoryExportFormat format, QWidget* window, std::function<void(bool)> done) {
-            HistoryExportPanel::presentExportPanel(store, format, window, *main,
-                                                   [done](const HistoryExportPanel::ExportOutcome& outcome) {
-                                                       done(outcome.kind != HistoryExportPanel::ExportOutcome::Kind::notBuilt);
-                                                   });
+            HistoryExportPanel::presentExportPanel(
+                store, format, window, *main,
+                [done](const HistoryExportPanel::ExportOutcome& outcome) { done(!HistoryExportPanel::failed(outcome)); },
+                HistoryExportPanel::WriteFailure::toldByCaller);
         };
     }
     return s;
