@@ -3,6 +3,7 @@
 #include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/TeachColors.h"
@@ -28,6 +29,15 @@ LevelTileView::LevelTileView(std::int64_t number, TileState state, std::vector<L
     : QWidget(parent), number_(number), state_(state), strokes_(std::move(strokes)), size_(size), radius_(radius) {
     setObjectName(QStringLiteral("teach.level.%1").arg(number_));
     setAccessibleName(QString::fromStdString(accessibilityLabel(number_, state_, strokes_)));
+    setFixedSize(sizeHint());
+}
+
+LevelTileView::LevelTileView(Decorative, std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes,
+                             QSizeF size, double radius, QWidget* parent)
+    : QWidget(parent), number_(number), state_(state), strokes_(std::move(strokes)), size_(size), radius_(radius) {
+    // Before anything names it: the interface is made once.
+    hideFromAccessibility(*this);
+    setObjectName(QStringLiteral("teach.level.%1").arg(number_));
     setFixedSize(sizeHint());
 }
 

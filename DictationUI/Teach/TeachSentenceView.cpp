@@ -51,7 +51,8 @@ TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std:
     column->setSpacing(16);
     strip_ = new TakeStripView(stripOf(*session_), EditorialColors::color(ColorToken::brandGraphic), this);
     column->addWidget(strip_);
-    eyebrowText_ = new TextBlock(QString::fromStdString(eyebrow_), TeachLayout::twoLineEyebrowStyle(environment_), this);
+    eyebrowText_ =
+        new TextBlock(QString::fromStdString(eyebrow_), TeachLayout::twoLineEyebrowStyle(environment_), this);
     column->addWidget(eyebrowText_);
     TextStyle sentence = EditorialStyles::system(28);
     sentence.lineSpacing = 12;

@@ -97,8 +97,8 @@ void HistoryWindowController::show(double readingScale) {
         };
         if (pages_.main)
             spawnDetached(*pages_.main, readOnOpening(view_->page(HistoryWindowSection::history),
-                                                      view_->page(HistoryWindowSection::insights),
-                                                      pages_.loadHistory, pages_.loadInsightsOnce));
+                                                      view_->page(HistoryWindowSection::insights), pages_.loadHistory,
+                                                      pages_.loadInsightsOnce));
     }
     if (!window_->isVisible()) {
         window_->show();

@@ -82,7 +82,8 @@ TEST(TeachSentenceView, FollowsTheSessionWhileATakeRecords) {
 TEST(TeachSentenceView, ALongEyebrowWrapsOntoASecondLine) {
     testing::ensureApplication();
     std::vector<VoiceSentence> sentences;
-    for (int i = 0; i < 5; ++i) sentences.push_back({"s" + std::to_string(i), "A sentence to read.", {}, {}, {}, false});
+    for (int i = 0; i < 5; ++i)
+        sentences.push_back({"s" + std::to_string(i), "A sentence to read.", {}, {}, {}, false});
     auto session = std::make_shared<TeachSession>(sentences, 0, false);
     const QString eyebrow = QStringLiteral("Level 12 \u00B7 Sounds that travel far \u00B7 Sentence 3 of 5");
     TeachSentenceView view(session, eyebrow.toStdString(), nullptr, nullptr);

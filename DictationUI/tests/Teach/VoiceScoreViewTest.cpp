@@ -140,6 +140,20 @@ TEST(VoiceScoreView, TheCodeIsTwelvePointsMonospaced) {
     EXPECT_EQ(font.styleHint(), QFont::Monospace);
 }
 
+// The share card's preview is a picture of what the screen reads beside it.
+TEST(VoiceScoreView, TheCardPreviewIsNoElement) {
+    testing::ensureApplication();
+    VoiceScoreView view({31, 12, 48, 6, ""}, "Ada", false, {});
+    view.resize(600, 900);
+    view.show();
+    QApplication::processEvents();
+    QWidget* preview = view.findChild<QWidget*>(QStringLiteral("voice.score.cardPreview"));
+    ASSERT_TRUE(preview);
+    const std::vector<QObject*> elements = testing::accessibleElements(&view);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), preview), 0);
+    EXPECT_FALSE(elements.empty());
+}
+
 // The code can be selected and copied by hand, not only by the copy button.
 TEST(VoiceScoreView, TheCodeCanBeSelectedAndCopied) {
     testing::ensureApplication();

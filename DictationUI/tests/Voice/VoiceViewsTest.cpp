@@ -23,6 +23,7 @@
 #include "DictationUI/Voice/VoicePageAnatomy.h"
 #include "DictationUI/Voice/VoiceSessionButtons.h"
 #include "DictationUI/Voice/VoiceSplitView.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -35,6 +36,8 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cctype>
 #include <filesystem>
@@ -111,8 +114,16 @@ TEST(VoicePageAnatomy, AChapterRowIsReadAsOneElementAndTheFrontTileNotAtAll) {
     VoiceFrontView::Content content;
     content.level = 12;
     content.answeredSentences = 3;
-    const VoiceFrontView front(content);
+    VoiceFrontView front(content);
     EXPECT_TRUE(front.tile()->accessibleName().isEmpty());
+    // Neither the tile nor the guide beside the short set is met at all.
+    front.resize(900, 900);
+    front.show();
+    QApplication::processEvents();
+    const std::vector<QObject*> elements = testing::accessibleElements(&front);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), front.tile()), 0);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), front.guide()), 0);
+    EXPECT_FALSE(elements.empty()) << "the front's texts are still read";
 }
 
 TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
@@ -501,6 +512,12 @@ TEST(CarouselDots, TheShownCardsDotIsDarkerThanTheOthers) {
     EXPECT_NEAR(alphaAt(1), 0.7 * 255, 3);
     for (int other : {0, 2, 3}) EXPECT_NEAR(alphaAt(other), 0.2 * 255, 3) << other;
     EXPECT_EQ(qAlpha(drawn.pixel(7, 3)), 0) << "the dots stand apart";
+    QWidget holder;
+    auto* held = new CarouselDots(4, 1, &holder);
+    holder.show();
+    QApplication::processEvents();
+    const std::vector<QObject*> elements = testing::accessibleElements(&holder);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), held), 0) << "the dots are read";
 }
 
 } // namespace

@@ -55,7 +55,9 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
         s.presentExport = [store, main](HistoryExportFormat format, QWidget* window, std::function<void(bool)> done) {
             HistoryExportPanel::presentExportPanel(
                 store, format, window, *main,
-                [done](const HistoryExportPanel::ExportOutcome& outcome) { done(!HistoryExportPanel::failed(outcome)); },
+                [done](const HistoryExportPanel::ExportOutcome& outcome) {
+                    done(!HistoryExportPanel::failed(outcome));
+                },
                 HistoryExportPanel::WriteFailure::toldByCaller);
         };
     }

@@ -45,12 +45,15 @@ protected:
 
 TEST_F(HistoryWindowControllerTest, OneWindowCountedWhileOpenWhoseInsightsAreReadAgainOnEverySwitch) {
     int historyPages = 0, insightsPages = 0, reloads = 0;
-    HistoryWindowController controller({[&] { ++historyPages; return new QLabel("history"); },
-                                        [&] { ++insightsPages; return new QLabel("insights"); },
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        [&](QWidget* page) { reloads += page != nullptr; }});
+    HistoryWindowController controller({[&] {
+                                            ++historyPages;
+                                            return new QLabel("history");
+                                        },
+                                        [&] {
+                                            ++insightsPages;
+                                            return new QLabel("insights");
+                                        },
+                                        nullptr, nullptr, nullptr, [&](QWidget* page) { reloads += page != nullptr; }});
     controller.show(1.25);
     ASSERT_TRUE(controller.isVisible());
     EXPECT_EQ(controller.window()->windowTitle(), "History");
@@ -148,7 +151,9 @@ TEST_F(HistoryWindowControllerTest, AWindowOpenedAgainStartsWithAFreshSearchSele
     pages.main = &scheduler.main();
     pages.loadHistory = [](QWidget* page) { return HistoryPage::load(page); };
     HistoryWindowController controller(std::move(pages));
-    const auto modelShown = [&] { return HistoryPage::modelOf(controller.view()->page(HistoryWindowSection::history)); };
+    const auto modelShown = [&] {
+        return HistoryPage::modelOf(controller.view()->page(HistoryWindowSection::history));
+    };
 
     controller.show(1.0);
     scheduler.runUntilIdle();

@@ -139,8 +139,7 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     // History, left open through a dictation.
     ASSERT_TRUE(eventually([&] { return tree.press(inMain("History")); }));
     ASSERT_TRUE(app->waitForLog("main window page history")) << app->log();
-    ASSERT_TRUE(eventually([&] { return tree.has(inMain("8 dictations")); }))
-        << ::testing::PrintToString(tree.names());
+    ASSERT_TRUE(eventually([&] { return tree.has(inMain("8 dictations")); })) << ::testing::PrintToString(tree.names());
     ASSERT_TRUE(dictate()) << app->log();
     EXPECT_TRUE(eventually([&] { return tree.has(inMain("9 dictations")); }))
         << "the History page left open missed the dictation: " << ::testing::PrintToString(tree.names());
