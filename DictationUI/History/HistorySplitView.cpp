@@ -81,8 +81,9 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    // The column's heading and its count line, read as one heading.
-    columnHeading_ = new AccessibleGroup(QAccessible::Heading);
+    // The column's heading, then its count line read on its own: the count
+    // is no part of the heading.
+    columnHeading_ = new QWidget;
     columnHeading_->setObjectName("historyColumnHeading");
     auto* headingLayout = new QVBoxLayout(columnHeading_);
     headingLayout->setContentsMargins(20, 8, 20, 8);
@@ -191,7 +192,6 @@ void HistorySplitView::setState(HistorySplitState state) {
     firstRunText_->detailText()->setText(qs(state_.firstRunDetail));
     // The count's digits roll up as it changes, whichever way it went.
     countLine_->setText(qs(state_.countLine), TextBlock::Change::numericRoll);
-    columnHeading_->setAccessibleName(QStringLiteral("History, History, ") + qs(state_.countLine));
     search_->setQuery(state_.query);
     list_->setState(state_.list);
     noMatch_->titleText()->setText(qs(state_.noMatchTitle));

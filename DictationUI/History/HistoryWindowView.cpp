@@ -52,7 +52,9 @@ HistoryWindowView::HistoryWindowView(Pages pages, bool showsSectionPicker, QWidg
     layout->addWidget(stack_, 1);
     QObject::connect(picker_, &QButtonGroup::idClicked, this,
                      [this](int id) { setSection(static_cast<HistoryWindowSection>(id)); });
-    ensurePage(section_);
+    // Both pages, with their models, live as long as this content.
+    for (HistoryWindowSection section : allCases<HistoryWindowSection>()) ensurePage(section);
+    stack_->setCurrentWidget(page(section_));
     setWindowTitle(QString::fromLatin1(sectionTitle(section_)));
     change_ = new AnimatedValue(1, this);
     connect(change_, &AnimatedValue::changed, this, [this] { drawChange(); });

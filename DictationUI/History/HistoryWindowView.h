@@ -35,8 +35,8 @@ struct RawValueTable<HistoryWindowSection> : CaseNameRawValues<HistoryWindowSect
 const char* sectionTitle(HistoryWindowSection section);
 
 // The content of the history window: a two-segment picker above the page of
-// the chosen section, the history page or the insights page, each made once
-// by its factory the first time it is shown. A change of section fades the
+// the chosen section, the history page or the insights page, both made by
+// their factories with the content and kept for its life. A change of section fades the
 // old page out while the new one fades in rising 6 points into its place (a
 // plain fade under Reduce Motion). Main thread.
 class HistoryWindowView final : public QWidget, public EnvironmentAware {

@@ -10,6 +10,7 @@
 #include "DictationUI/Insights/AppUsageListView.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -181,9 +182,10 @@ class SymbolMark final : public QWidget {
 public:
     SymbolMark(std::string symbol, double pointSize, const ViewEnvironment& environment)
         : symbol_(std::move(symbol)), environment_(environment) {
+        // The label beside it is read; the symbol only illustrates it.
+        hideFromAccessibility(*this);
         setObjectName(q("symbol:" + symbol_));
         setFixedSize(SymbolImage::sizeFor(pointSize).toSize());
-        setAccessibleName({});
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include "DictationUI/Kinds/KindMarkFade.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 
 #include <QPainter>
@@ -14,8 +15,9 @@ namespace quillotte {
 
 KindMarkView::KindMarkView(KindMarkKind kind, double size, DynamicColor tint, QWidget* parent)
     : QWidget(parent), kind_(std::move(kind)), size_(size), tint_(tint), fade_(new AnimatedValue(1, this)) {
+    // The control around the mark carries the kind's name.
+    hideFromAccessibility(*this);
     setFixedSize(static_cast<int>(std::ceil(size)), static_cast<int>(std::ceil(size)));
-    setAccessibleName(QString());
     setFocusPolicy(Qt::NoFocus);
     QObject::connect(fade_, &AnimatedValue::changed, this, [this] { update(); });
 }

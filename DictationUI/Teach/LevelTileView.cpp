@@ -32,6 +32,15 @@ LevelTileView::LevelTileView(std::int64_t number, TileState state, std::vector<L
     setFixedSize(sizeHint());
 }
 
+LevelTileView::LevelTileView(Decorative, std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes,
+                             QSizeF size, double radius, QWidget* parent)
+    : QWidget(parent), number_(number), state_(state), strokes_(std::move(strokes)), size_(size), radius_(radius) {
+    // Before anything names it: the interface is made once.
+    hideFromAccessibility(*this);
+    setObjectName(QStringLiteral("teach.level.%1").arg(number_));
+    setFixedSize(sizeHint());
+}
+
 void LevelTileView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     update();

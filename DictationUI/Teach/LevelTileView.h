@@ -29,6 +29,11 @@ class LevelTileView final : public QWidget, public EnvironmentAware {
 public:
     LevelTileView(std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes, QSizeF size,
                   double radius, QWidget* parent = nullptr);
+    // A tile that only illustrates: no element of what assistive
+    // technologies read.
+    struct Decorative {};
+    LevelTileView(Decorative, std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes, QSizeF size,
+                  double radius, QWidget* parent = nullptr);
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 

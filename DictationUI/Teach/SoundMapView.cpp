@@ -8,6 +8,7 @@
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
@@ -321,9 +322,10 @@ QWidget* SoundMapView::actionRow(const std::string& title, const std::string& de
     row->addSpacer(-16, 0);
     std::string label = title + ", " + detail;
     if (done) {
+        // The row's label says it is done.
         auto* mark = new DoneMark(q(doneText), EditorialStyles::rowTitle(environment_), environment_, nullptr);
+        hideFromAccessibility(*mark);
         mark->setObjectName(QStringLiteral("teach.map.done"));
-        mark->setAccessibleName(QString());
         FirstBaselineRow::Item markItem;
         markItem.widget = mark;
         markItem.fixedWidth = true;

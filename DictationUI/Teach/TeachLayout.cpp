@@ -68,6 +68,12 @@ TextBlock* heading(const std::string& content, const TextStyle& style, QWidget* 
 
 TextStyle eyebrowStyle(const ViewEnvironment& environment) { return EditorialStyles::label(environment); }
 
+TextStyle twoLineEyebrowStyle(const ViewEnvironment& environment) {
+    TextStyle style = EditorialStyles::label(environment);
+    style.lineLimit = 2;
+    return style;
+}
+
 TextStyle readingStyle(const ViewEnvironment& environment) { return EditorialStyles::readingText(environment); }
 
 TextBlock* EnvironmentStyles::add(TextBlock* block, Style style, const ViewEnvironment& environment) {

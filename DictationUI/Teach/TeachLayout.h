@@ -36,6 +36,9 @@ QWidget* capped(QWidget* content, int maximumWidth, QWidget* parent);
 // The styles of the voice screens as made from an environment, for
 // EnvironmentStyles.
 TextStyle eyebrowStyle(const ViewEnvironment& environment);
+// The eyebrow style wrapping onto a second line before it shrinks or
+// truncates, for the screens whose eyebrow may run long.
+TextStyle twoLineEyebrowStyle(const ViewEnvironment& environment);
 TextStyle readingStyle(const ViewEnvironment& environment);
 
 // Texts whose styles are made from the view environment: made again from

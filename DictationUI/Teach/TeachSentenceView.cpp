@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TakeStripView.h"
+#include "DictationUI/Teach/TeachLayout.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -50,7 +51,8 @@ TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std:
     column->setSpacing(16);
     strip_ = new TakeStripView(stripOf(*session_), EditorialColors::color(ColorToken::brandGraphic), this);
     column->addWidget(strip_);
-    eyebrowText_ = new TextBlock(QString::fromStdString(eyebrow_), EditorialStyles::label(environment_), this);
+    eyebrowText_ =
+        new TextBlock(QString::fromStdString(eyebrow_), TeachLayout::twoLineEyebrowStyle(environment_), this);
     column->addWidget(eyebrowText_);
     TextStyle sentence = EditorialStyles::system(28);
     sentence.lineSpacing = 12;
@@ -81,7 +83,7 @@ TeachSentenceView::~TeachSentenceView() = default;
 
 void TeachSentenceView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
-    eyebrowText_->setStyle(EditorialStyles::label(environment_));
+    eyebrowText_->setStyle(TeachLayout::twoLineEyebrowStyle(environment_));
 }
 
 QString TeachSentenceView::sentenceText() const { return sentence_->text(); }

@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -43,7 +44,7 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
     const ViewEnvironment environment;
     QVBoxLayout* stack = L::column(this, 16);
     stack->addWidget(
-        styles_.add(L::text(TeachStrings::text(Key::preflightEyebrow), {}, this), L::eyebrowStyle, environment));
+        styles_.add(L::text(TeachStrings::text(Key::preflightEyebrow), {}, this), L::twoLineEyebrowStyle, environment));
     stack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::preflightTitle), {}, this),
                                  EditorialStyles::pageTitle, environment));
 
@@ -54,8 +55,8 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
         auto* row = new QWidget(lines);
         QHBoxLayout* h = L::row(row, 12);
         auto* symbol = new QLabel(row);
+        hideFromAccessibility(*symbol);
         symbol->setFixedWidth(22);
-        symbol->setAccessibleName({});
         symbols_.push_back(symbol);
         h->addWidget(symbol, 0, Qt::AlignTop);
         h->addWidget(styles_.add(L::text(texts[i], {}, row), L::readingStyle, environment), 1);

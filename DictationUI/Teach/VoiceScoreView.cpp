@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Share/ShareCardContent.h"
@@ -30,6 +31,9 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 class CardPreview final : public QWidget, public EnvironmentAware {
 public:
     explicit CardPreview(QWidget* parent) : QWidget(parent) {
+        // A picture of the facts the screen reads out beside it.
+        hideFromAccessibility(*this);
+        setObjectName(QStringLiteral("voice.score.cardPreview"));
         const int side = static_cast<int>(std::round(ShareCardRenderer::side * VoiceScoreScreen::cardScale));
         setFixedSize(side, side);
     }

@@ -11,6 +11,8 @@ namespace quillotte {
 
 CarouselDots::CarouselDots(int count, int shown, QWidget* parent)
     : QWidget(parent), count_(std::max(count, 0)), shown_(shown) {
+    // The cards say which one is shown.
+    hideFromAccessibility(*this);
     setObjectName("carouselDots");
     hideFromAccessibility(*this);
     setFixedSize(sizeHint());

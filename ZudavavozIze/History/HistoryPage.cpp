@@ -6,6 +6,7 @@
 #include "DictationCore/Concurrency/Subscription.h"
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
+#include "DictationCore/Text/Folding.h"
 #include "DictationCore/Text/Words/WordDiff.h"
 #include "DictationUI/History/HistorySplitView.h"
 #include "Platform/Pasteboard/Pasteboard.h"
@@ -32,11 +33,6 @@ std::string millisecondsText(std::int64_t value) {
 }
 
 std::string secondsText(std::int64_t milliseconds) { return fmt::format("{:.1f} s", double(milliseconds) / 1000.0); }
-
-std::string capitalisedFirst(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
-    return text;
-}
 
 std::string kindName(const DictationRecord& record) {
     const auto kind = appCategoryFromStoredRawValue(record.appCategory);
@@ -71,7 +67,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && services.main) spawnDetached(*services.main, model->load());
+        if (event->type() == QEvent::Show && services.main && services.loadsWhenShown)
+            spawnDetached(*services.main, model->load());
         return QObject::eventFilter(watched, event);
     }
 };
@@ -176,7 +173,7 @@ HistoryDetailState HistoryPage::detailStateOf(const HistoryViewModel& model, con
                               : EngineDisplayNames::cleanupEngineName(record.cleanupEngineIdentifier)},
         {"App", app},
         {"Kind", kindName(record)},
-        {"Inserted by", orNotRecorded(capitalisedFirst(record.insertionStrategy))},
+        {"Inserted by", orNotRecorded(uppercasingFirstCharacter(record.insertionStrategy))},
     };
     const bool toPasswordField = record.rejectionReason == SessionHistoryRecorder::passwordFieldMark;
     if (toPasswordField) d.aboutRows.emplace_back("Went to", "A password field; its text is not kept");
@@ -233,6 +230,12 @@ std::shared_ptr<HistoryViewModel> HistoryPage::modelOf(QWidget* page) {
     if (!page) return nullptr;
     auto* binding = dynamic_cast<PageBinding*>(page->findChild<QObject*>(bindingName, Qt::FindDirectChildrenOnly));
     return binding ? binding->model : nullptr;
+}
+
+Task<void> HistoryPage::load(QWidget* page) {
+    std::shared_ptr<HistoryViewModel> model = modelOf(page);
+    if (!model) co_return;
+    co_await model->load();
 }
 
 QWidget* HistoryPage::make(Services services) {
@@ -309,8 +312,8 @@ QWidget* HistoryPage::make(Services services) {
         auto* page = qobject_cast<QWidget*>(b->parent());
         std::weak_ptr<HistoryViewModel> weak = b->model;
         b->services.presentExport(allCases<HistoryExportFormat>()[index], page ? page->window() : nullptr,
-                                  [weak](bool built) {
-                                      if (auto model = weak.lock(); model && !built)
+                                  [weak](bool written) {
+                                      if (auto model = weak.lock(); model && !written)
                                           model->message.set("The export could not be written.");
                                   });
     };

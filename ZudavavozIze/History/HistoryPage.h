@@ -23,7 +23,7 @@ class HistorySplitView;
 
 // The History page, in the main window and in the history window: the
 // split view over a history model of its own, which loads each time the page
-// comes on screen and, while it is on screen, after each change of the
+// comes on screen (unless its host reads it) and, while it is on screen, after each change of the
 // stored dictations. The view follows every change of the model (one redraw
 // per turn of the main loop); its actions go back to the model. Main thread.
 namespace HistoryPage {
@@ -41,20 +41,26 @@ struct Services {
     // The trigger's name, for the first-run page.
     std::function<std::string()> triggerName;
     // Asks where to save the export and writes it there, modal to `window`;
-    // `built` is told false when the store could not make the export. None
+    // `written` is told false when the store could not make the export or the
+    // file could not be written, which the page then tells the user. None
     // without a store.
-    std::function<void(HistoryExportFormat format, QWidget* window, std::function<void(bool built)> done)>
+    std::function<void(HistoryExportFormat format, QWidget* window, std::function<void(bool written)> done)>
         presentExport;
     // Calls back on the main executor after each change of the stored
     // dictations, for as long as the subscription is kept. None: the page
     // reads only when it comes on screen.
     std::function<Subscription(std::function<void()>)> followHistory;
+    // False where the host reads the history itself when the page comes on
+    // screen (the history window, which orders its reads).
+    bool loadsWhenShown = true;
 };
 
 // The page (a HistorySplitView), owning its model.
 QWidget* make(Services services);
 // The model behind a page make() built; null for any other widget.
 std::shared_ptr<HistoryViewModel> modelOf(QWidget* page);
+// Reads the history of a page make() built; ends when the read has.
+Task<void> load(QWidget* page);
 
 // What the page shows of the model.
 HistorySplitState stateOf(const HistoryViewModel& model, const Services& services,

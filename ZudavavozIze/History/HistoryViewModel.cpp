@@ -5,6 +5,7 @@
 #include "DictationCore/Apps/AppCatalog.h"
 #include "DictationCore/Cleanup/AppCategory.h"
 #include "DictationCore/Text/Graphemes.h"
+#include "DictationCore/Text/Normalization.h"
 #include "DictationCore/Text/Words/WordTokenizer.h"
 
 #include <fmt/format.h>
@@ -166,7 +167,7 @@ Task<void> HistoryViewModel::saveFix() {
     const std::string draft = fixDraft.get();
     isEditingFix.set(false);
     keptDraftFor_.reset();
-    if (draft == HistoryGrouping::shownText(*record)) {
+    if (canonicallyEqual(draft, HistoryGrouping::shownText(*record))) {
         fixDraft.set(std::string());
         co_return;
     }

@@ -3,9 +3,11 @@
 #include "ZudavavozIze/Activation/ApplicationActivation.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 
+#include "DictationCore/Concurrency/Spawn.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -28,6 +30,15 @@ private:
     HistoryWindowController& controller_;
 };
 
+// The history first, then the insights: the opening's reads, in order. A
+// content that went meanwhile ends them quietly.
+Task<void> readOnOpening(QPointer<QWidget> history, QPointer<QWidget> insights,
+                         std::function<Task<void>(QWidget*)> loadHistory,
+                         std::function<Task<void>(QWidget*)> loadInsightsOnce) {
+    if (history && loadHistory) co_await loadHistory(history.data());
+    if (history && insights && loadInsightsOnce) co_await loadInsightsOnce(insights.data());
+}
+
 } // namespace
 
 HistoryWindowController::HistoryWindowController(Pages pages) : pages_(std::move(pages)) {}
@@ -36,25 +47,34 @@ HistoryWindowController::~HistoryWindowController() { delete window_; }
 
 bool HistoryWindowController::isVisible() const { return window_ && window_->isVisible(); }
 
+void HistoryWindowController::makeContent() {
+    view_ = new HistoryWindowView({pages_.history, pages_.insights});
+    window_->layout()->addWidget(view_);
+}
+
+void HistoryWindowController::dropContent() {
+    if (!view_) return;
+    // Closing may come from inside the content: it goes once the event is over.
+    view_->hide();
+    view_->setParent(nullptr);
+    view_->deleteLater();
+    view_ = nullptr;
+}
+
 void HistoryWindowController::show(double readingScale) {
     if (!window_) {
         auto* window = new HistoryWindow(*this);
         window->setObjectName("historyWindow");
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view_ = new HistoryWindowView({pages_.history, pages_.insights});
-        layout->addWidget(view_);
-        view_->onSectionChange = [this](HistoryWindowSection section) {
-            if (window_) window_->setWindowTitle(QString::fromLatin1(sectionTitle(section)));
-            if (section == HistoryWindowSection::insights && pages_.reloadInsights)
-                pages_.reloadInsights(view_->page(section));
-        };
         window->setWindowTitle(QStringLiteral("History"));
         QRect frame(0, 0, defaultWidth, defaultHeight);
         if (QScreen* screen = QGuiApplication::primaryScreen()) frame.moveCenter(screen->availableGeometry().center());
         window->setGeometry(frame);
         window_ = window;
     }
+    const bool opens = !view_;
+    if (opens) makeContent();
     ViewEnvironment environment;
     if (environment_)
         environment = environment_->current();
@@ -67,14 +87,25 @@ void HistoryWindowController::show(double readingScale) {
         requested_->set(std::nullopt);
     }
     view_->setSection(section);
+    window_->setWindowTitle(QString::fromLatin1(sectionTitle(section)));
+    if (opens) {
+        // The opening reads the insights itself: a switch made before it is none.
+        view_->onSectionChange = [this](HistoryWindowSection changed) {
+            if (window_) window_->setWindowTitle(QString::fromLatin1(sectionTitle(changed)));
+            if (changed == HistoryWindowSection::insights && pages_.reloadInsights && view_)
+                pages_.reloadInsights(view_->page(changed));
+        };
+        if (pages_.main)
+            spawnDetached(*pages_.main, readOnOpening(view_->page(HistoryWindowSection::history),
+                                                      view_->page(HistoryWindowSection::insights), pages_.loadHistory,
+                                                      pages_.loadInsightsOnce));
+    }
     if (!window_->isVisible()) {
         window_->show();
         ActivationPolicy::windowOpened();
         log_.notice("history window shown, reading scale %{public}.2f", environment.readingScale);
     }
     ApplicationActivation::bringForward(window_);
-    // Finding a dictation starts with its words.
-    if (auto* search = window_->findChild<QLineEdit*>("historySearch")) search->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void HistoryWindowController::followEnvironment(std::shared_ptr<ViewEnvironmentSource> environment) {
@@ -87,7 +118,7 @@ void HistoryWindowController::followEnvironment(std::shared_ptr<ViewEnvironmentS
 void HistoryWindowController::followRequests(SectionRequest& requested) {
     requested_ = &requested;
     requestWatch_ = requested.subscribe([this](const std::optional<HistoryWindowSection>& section) {
-        if (!section || !isVisible()) return;
+        if (!section || !isVisible() || !view_) return;
         view_->setSection(*section);
         requested_->set(std::nullopt);
     });
@@ -95,6 +126,7 @@ void HistoryWindowController::followRequests(SectionRequest& requested) {
 
 void HistoryWindowController::windowWillClose() {
     log_.notice("history window closed");
+    dropContent();
     ActivationPolicy::windowClosed();
 }
 

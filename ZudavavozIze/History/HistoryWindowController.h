@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Task.h"
 #include "DictationUI/History/HistoryWindowView.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Views/ViewEnvironmentSource.h"
@@ -12,17 +14,26 @@ class QWidget;
 
 namespace quillotte {
 
-// Owns the history window: made on the first `show`, hidden (not destroyed)
-// when closed and shown again, never a second one. Its History section is
-// the history page, its Insights section the insights page, each made by
-// the factory it is given; switching to Insights reads the insights again.
-// While it is open it counts among the open windows of the activation
-// policy. Main thread.
+// Owns the history window: made on the first `show` and hidden (not
+// destroyed) when closed, so it keeps its place and size; never a second
+// one. Its content (the section picker over the history page and the
+// insights page, each made by the factory it is given, each page owning its
+// model) is made each time the window opens and goes when it closes, so an
+// opened window starts with a fresh search, selection and editor. On
+// opening it reads the history, then the insights; each switch to Insights
+// reads the insights again. While it is open it counts among the open
+// windows of the activation policy. Main thread.
 class HistoryWindowController {
 public:
     struct Pages {
         std::function<QWidget*()> history;
         std::function<QWidget*()> insights;
+        // Where the opening reads run.
+        Executor* main = nullptr;
+        // Reads the history of a page `history` made; ends when the read has.
+        std::function<Task<void>(QWidget*)> loadHistory;
+        // Reads the insights of a page `insights` made, unless they were read once.
+        std::function<Task<void>(QWidget*)> loadInsightsOnce;
         // Reads the insights of a page `insights` made again.
         std::function<void(QWidget*)> reloadInsights;
     };
@@ -50,10 +61,14 @@ public:
     void windowWillClose();
 
     QWidget* window() const { return window_; }
+    // The content; none while the window is closed.
     HistoryWindowView* view() const { return view_; }
     bool isVisible() const;
 
 private:
+    void makeContent();
+    void dropContent();
+
     Pages pages_;
     QWidget* window_ = nullptr;
     HistoryWindowView* view_ = nullptr;

@@ -45,8 +45,8 @@ void showModal(QDialog* dialog, QWidget* window) {
 }
 
 Task<void> exportThenReport(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, std::string path,
-                            QPointer<QWidget> window, ExportDone done) {
-    ExportOutcome outcome = co_await writeExport(std::move(store), format, std::move(path), window);
+                            QPointer<QWidget> window, ExportDone done, WriteFailure told) {
+    ExportOutcome outcome = co_await writeExport(std::move(store), format, std::move(path), window, told);
     if (done) done(outcome);
 }
 
@@ -86,15 +86,19 @@ QFileDialog* makeExportPanel(HistoryExportFormat format, Date now, const TimeZon
     return dialog;
 }
 
+bool failed(const ExportOutcome& outcome) {
+    return outcome.kind == ExportOutcome::Kind::notBuilt || outcome.kind == ExportOutcome::Kind::notWritten;
+}
+
 void presentExportPanel(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, QWidget* window,
-                        Executor& main, ExportDone done) {
+                        Executor& main, ExportDone done, WriteFailure told) {
     QFileDialog* dialog = makeExportPanel(format, currentDate(), TimeZone::current(), window);
     QPointer<QWidget> host(window);
     auto finished = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [store, format, host, &main, done, finished](const QString& path) {
+                     [store, format, host, &main, done, finished, told](const QString& path) {
                          *finished = true;
-                         spawnDetached(main, exportThenReport(store, format, path.toStdString(), host, done));
+                         spawnDetached(main, exportThenReport(store, format, path.toStdString(), host, done, told));
                      });
     QObject::connect(dialog, &QFileDialog::rejected, dialog, [done, finished] {
         if (*finished) return;
@@ -105,14 +109,14 @@ void presentExportPanel(std::shared_ptr<HistoryStore> store, HistoryExportFormat
 }
 
 Task<ExportOutcome> writeExport(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, std::string path,
-                                QPointer<QWidget> window) {
+                                QPointer<QWidget> window, WriteFailure told) {
     ExportOutcome outcome;
     outcome.path = path;
     int openError = 0;
     std::unique_ptr<AtomicTextFile> file = AtomicTextFile::open(path, openError);
     if (!file) {
         log().error("export failed: %{public}ld", static_cast<long>(openError));
-        showWriteFailure(window);
+        if (told == WriteFailure::alerted) showWriteFailure(window);
         outcome.kind = ExportOutcome::Kind::notWritten;
         co_return outcome;
     }
@@ -132,7 +136,7 @@ Task<ExportOutcome> writeExport(std::shared_ptr<HistoryStore> store, HistoryExpo
     }
     if (!written || !target->commit()) {
         log().error("export failed: %{public}ld", static_cast<long>(target->error()));
-        showWriteFailure(window);
+        if (told == WriteFailure::alerted) showWriteFailure(window);
         outcome.kind = ExportOutcome::Kind::notWritten;
         co_return outcome;
     }

@@ -55,19 +55,25 @@ struct ExportOutcome {
 };
 using ExportDone = std::function<void(const ExportOutcome&)>;
 
+// Who tells the user that the file could not be written: the alert below,
+// or the caller, which shows the failure in its own place.
+enum class WriteFailure { alerted, toldByCaller };
+// True when the export was wanted and did not reach the file.
+bool failed(const ExportOutcome& outcome);
+
 // Asks where to save the export and writes it there. With a window the
 // dialog and the failure alert are modal to that window; without one they
 // are modal to the application, which is brought to the front first.
 // `done` runs on the main executor when the user cancelled or the export ended.
 void presentExportPanel(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, QWidget* window,
-                        Executor& main, ExportDone done);
+                        Executor& main, ExportDone done, WriteFailure told = WriteFailure::alerted);
 
 // Writes every dictation to `path`: logs "exported N characters as json"
-// in the category "HistoryExport", or logs the failure and shows the alert
-// on `window` (or the application, without one). A build failure of the
-// store is the caller's to tell.
+// in the category "HistoryExport", or logs the failure and, when `told` is
+// `alerted`, shows the alert on `window` (or the application, without one).
+// A build failure of the store is the caller's to tell.
 Task<ExportOutcome> writeExport(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, std::string path,
-                                QPointer<QWidget> window);
+                                QPointer<QWidget> window, WriteFailure told = WriteFailure::alerted);
 
 // The alert that the export could not be written, shown with open().
 void showWriteFailure(QWidget* window);

@@ -110,8 +110,14 @@ InsightsPageView* InsightsPage::make(Services services) {
             if (auto m = weak.lock()) m->setGoal(goal);
         }));
     update();
-    model->load();
+    if (services.readsWhenMade) model->load();
     return view;
+}
+
+Task<void> InsightsPage::loadUnlessLoaded(QWidget* page) {
+    std::shared_ptr<InsightsModel> model = modelOf(page);
+    if (!model || model->hasLoaded.get()) co_return;
+    co_await model->loadNow();
 }
 
 bool InsightsPage::claimFlameBounce(platform::UserDefaults& defaults, const std::string& day) {

@@ -19,7 +19,7 @@ class InsightsPageView;
 
 // The Insights page of the main window (and the history window's Insights
 // section): the page view over an insights model of its own, which starts
-// reading the history when the page is made. While the page is on screen
+// reading the history when the page is made (unless its host starts it). While the page is on screen
 // it reads again after each change of the stored dictations (off screen,
 // when it comes back) and measures against the daily goal of the moment.
 // The view follows every change of the model; its actions go back to the
@@ -39,6 +39,9 @@ struct Services {
     std::function<Subscription(std::function<void()>)> followHistory;
     // Calls back with each new daily goal, for as long as the subscription is kept.
     std::function<Subscription(std::function<void(const DailyGoal&)>)> followGoal;
+    // False where the host starts the first read (the history window, which
+    // reads the history first).
+    bool readsWhenMade = true;
 };
 
 // The view, owning its model (released with the view).
@@ -50,6 +53,9 @@ inline constexpr const char* streakBouncedOnKey = "mac.streakBouncedOn";
 bool claimFlameBounce(platform::UserDefaults& defaults, const std::string& day);
 // The model behind a page that make() built; null for any other widget.
 std::shared_ptr<InsightsModel> modelOf(QWidget* page);
+// Reads the insights of a page make() built, unless they were read once;
+// ends when the read has.
+Task<void> loadUnlessLoaded(QWidget* page);
 
 } // namespace InsightsPage
 

@@ -3,6 +3,7 @@
 #include "DictationUI/History/HistorySplitView.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
@@ -94,7 +95,8 @@ TEST(HistorySplitView, TheCountLineRollsUpWhateverWayTheCountGoes) {
 }
 
 // The column's heading, the first-run page's header and the pick state are
-// each read as one element, not text by text; the count follows the state.
+// each read as one element, not text by text; the column's count line is
+// read after its heading, on its own, and follows the state.
 TEST(HistorySplitView, TheHeadingsAndThePickStateAreReadAsOneElementEach) {
     testing::ensureApplication();
     HistorySplitView view({});
@@ -102,28 +104,40 @@ TEST(HistorySplitView, TheHeadingsAndThePickStateAreReadAsOneElementEach) {
     view.resize(1000, 700);
     view.show();
     QApplication::processEvents();
-    const struct {
-        const char* name;
-        QAccessible::Role role;
-        QString label;
-    } cases[] = {
-        {"historyColumnHeading", QAccessible::Heading, "History, History, 2 dictations"},
-        {"pickState", QAccessible::StaticText, "Pick a dictation. Its text, and how it was made, appear here."},
+    QAccessibleInterface* pick = QAccessible::queryAccessibleInterface(view.findChild<QWidget*>("pickState"));
+    ASSERT_TRUE(pick);
+    EXPECT_EQ(pick->role(), QAccessible::StaticText);
+    EXPECT_EQ(pick->text(QAccessible::Name), "Pick a dictation. Its text, and how it was made, appear here.");
+    EXPECT_EQ(pick->childCount(), 0);
+
+    // What a screen reader meets in the column's heading block, in order.
+    const auto headingBlock = [&view] {
+        std::vector<std::pair<QAccessible::Role, QString>> read;
+        QWidget* block = view.findChild<QWidget*>("historyColumnHeading");
+        for (QObject* object : testing::accessibleElements(block)) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+            if (object == block || element->text(QAccessible::Name).isEmpty()) continue;
+            read.emplace_back(element->role(), element->text(QAccessible::Name));
+        }
+        return read;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(view.findChild<QWidget*>(c.name));
-        ASSERT_TRUE(reading);
-        EXPECT_EQ(reading->role(), c.role);
-        EXPECT_EQ(reading->text(QAccessible::Name), c.label);
-        EXPECT_EQ(reading->childCount(), 0);
-    }
+    const auto headings = [](const std::vector<std::pair<QAccessible::Role, QString>>& read) {
+        std::vector<QString> names;
+        for (const auto& [role, name] : read)
+            if (role == QAccessible::Heading) names.push_back(name);
+        return names;
+    };
+    auto read = headingBlock();
+    EXPECT_EQ(headings(read), std::vector<QString>{"History, History"});
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].second, "2 dictations");
     HistorySplitState one = selecting(std::nullopt);
     one.countLine = "1 dictation";
     view.setState(one);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(view.findChild<QWidget*>("historyColumnHeading"))
-                  ->text(QAccessible::Name),
-              "History, History, 1 dictation");
+    read = headingBlock();
+    EXPECT_EQ(headings(read), std::vector<QString>{"History, History"});
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].second, "1 dictation");
 
     HistorySplitState empty;
     empty.showsFirstRun = true;

@@ -201,12 +201,14 @@ TEST_F(InsightsPageViewTest, AnEmptyHistorySaysHowToStartAndAFailedReadSaysWhatW
 }
 
 // The privacy line carries its lock-and-shield with 8 points above it, and a
-// chart with no week to plot says so beside an hourglass; both marks draw.
+// chart with no week to plot says so beside an hourglass; both marks draw,
+// and a screen reader reads the lines beside them, not the marks.
 TEST_F(InsightsPageViewTest, ThePrivacyLineAndTheMissingChartCarryTheirSymbols) {
     InsightsPageState loading;
     loading.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
     auto view = page(loading);
     settle(*view);
+    const std::vector<QObject*> elements = testing::accessibleElements(view.get());
     const std::pair<const char*, const char*> labels[] = {{"privacyLine", "lock.shield"}, {"accuracy", "hourglass"}};
     for (const auto& [holder, symbol] : labels) {
         SCOPED_TRACE(symbol);
@@ -219,6 +221,7 @@ TEST_F(InsightsPageViewTest, ThePrivacyLineAndTheMissingChartCarryTheirSymbols) 
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) > 128 ? 1 : 0;
         EXPECT_GT(inked, drawn.width()) << "the symbol draws nothing";
+        EXPECT_EQ(std::count(elements.begin(), elements.end(), mark), 0) << "the mark is read";
     }
     auto* privacy = view->findChild<QWidget*>("privacyLine");
     TextBlock* line = nullptr;
@@ -227,6 +230,7 @@ TEST_F(InsightsPageViewTest, ThePrivacyLineAndTheMissingChartCarryTheirSymbols) 
     ASSERT_TRUE(line);
     EXPECT_EQ(line->text(), QStringLiteral("Your dictations stay on this computer."));
     EXPECT_EQ(line->mapTo(privacy, QPoint(0, 0)).y(), 8);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), line), 1) << "the line is still read";
 }
 
 TEST_F(InsightsPageViewTest, BeforeTheFirstLoadTheSpinnerShowsOverTheEmptyFigures) {

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quillotte {
@@ -426,6 +427,32 @@ int inkLeft(const QImage& image, const QWidget& view, const QWidget& part) {
 
 // With no kinds made, the line that says so stands under its heading's
 // first letter, as the Make a kind button does.
+// The marks beside the kinds are drawings: a screen reader meets the kinds
+// by their names in the rows, never a mark.
+TEST(KindsPageRender, TheKindMarksAreNoElementsAndTheRowsNameTheKinds) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto store = std::make_shared<MemoryKinds>();
+    store->stored.push_back(
+        CustomKindRecord{Uuid::random(), "Recipes", "email", "r", {"Use metric units."}, 0, true, Date{1}, Date{1}});
+    auto model = KindsPageModel::make(store, {});
+    KindsPageView view(model, scheduler.main());
+    view.resize(900, 900);
+    view.show();
+    scheduler.runUntilIdle();
+    QApplication::processEvents();
+    std::vector<QWidget*> marks;
+    for (QWidget* child : view.findChildren<QWidget*>())
+        if (dynamic_cast<KindMarkView*>(child)) marks.push_back(child);
+    ASSERT_GE(marks.size(), 8u) << "seven built-in kinds and one of the user's";
+    const std::vector<QObject*> elements = testing::accessibleElements(&view);
+    for (QWidget* mark : marks) EXPECT_EQ(std::count(elements.begin(), elements.end(), mark), 0);
+    bool named = false;
+    for (QObject* element : elements)
+        named |= QAccessible::queryAccessibleInterface(element)->text(QAccessible::Name).contains("Recipes");
+    EXPECT_TRUE(named) << "the user's kind is still read by its name";
+}
+
 TEST(KindsPageRender, TheEmptyLineStandsUnderItsHeading) {
     testing::ensureApplication();
     ManualScheduler scheduler;

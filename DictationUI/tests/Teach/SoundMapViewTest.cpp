@@ -10,6 +10,7 @@
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
@@ -127,6 +128,9 @@ TEST(SoundMapView, ADoneRowShowsItsDoneTextAtFullInkInTheRowTitlesType) {
         }
     ASSERT_LT(clearest, 16) << "the mark stands on nothing of its own";
     EXPECT_GE(darkest, 240) << "the done text is drawn at full ink";
+    // The row's own label says it is done; the mark is met nowhere.
+    const std::vector<QObject*> elements = testing::accessibleElements(&view);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), mark), 0);
 }
 
 // The map is drawn anew when a write comes back, and the user may be

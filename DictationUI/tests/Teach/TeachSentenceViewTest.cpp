@@ -1,5 +1,7 @@
 #include "DictationUI/Teach/TeachSentenceView.h"
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/Teach/TeachRecordingController.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
@@ -73,6 +75,31 @@ TEST(TeachSentenceView, FollowsTheSessionWhileATakeRecords) {
     EXPECT_EQ(view.guide()->expression(), GuideExpression::pleased);
     session->advance();
     EXPECT_EQ(view.sentenceText(), QString::fromUtf8(texts[1]));
+}
+
+// A level's eyebrow names the level, its chapter and the sentence: in a
+// narrow column it wraps onto a second line rather than losing its end.
+TEST(TeachSentenceView, ALongEyebrowWrapsOntoASecondLine) {
+    testing::ensureApplication();
+    std::vector<VoiceSentence> sentences;
+    for (int i = 0; i < 5; ++i)
+        sentences.push_back({"s" + std::to_string(i), "A sentence to read.", {}, {}, {}, false});
+    auto session = std::make_shared<TeachSession>(sentences, 0, false);
+    const QString eyebrow = QStringLiteral("Level 12 \u00B7 Sounds that travel far \u00B7 Sentence 3 of 5");
+    TeachSentenceView view(session, eyebrow.toStdString(), nullptr, nullptr);
+    TextBlock* block = nullptr;
+    for (QWidget* child : view.findChildren<QWidget*>())
+        if (auto* text = dynamic_cast<TextBlock*>(child); text && text->text() == eyebrow) block = text;
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->style().lineLimit, 2);
+    EXPECT_EQ(block->style().size, EditorialType::labelFontSize(ViewEnvironment{}));
+    const TextBlock::Layout narrow = block->layoutFor(block->idealWidth() * 0.6);
+    EXPECT_EQ(narrow.lines.size(), 2u);
+    EXPECT_FALSE(narrow.truncated);
+    ViewEnvironment larger;
+    larger.readingScale = 1.5;
+    view.setEnvironment(larger);
+    EXPECT_EQ(block->style().lineLimit, 2) << "a new environment keeps the two lines";
 }
 
 TEST(VoiceSetStripView, SegmentsShareTheWidthByWords) {

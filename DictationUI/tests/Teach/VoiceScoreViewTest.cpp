@@ -9,9 +9,11 @@
 #include "DictationUI/Teach/VoicePreflightView.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -20,12 +22,14 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillotte {
@@ -136,6 +140,20 @@ TEST(VoiceScoreView, TheCodeIsTwelvePointsMonospaced) {
     EXPECT_EQ(font.styleHint(), QFont::Monospace);
 }
 
+// The share card's preview is a picture of what the screen reads beside it.
+TEST(VoiceScoreView, TheCardPreviewIsNoElement) {
+    testing::ensureApplication();
+    VoiceScoreView view({31, 12, 48, 6, ""}, "Ada", false, {});
+    view.resize(600, 900);
+    view.show();
+    QApplication::processEvents();
+    QWidget* preview = view.findChild<QWidget*>(QStringLiteral("voice.score.cardPreview"));
+    ASSERT_TRUE(preview);
+    const std::vector<QObject*> elements = testing::accessibleElements(&view);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), preview), 0);
+    EXPECT_FALSE(elements.empty());
+}
+
 // The code can be selected and copied by hand, not only by the copy button.
 TEST(VoiceScoreView, TheCodeCanBeSelectedAndCopied) {
     testing::ensureApplication();
@@ -178,6 +196,33 @@ TEST(VoiceScoreView, TypingCleansTheNameAndChangesTheCodeAtOnce) {
     shot.resize(440, shot.layout()->totalHeightForWidth(440));
     ASSERT_NE(shot.compareButton(), nullptr);
     testing::saveScreenshot(shot, "teach-score-screen.png");
+}
+
+// The preflight's eyebrow wraps onto a second line before it truncates, and
+// the three symbols beside its lines are drawings no screen reader meets.
+TEST(VoicePreflightView, TheEyebrowTakesTwoLinesAndTheSymbolsAreNoElements) {
+    testing::ensureApplication();
+    VoicePreflightView view(false, false, nullptr, nullptr, true);
+    view.resize(480, 640);
+    view.show();
+    QApplication::processEvents();
+    TextBlock* eyebrow = findText(view, TeachStrings::text(TeachStrings::Key::preflightEyebrow));
+    ASSERT_TRUE(eyebrow);
+    EXPECT_EQ(eyebrow->style().lineLimit, 2);
+    const TextBlock::Layout narrow = eyebrow->layoutFor(eyebrow->idealWidth() * 0.7);
+    EXPECT_EQ(narrow.lines.size(), 2u);
+    EXPECT_FALSE(narrow.truncated);
+
+    const QList<QLabel*> symbols = view.findChildren<QLabel*>();
+    ASSERT_EQ(symbols.size(), 3);
+    const std::vector<QObject*> elements = testing::accessibleElements(&view);
+    for (QLabel* symbol : symbols) {
+        EXPECT_TRUE(isHiddenFromAccessibility(*symbol));
+        EXPECT_EQ(std::count(elements.begin(), elements.end(), symbol), 0);
+    }
+    EXPECT_NE(findText(view, VoicePreflightCopy::lines(false)[0]), nullptr);
+    EXPECT_NE(std::count(elements.begin(), elements.end(), findText(view, VoicePreflightCopy::lines(false)[0])), 0)
+        << "the lines beside the symbols are still read";
 }
 
 } // namespace

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -113,8 +115,16 @@ TEST(VoicePageAnatomy, AChapterRowIsReadAsOneElementAndTheFrontTileNotAtAll) {
     VoiceFrontView::Content content;
     content.level = 12;
     content.answeredSentences = 3;
-    const VoiceFrontView front(content);
+    VoiceFrontView front(content);
     EXPECT_TRUE(front.tile()->accessibleName().isEmpty());
+    // Neither the tile nor the guide beside the short set is met at all.
+    front.resize(900, 900);
+    front.show();
+    QApplication::processEvents();
+    const std::vector<QObject*> elements = testing::accessibleElements(&front);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), front.tile()), 0);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), front.guide()), 0);
+    EXPECT_FALSE(elements.empty()) << "the front's texts are still read";
 }
 
 TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
@@ -546,6 +556,12 @@ TEST(CarouselDots, TheShownCardsDotIsDarkerThanTheOthers) {
     EXPECT_NEAR(alphaAt(1), 0.7 * 255, 3);
     for (int other : {0, 2, 3}) EXPECT_NEAR(alphaAt(other), 0.2 * 255, 3) << other;
     EXPECT_EQ(qAlpha(drawn.pixel(7, 3)), 0) << "the dots stand apart";
+    QWidget holder;
+    auto* held = new CarouselDots(4, 1, &holder);
+    holder.show();
+    QApplication::processEvents();
+    const std::vector<QObject*> elements = testing::accessibleElements(&holder);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), held), 0) << "the dots are read";
 }
 
 // The dots only show where the user is: a screen reader passes them by and

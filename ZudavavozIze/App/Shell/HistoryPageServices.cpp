@@ -51,11 +51,14 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     s.triggerName = [settings] { return TriggerKeyName::of(settings->triggerDescriptor()); };
     if (auto store = environment.store().historyStore()) {
         MainExecutor* main = services.main;
+        // A failure reaches the user as the page's own "Something went wrong".
         s.presentExport = [store, main](HistoryExportFormat format, QWidget* window, std::function<void(bool)> done) {
-            HistoryExportPanel::presentExportPanel(store, format, window, *main,
-                                                   [done](const HistoryExportPanel::ExportOutcome& outcome) {
-                                                       done(outcome.kind != HistoryExportPanel::ExportOutcome::Kind::notBuilt);
-                                                   });
+            HistoryExportPanel::presentExportPanel(
+                store, format, window, *main,
+                [done](const HistoryExportPanel::ExportOutcome& outcome) {
+                    done(!HistoryExportPanel::failed(outcome));
+                },
+                HistoryExportPanel::WriteFailure::toldByCaller);
         };
     }
     return s;
@@ -65,10 +68,19 @@ HistoryWindowController& historyWindow(AppEnvironment& environment) {
     // Never destroyed: its window may outlive the application object.
     static HistoryWindowController* controller = [&environment] {
         HistoryWindowController::Pages pages;
-        pages.history = [history = historyPageServices(environment)] { return HistoryPage::make(history); };
-        pages.insights = [insights = insightsPageServices(environment)] { return InsightsPage::make(insights); };
+        // The window reads both itself, the history first.
+        HistoryPage::Services history = historyPageServices(environment);
+        history.loadsWhenShown = false;
+        InsightsPage::Services insights = insightsPageServices(environment);
+        insights.readsWhenMade = false;
+        pages.history = [history] { return HistoryPage::make(history); };
+        pages.insights = [insights] { return InsightsPage::make(insights); };
+        pages.main = environment.services().main;
+        pages.loadHistory = [](QWidget* page) { return HistoryPage::load(page); };
+        pages.loadInsightsOnce = [](QWidget* page) { return InsightsPage::loadUnlessLoaded(page); };
+        // After a read in progress, which may be older than the switch.
         pages.reloadInsights = [](QWidget* page) {
-            if (auto model = InsightsPage::modelOf(page)) model->load();
+            if (auto model = InsightsPage::modelOf(page)) model->reload();
         };
         return new HistoryWindowController(std::move(pages));
     }();

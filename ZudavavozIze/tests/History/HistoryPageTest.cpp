@@ -12,6 +12,7 @@
 #include "DictationUI/History/HistorySplitView.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
+#include "ZudavavozIze/Session/SessionHistoryRecorder.h"
 #include "ZudavavozIze/tests/History/FakeHistoryBackend.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
@@ -290,6 +291,55 @@ TEST_F(HistoryPageTest, DeleteInTheConfirmationDeletesTheDictationItAskedAbout) 
     settle();
     EXPECT_EQ(backend->deleted.size(), 1u);
     EXPECT_FALSE(HistoryPage::modelOf(page.get())->pendingDeleteIdentifier.get());
+}
+
+std::optional<std::string> aboutValue(const HistoryDetailState& detail, const std::string& title) {
+    for (const auto& [rowTitle, value] : detail.aboutRows)
+        if (rowTitle == title) return value;
+    return std::nullopt;
+}
+
+// The stored strategy shows with its first letter upper-cased, whatever the
+// letter, and the rest as stored.
+TEST_F(HistoryPageTest, InsertedByUpperCasesTheFirstLetterOfAnyScript) {
+    struct Row {
+        const char* stored;
+        const char* shown;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"accessibilityWrite", "AccessibilityWrite"},
+        {"\u00e9criture",       "\u00c9criture"},
+        {"\u00f1and\u00fa",      "\u00d1and\u00fa"},
+        {"\u03c9mega",          "\u03a9mega"},
+        {"pasteboard",         "Pasteboard"},
+        {"Typed",              "Typed"},
+        {"2nd try",            "2nd try"},
+        {"",                   "Not recorded"},
+    };
+    // clang-format on
+    auto model = HistoryPage::modelOf(page.get());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        DictationRecord record = backend->rows[0];
+        record.insertionStrategy = row.stored;
+        EXPECT_EQ(aboutValue(HistoryPage::detailStateOf(*model, record, {}, {}), "Inserted by"), row.shown);
+    }
+}
+
+// A dictation meant for a password field keeps none of its text; the detail
+// says where it went instead of a clean-up reason it never had.
+TEST_F(HistoryPageTest, ADictationForAPasswordFieldSaysItsTextIsNotKept) {
+    DictationRecord record = backend->rows[0];
+    record.wasRawFallback = true;
+    record.rejectionReason = std::string(SessionHistoryRecorder::passwordFieldMark);
+    const auto detail = HistoryPage::detailStateOf(*HistoryPage::modelOf(page.get()), record, {}, {});
+    EXPECT_EQ(aboutValue(detail, "Went to"), "A password field; its text is not kept");
+    EXPECT_EQ(aboutValue(detail, "Why it is raw"), "The clean-up model did not answer.");
+    record.rejectionReason = "too long";
+    const auto other = HistoryPage::detailStateOf(*HistoryPage::modelOf(page.get()), record, {}, {});
+    EXPECT_EQ(aboutValue(other, "Went to"), std::nullopt);
+    EXPECT_EQ(aboutValue(other, "Why it is raw"), "too long");
 }
 
 TEST_F(HistoryPageTest, AnEmptyHistoryShowsTheFirstRunPageNamingTheTrigger) {

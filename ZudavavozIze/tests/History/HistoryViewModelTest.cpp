@@ -161,6 +161,21 @@ TEST_F(HistoryViewModelTest, AnUnchangedDraftWritesNothing) {
     EXPECT_TRUE(published().empty());
 }
 
+// The same words in another Unicode form ("e" plus a combining accent for
+// "é", as some keyboards type it) are no fix: nothing is written or published.
+TEST_F(HistoryViewModelTest, ADraftThatDiffersOnlyInUnicodeFormWritesNothing) {
+    load();
+    model->select(row(1).identifier);
+    model->beginFix();
+    model->fixDraft.set("The cafe\u0301 opens at nine.");
+    runToEnd(scheduler, model->saveFix());
+    EXPECT_EQ(backend->applyCalls, 0);
+    EXPECT_FALSE(model->isEditingFix.get());
+    EXPECT_EQ(model->fixDraft.get(), "");
+    EXPECT_TRUE(published().empty());
+    EXPECT_EQ(fixUses, 0);
+}
+
 // The user's typed fix survives a failed save: opening the editor again on
 // the same dictation brings it back instead of the stored text.
 TEST_F(HistoryViewModelTest, AFixThatCouldNotBeSavedOpensAgainAsTheUserLeftIt) {
@@ -242,6 +257,26 @@ TEST_F(HistoryViewModelTest, DeletingTheSelectedDictationSelectsTheNewestLeft) {
     const Uuid second = row(1).identifier;
     runToEnd(scheduler, model->deletePending(first));
     EXPECT_EQ(model->selectedIdentifier.get(), second);
+}
+
+// The application is told once everything is gone (so nothing keeps a
+// deleted dictation as the last one), and not when the deletion failed.
+TEST_F(HistoryViewModelTest, DeletingEverythingTellsTheApplicationOnlyWhenItWorked) {
+    int told = 0;
+    HistoryViewModel::Services s;
+    s.backend = backend;
+    s.deletedAll = [&told] { ++told; };
+    auto watched = HistoryViewModel::make(std::move(s));
+    runToEnd(scheduler, watched->load());
+    backend->failsDeleteAll = true;
+    runToEnd(scheduler, watched->deleteAll());
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(watched->records.get().size(), 3u);
+    backend->failsDeleteAll = false;
+    runToEnd(scheduler, watched->deleteAll());
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(watched->records.get().empty());
+    EXPECT_FALSE(watched->selectedIdentifier.get());
 }
 
 TEST_F(HistoryViewModelTest, FailuresSetTheirMessages) {

@@ -162,6 +162,21 @@ TEST_F(HistoryExportPanelTest, AWriteThatFailsIsLoggedAndToldAndLeavesNoFile) {
     EXPECT_EQ(valueOf(run(store->dictationCount())), 1);
 }
 
+// A caller that shows the failure in its own place (the History page's
+// "Something went wrong") gets the failure with no second alert over it.
+TEST_F(HistoryExportPanelTest, AWriteFailureTheCallerTellsShowsNoAlertOfItsOwn) {
+    record(draftOf("not lost"));
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("gone/history.json").toStdString();
+    const Outcome outcome =
+        runToEnd(scheduler, HistoryExportPanel::writeExport(shared(), HistoryExportFormat::json, path, nullptr,
+                                                            HistoryExportPanel::WriteFailure::toldByCaller));
+    EXPECT_EQ(outcome.kind, Outcome::Kind::notWritten);
+    EXPECT_TRUE(HistoryExportPanel::failed(outcome));
+    EXPECT_EQ(exportLog(), std::vector<std::string>{"export failed: 2"});
+    EXPECT_EQ(shownTopLevel<QMessageBox>("historyExportFailure"), nullptr);
+}
+
 TEST_F(HistoryExportPanelTest, AFileAlreadyThereStaysUntilTheExportIsWhole) {
     QTemporaryDir folder;
     const std::string path = folder.filePath("history.csv").toStdString();

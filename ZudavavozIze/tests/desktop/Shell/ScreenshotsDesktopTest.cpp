@@ -223,8 +223,8 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     dictateRecording();
     start();
 
-    // History's column heading reads as one element: its label, its title and its count.
-    const std::string counted = "History, History, " + std::to_string(std::size(samples) + 1) + " dictations";
+    // History's column reads its count on its own line, after its heading.
+    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
     struct Page {
         const char* row;
         const char* file;
@@ -383,7 +383,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     if (historyWindow) {
         desktop->makeFrontmost(historyWindow->id);
         EXPECT_TRUE(eventually([&] {
-            AccessibleElement counted("History, History, " + std::to_string(std::size(samples) + 1) + " dictations");
+            AccessibleElement counted(std::to_string(std::size(samples) + 1) + " dictations");
             counted.window = "History";
             return tree().has(counted);
         }));
@@ -475,8 +475,8 @@ TEST_F(Screenshots, TheReCleanLabComparesTheEnginesOfThisDesktop) {
     seedHistory();
     dictateRecording();
     start();
-    // History's column heading reads as one element: its label, its title and its count.
-    const std::string counted = "History, History, " + std::to_string(std::size(samples) + 1) + " dictations";
+    // History's column reads its count on its own line, after its heading.
+    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
     ASSERT_TRUE(press("History"));
     ASSERT_TRUE(eventually([&] { return tree().has(AccessibleElement(counted)); }));
     std::optional<testing::ScreenBox> reclean;
