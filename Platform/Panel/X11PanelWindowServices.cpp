@@ -116,7 +116,12 @@ struct X11PanelWindowServices::Impl {
         while (!connection->isLost() && XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == ConfigureNotify) {
+            // A window of the chain moves by its own configure, or by its
+            // gravity when the window holding it is resized (a tray that
+            // shrinks as an icon goes); given another parent, the chain is
+            // chosen again from the anchor up.
+            if (event.type == ConfigureNotify || event.type == GravityNotify || event.type == ReparentNotify) {
+                if (event.type == ReparentNotify) select(selected != 0);
                 deliver(selected, [](const Watch& w) {
                     if (w.onAnchorMoved) w.onAnchorMoved();
                 });

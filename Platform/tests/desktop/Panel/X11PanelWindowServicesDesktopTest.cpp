@@ -117,6 +117,56 @@ TEST_F(X11PanelWindowServicesTest, PressesAndActivationsReachTheWatchAndNothingA
     desktop->destroyWindow(other);
 }
 
+// The anchor moves with whatever holds it: by its gravity when its parent
+// is resized (a tray shrinking as an icon before it goes), and after it is
+// given another parent, with that parent.
+TEST_F(X11PanelWindowServicesTest, TheAnchorIsFollowedThroughItsGravityAndANewParent) {
+    Display* d = desktop->display();
+    const Window root = DefaultRootWindow(d);
+    const Window tray = XCreateSimpleWindow(d, root, 100, 700, 200, 40, 0, 0, 0);
+    const Window other = XCreateSimpleWindow(d, root, 400, 700, 200, 40, 0, 0, 0);
+    XSetWindowAttributes attributes{};
+    attributes.win_gravity = EastGravity;
+    const Window icon = XCreateWindow(d, tray, 160, 0, 40, 40, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWWinGravity, &attributes);
+    XMapWindow(d, icon);
+    XMapWindow(d, tray);
+    XMapWindow(d, other);
+    XSync(d, False);
+
+    int moves = 0;
+    PanelWindowServices::Watch w = watch();
+    w.anchorWindow = NativeWindowId(icon);
+    w.onAnchorMoved = [&] { ++moves; };
+    services->startWatching(w);
+    ASSERT_TRUE(watchIsLive());
+
+    moves = 0;
+    XResizeWindow(d, tray, 160, 40);
+    XFlush(d);
+    EXPECT_TRUE(pumpUntil([&] { return moves > 0; })) << "the icon moved by its gravity";
+
+    moves = 0;
+    XReparentWindow(d, icon, other, 0, 0);
+    XFlush(d);
+    EXPECT_TRUE(pumpUntil([&] { return moves > 0; })) << "the icon was given another parent";
+    // The new parent is watched once the chain is chosen again: move it
+    // until a move comes through (the reparent's own may arrive first).
+    int step = 0;
+    EXPECT_TRUE(pumpUntil([&] {
+        moves = 0;
+        XMoveWindow(d, other, 300 + 10 * (++step % 2), 700);
+        XFlush(d);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return moves > 0;
+    })) << "the new parent's move";
+
+    services->stopWatching();
+    XDestroyWindow(d, tray);
+    XDestroyWindow(d, other);
+    XSync(d, False);
+}
+
 // With no window manager the focus is the X input focus, moved directly;
 // a window that is gone is left alone. A prepared window carries its role.
 TEST_F(X11PanelWindowServicesTest, TheFocusMovesAndAPanelWindowCarriesItsRole) {

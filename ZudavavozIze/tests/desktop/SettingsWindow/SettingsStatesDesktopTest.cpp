@@ -60,7 +60,8 @@ TEST(SettingsStatesOnDesktop, TheCleanupPaneSaysTheModelFileIsMissingWhileTheRul
     })) << "no Clean-up pane";
     EXPECT_TRUE(eventually([&] { return testing::AccessibleTree(app->pid()).has("No model file"); }))
         << ::testing::PrintToString(testing::AccessibleTree(app->pid()).names());
-    EXPECT_TRUE(testing::AccessibleTree(app->pid()).has("Needs attention")) << "a model that is not there is not on";
+    EXPECT_TRUE(testing::AccessibleTree(app->pid()).has("Cleaning up with: Built-in rules"))
+        << "a model that is not there is not on";
     EXPECT_EQ(app->terminate(), 0);
     std::error_code error;
     fs::remove_all(home, error);
