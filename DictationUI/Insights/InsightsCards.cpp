@@ -12,6 +12,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -143,20 +144,17 @@ private:
     ViewEnvironment environment_;
 };
 
-// A personal-best tile's ground: a rounded rectangle of radius 10 in the
+// A personal-best tile's ground: the shared 10-point continuous shape in the
 // quinary fill.
 class BestTile final : public QWidget {
 public:
-    static constexpr double cornerRadius = 10;
     explicit BestTile(const ViewEnvironment& environment) : environment_(environment) { setObjectName("bestTile"); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-        p.fillPath(path, resolve(ColorToken::quinaryFill, environment_));
+        p.fillPath(RoundedShapes::continuous10(QRectF(rect())), resolve(ColorToken::quinaryFill, environment_));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -18,7 +19,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,13 +196,13 @@ void MilestoneMomentBanner::finishMoving() {
 void MilestoneMomentBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    p.fillPath(path, resolve(ColorToken::quinaryFill, environment_));
+    p.fillPath(RoundedShapes::continuous10(QRectF(rect())), resolve(ColorToken::quinaryFill, environment_));
+    // The border lies just inside the same shape: its line is centred half
+    // a point in from the edge.
     QColor outline = resolve(ColorToken::brandGraphic, environment_);
     outline.setAlphaF(0.35f);
     p.setPen(QPen(outline, 1));
-    p.drawPath(path);
+    p.drawPath(RoundedShapes::continuous10(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
 }
 
 } // namespace quillotte

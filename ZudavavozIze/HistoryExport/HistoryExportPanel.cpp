@@ -4,7 +4,7 @@
 
 #include "DictationData/History/HistoryStore.h"
 
-#include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Calendar/InternetDateTime.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Text/Graphemes.h"
 
@@ -44,6 +44,16 @@ void showModal(QDialog* dialog, QWidget* window) {
     ApplicationActivation::bringForward(dialog);
 }
 
+// Qt's own dialog takes the message as a line of its own under the rest; a
+// portal's dialog has no place for one.
+void addMessage(QFileDialog& dialog, const QString& text, const QString& name) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) return;
+    auto* message = new QLabel(text, &dialog);
+    message->setObjectName(name);
+    grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 Task<void> exportThenReport(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, std::string path,
                             QPointer<QWidget> window, ExportDone done, WriteFailure told) {
     ExportOutcome outcome = co_await writeExport(std::move(store), format, std::move(path), window, told);
@@ -52,11 +62,10 @@ Task<void> exportThenReport(std::shared_ptr<HistoryStore> store, HistoryExportFo
 
 } // namespace
 
-std::string defaultExportFileName(HistoryExportFormat format, Date now, const TimeZone& zone) {
-    const auto fields = Calendar::gregorian(zone).fields(now);
-    const auto day = fields ? fmt::format("{:04}-{:02}-{:02}", fields->year, fields->month, fields->day)
-                            : std::string("undated");
-    return fmt::format("Quillotte history {}.{}", day, fileExtension(format));
+std::string defaultExportFileName(HistoryExportFormat format, Date now) {
+    // The date part of the UTC date-time: "2024-03-09T23:30:00Z".
+    const std::string stamp = internetDateTime(now);
+    return fmt::format("Quillotte history {}.{}", stamp.substr(0, stamp.find('T')), fileExtension(format));
 }
 
 std::string exportMimeType(HistoryExportFormat format) {
@@ -66,7 +75,7 @@ std::string exportMimeType(HistoryExportFormat format) {
     return std::string(mimeType(format));
 }
 
-QFileDialog* makeExportPanel(HistoryExportFormat format, Date now, const TimeZone& zone, QWidget* parent) {
+QFileDialog* makeExportPanel(HistoryExportFormat format, Date now, QWidget* parent) {
     auto* dialog = new QFileDialog(parent, QStringLiteral("Export your history"));
     dialog->setObjectName(QStringLiteral("historyExportPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -75,14 +84,9 @@ QFileDialog* makeExportPanel(HistoryExportFormat format, Date now, const TimeZon
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
     dialog->setMimeTypeFilters({QString::fromStdString(exportMimeType(format))});
     dialog->setDefaultSuffix(QString::fromLatin1(fileExtension(format).data()));
-    dialog->selectFile(QString::fromStdString(defaultExportFileName(format, now, zone)));
-    // Qt's own dialog takes the message as a line of its own; a portal's
-    // dialog has no place for one.
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
-        auto* message = new QLabel(QStringLiteral("Only text is exported. Audio is never included."), dialog);
-        message->setObjectName(QStringLiteral("historyExportMessage"));
-        grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    dialog->selectFile(QString::fromStdString(defaultExportFileName(format, now)));
+    addMessage(*dialog, QStringLiteral("Only text is exported. Audio is never included."),
+               QStringLiteral("historyExportMessage"));
     return dialog;
 }
 
@@ -92,7 +96,7 @@ bool failed(const ExportOutcome& outcome) {
 
 void presentExportPanel(std::shared_ptr<HistoryStore> store, HistoryExportFormat format, QWidget* window,
                         Executor& main, ExportDone done, WriteFailure told) {
-    QFileDialog* dialog = makeExportPanel(format, currentDate(), TimeZone::current(), window);
+    QFileDialog* dialog = makeExportPanel(format, currentDate(), window);
     QPointer<QWidget> host(window);
     auto finished = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
@@ -164,6 +168,7 @@ QFileDialog* makeImportPanel(QWidget* parent) {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setMimeTypeFilters({QStringLiteral("application/json")});
+    addMessage(*dialog, QStringLiteral("Choose the history JSON to import."), QStringLiteral("historyImportMessage"));
     return dialog;
 }
 

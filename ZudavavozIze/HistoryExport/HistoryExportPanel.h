@@ -3,7 +3,6 @@
 #include "DictationData/Records/HistoryExportFormat.h"
 
 #include "DictationCore/Calendar/Date.h"
-#include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Task.h"
 
@@ -30,15 +29,16 @@ class HistoryStore;
 // dialogs are shown with open(), never with a nested event loop.
 namespace HistoryExportPanel {
 
-// "Quillotte history 2024-03-09.md": the day of `now` in `zone` (the
-// user's own day, not the day in UTC).
-std::string defaultExportFileName(HistoryExportFormat format, Date now, const TimeZone& zone);
+// "Quillotte history 2024-03-09.md": the ISO 8601 date of `now` in UTC,
+// whatever the user's time zone (just after local midnight east of UTC it
+// is still the day before).
+std::string defaultExportFileName(HistoryExportFormat format, Date now);
 // The MIME type the save dialog allows: the format's own; for Markdown
 // plain text when the system knows no Markdown type.
 std::string exportMimeType(HistoryExportFormat format);
 
 // The save dialog, not yet shown, with the default file name.
-QFileDialog* makeExportPanel(HistoryExportFormat format, Date now, const TimeZone& zone, QWidget* parent);
+QFileDialog* makeExportPanel(HistoryExportFormat format, Date now, QWidget* parent);
 
 struct ExportOutcome {
     enum class Kind {
@@ -78,7 +78,8 @@ Task<ExportOutcome> writeExport(std::shared_ptr<HistoryStore> store, HistoryExpo
 // The alert that the export could not be written, shown with open().
 void showWriteFailure(QWidget* window);
 
-// The open dialog for one JSON history file, not yet shown.
+// The open dialog for one JSON history file, not yet shown, titled and
+// (in Qt's own dialog) showing "Choose the history JSON to import.".
 QFileDialog* makeImportPanel(QWidget* parent);
 // Asks for the history file to import; `chosen` gets its path, or nothing
 // when the user cancelled. The application is brought to the front first.

@@ -12,7 +12,9 @@
 #include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/WaveformView.h"
@@ -28,6 +30,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
 #include <algorithm>
@@ -325,6 +329,35 @@ TEST_F(HomePageViewTest, TheSeeAllChevronIsSmallerThanItsText) {
     ASSERT_TRUE(chevron);
     EXPECT_EQ(chevron->style().size, 11);
     EXPECT_EQ(chevron->style().weight, 600);
+}
+
+// The link's ground is the shared 8-point continuous shape in the
+// quaternary fill while the pointer is on it, and clear otherwise.
+TEST_F(HomePageViewTest, TheSeeAllLinksGroundIsTheSharedContinuousShapeWhileHovered) {
+    show(busyDay());
+    ASSERT_TRUE(page->todayDictations());
+    QAbstractButton* link = page->todayDictations()->seeAllLink();
+    ASSERT_TRUE(link);
+    const QRectF bounds(link->rect());
+    const QColor ground = Painting::resolve(ColorToken::quaternaryLabel, environment);
+    const QImage clear = testing::paintedImage(link->size(), [](QPainter&) {});
+    const QImage shared = testing::paintedImage(
+        link->size(), [&](QPainter& p) { p.fillPath(RoundedShapes::continuous8(bounds), ground); });
+    const QImage circular = testing::paintedImage(link->size(), [&](QPainter& p) {
+        QPainterPath path;
+        path.addRoundedRect(bounds, 8, 8);
+        p.fillPath(path, ground);
+    });
+    ASSERT_NE(shared, circular);
+    EXPECT_EQ(testing::renderOwnPaint(*link), clear);
+
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(link, &enter);
+    EXPECT_EQ(testing::renderOwnPaint(*link), shared);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(link, &leave);
+    EXPECT_EQ(testing::renderOwnPaint(*link), clear);
 }
 
 // The Copy and Share buttons stand 8 points past the text's leading edge, so

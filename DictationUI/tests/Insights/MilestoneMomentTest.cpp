@@ -3,6 +3,8 @@
 // offscreen at moments along them.
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/MilestoneMomentBeats.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
@@ -11,8 +13,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +171,41 @@ TEST(MilestoneMomentBanner, ItsTitleAndSentenceAreReadAsOneElement) {
     EXPECT_EQ(read->childCount(), 0);
     EXPECT_EQ(read->role(), QAccessible::StaticText);
     EXPECT_EQ(read->text(QAccessible::Name), title + ". " + sentence);
+}
+
+// The banner's ground and its border just inside it take the shared
+// 10-point continuous corners, not circular ones of the same size.
+TEST(MilestoneMomentBanner, ItsGroundAndBorderAreTheSharedContinuousShape) {
+    testing::ensureApplication();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        ViewEnvironment e;
+        e.locale = "en_US";
+        e.colorScheme = scheme;
+        MilestoneMomentBanner banner(
+            Milestone{Kind::words, 10000}, [] {}, [] {}, e);
+        banner.resize(640, banner.sizeHint().height());
+        banner.show();
+        QApplication::processEvents();
+        const QRectF bounds(banner.rect());
+        QColor outline = Painting::resolve(ColorToken::brandGraphic, e);
+        outline.setAlphaF(0.35f);
+        const auto expected = [&](const std::function<QPainterPath(const QRectF&)>& shape) {
+            return testing::paintedImage(banner.size(), [&](QPainter& p) {
+                p.fillPath(shape(bounds), Painting::resolve(ColorToken::quinaryFill, e));
+                p.setPen(QPen(outline, 1));
+                p.drawPath(shape(bounds.adjusted(0.5, 0.5, -0.5, -0.5)));
+            });
+        };
+        const QImage shared = expected(RoundedShapes::continuous10);
+        const QImage circular = expected([](const QRectF& r) {
+            QPainterPath path;
+            path.addRoundedRect(r, 10, 10);
+            return path;
+        });
+        ASSERT_NE(shared, circular);
+        EXPECT_EQ(testing::renderOwnPaint(banner), shared);
+    }
 }
 
 } // namespace

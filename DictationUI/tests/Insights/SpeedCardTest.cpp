@@ -2,11 +2,15 @@
 // and where its figure stands over the gauge, as drawn offscreen.
 #include "DictationUI/Charts/HalfRingGauge.h"
 #include "DictationUI/Insights/InsightsCards.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -172,6 +176,38 @@ TEST_F(SpeedCard, EachPersonalBestStandsOnARoundedGround) {
     tiles[0]->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << "the corner is rounded off";
     EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 4)), 0) << "the ground is filled";
+}
+
+// The tiles share the 10-point continuous corners with the milestone
+// moment, in light and dark: not circular corners of the same size.
+TEST_F(SpeedCard, APersonalBestsGroundIsTheSharedContinuousShape) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        ViewEnvironment e;
+        e.locale = "en_US";
+        e.colorScheme = scheme;
+        InsightsFacts facts = InsightsSnapshot::empty(DayKey{2026, 3, 14}).facts;
+        std::unique_ptr<QWidget> bests(InsightsCards::personalBests(facts, e));
+        bests->resize(480, bests->sizeHint().height());
+        bests->show();
+        QApplication::processEvents();
+        const auto tiles = bests->findChildren<QWidget*>("bestTile");
+        ASSERT_EQ(tiles.size(), 4);
+        const QColor fill = Painting::resolve(ColorToken::quinaryFill, e);
+        for (QWidget* tile : tiles) {
+            const QRectF bounds(tile->rect());
+            const QImage shared = testing::paintedImage(
+                tile->size(), [&](QPainter& p) { p.fillPath(RoundedShapes::continuous10(bounds), fill); });
+            const QImage circular = testing::paintedImage(tile->size(), [&](QPainter& p) {
+                QPainterPath path;
+                path.addRoundedRect(bounds, 10, 10);
+                p.fillPath(path, fill);
+            });
+            ASSERT_NE(shared, circular);
+            const QImage drawn = testing::renderOwnPaint(*tile);
+            EXPECT_EQ(drawn, shared);
+        }
+    }
 }
 
 } // namespace

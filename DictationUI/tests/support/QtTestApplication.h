@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <functional>
+
+class QPainter;
 class QWidget;
 
 namespace quillotte::testing {
@@ -11,5 +14,11 @@ namespace quillotte::testing {
 void ensureApplication();
 // The widget laid out at its size hint and rendered over a mid-grey desktop.
 QImage renderOverDesktop(QWidget& widget);
+// What the widget paints itself at its current size, without its children,
+// on a clear ground.
+QImage renderOwnPaint(QWidget& widget);
+// A clear image of `size` with `paint` run over it, antialiased: the
+// expected drawing to hold a render against.
+QImage paintedImage(QSize size, const std::function<void(QPainter&)>& paint);
 
 } // namespace quillotte::testing

@@ -73,32 +73,38 @@ protected:
     std::vector<std::string> exportLog() const { return log->messages("HistoryExport"); }
 };
 
-TEST_F(HistoryExportPanelTest, TheProposedNameCarriesTheUsersOwnDay) {
+// The proposed name takes the date in UTC, whatever the user's offset:
+// just after midnight east of UTC it is still the day before there.
+TEST_F(HistoryExportPanelTest, TheProposedNameCarriesTheDateInUtc) {
     struct Row {
         const char* name;
-        const char* at;
-        int zoneSeconds;
+        Date now;
         HistoryExportFormat format;
         const char* file;
     };
     // clang-format off
     const Row rows[] = {
-        {"afterMidnightAheadOfUtc", "2024-03-09T23:30:00Z",  2 * 3600, HistoryExportFormat::markdown, "Quillotte history 2024-03-10.md"},
-        {"beforeMidnightBehindUtc", "2024-03-10T02:00:00Z", -5 * 3600, HistoryExportFormat::json,     "Quillotte history 2024-03-09.json"},
-        {"utc",                     "2024-12-31T12:00:00Z",  0,        HistoryExportFormat::csv,      "Quillotte history 2024-12-31.csv"},
+        {"afterLocalMidnightAheadOfUtc",  at("2024-03-10T00:30:00+02:00"), HistoryExportFormat::markdown, "Quillotte history 2024-03-09.md"},
+        {"farAheadOfUtc",                 at("2024-03-10T09:00:00+14:00"), HistoryExportFormat::json,     "Quillotte history 2024-03-09.json"},
+        {"beforeLocalMidnightBehindUtc",  at("2024-03-09T21:00:00-05:00"), HistoryExportFormat::json,     "Quillotte history 2024-03-10.json"},
+        {"atUtcMidnight",                 at("2024-03-10T00:00:00Z"),      HistoryExportFormat::csv,      "Quillotte history 2024-03-10.csv"},
+        {"aFractionBeforeUtcMidnight",    Date::fromUnixSeconds(1710028799.75), HistoryExportFormat::csv, "Quillotte history 2024-03-09.csv"},
+        {"lastSecondOfTheYear",           at("2024-12-31T23:59:59Z"),      HistoryExportFormat::csv,      "Quillotte history 2024-12-31.csv"},
+        {"leapDay",                       at("2024-02-29T12:00:00Z"),      HistoryExportFormat::markdown, "Quillotte history 2024-02-29.md"},
     };
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(HistoryExportPanel::defaultExportFileName(row.format, at(row.at), TimeZone::fixed(row.zoneSeconds)),
-                  row.file);
+        EXPECT_EQ(HistoryExportPanel::defaultExportFileName(row.format, row.now), row.file);
     }
 }
 
 TEST_F(HistoryExportPanelTest, TheDialogsAreSetUpForOneFormatAndOneJsonFile) {
-    std::unique_ptr<QFileDialog> save(HistoryExportPanel::makeExportPanel(
-        HistoryExportFormat::csv, at("2024-03-09T12:00:00Z"), TimeZone::utc(), nullptr));
+    std::unique_ptr<QFileDialog> save(
+        HistoryExportPanel::makeExportPanel(HistoryExportFormat::csv, at("2024-03-10T00:30:00+02:00"), nullptr));
     EXPECT_EQ(save->windowTitle(), "Export your history");
+    ASSERT_NE(save->findChild<QLineEdit*>("fileNameEdit"), nullptr);
+    EXPECT_EQ(save->findChild<QLineEdit*>("fileNameEdit")->text(), "Quillotte history 2024-03-09.csv");
     EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(save->labelText(QFileDialog::Accept), "Export");
     EXPECT_EQ(save->mimeTypeFilters(), QStringList{"text/csv"});
@@ -110,6 +116,10 @@ TEST_F(HistoryExportPanelTest, TheDialogsAreSetUpForOneFormatAndOneJsonFile) {
     std::unique_ptr<QFileDialog> open(HistoryExportPanel::makeImportPanel(nullptr));
     EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open->mimeTypeFilters(), QStringList{"application/json"});
+    EXPECT_EQ(open->windowTitle(), "Choose the history JSON to import.");
+    ASSERT_NE(open->findChild<QLabel*>("historyImportMessage"), nullptr);
+    EXPECT_EQ(open->findChild<QLabel*>("historyImportMessage")->text(), "Choose the history JSON to import.");
+    EXPECT_FALSE(open->findChild<QLabel*>("historyImportMessage")->isHidden());
 }
 
 TEST_F(HistoryExportPanelTest, CancellingWritesAndLogsNothing) {
