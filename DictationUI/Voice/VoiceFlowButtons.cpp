@@ -35,7 +35,8 @@ VoiceFlowButtons::VoiceFlowButtons(Content content, QWidget* parent) : QWidget(p
         connect(quiet_, &QAbstractButton::clicked, this, quietAction);
         if (content.quietIsCancel) addCancelKey(this, quietAction);
     }
-    row->addStretch(1);
+    // The row is as wide as its buttons; the host says where it stands.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 VoiceScoreRow::VoiceScoreRow(std::function<void()> onScore, std::function<void()> onCompare, QWidget* parent)

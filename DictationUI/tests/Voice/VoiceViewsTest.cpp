@@ -291,6 +291,29 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     EXPECT_EQ(main, 1);
 }
 
+// A card's two buttons stand together at the leading edge of the card's
+// column, 12 points apart, with no space of their own beside them.
+TEST(VoiceControls, TheFlowButtonsTakeNoMoreRoomThanTheirButtons) {
+    ensureApplication();
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* flow = new VoiceFlowButtons({"Next", [] {}, std::string("Skip"), true, [] {}});
+    column->addWidget(flow);
+    host.resize(700, 200);
+    host.show();
+    QApplication::processEvents();
+    QAbstractButton* main = flow->mainButton();
+    QAbstractButton* quiet = flow->quietButton();
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(flow->x(), 0);
+    EXPECT_EQ(main->x(), 0);
+    EXPECT_EQ(main->width(), main->sizeHint().width());
+    EXPECT_EQ(quiet->x(), main->width() + 12);
+    EXPECT_EQ(quiet->width(), quiet->sizeHint().width());
+    EXPECT_EQ(flow->width(), quiet->x() + quiet->width()) << "nothing after the second button";
+}
+
 // The words of a sentence with at least `letters` letters.
 int wordsOfAtLeast(const std::string& text, std::size_t letters) {
     int count = 0;
