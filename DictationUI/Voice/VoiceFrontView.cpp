@@ -97,14 +97,14 @@ QWidget* VoiceFrontView::shortSetCard() {
     QHBoxLayout* row = L::row(actions, 16);
     row->addStretch(1);
     if (content_.onSeeMap) {
-        seeMap_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSeeMap), actions);
+        seeMap_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSeeMap), actions);
         seeMap_->setObjectName(QStringLiteral("voice.front.seeMap"));
         connect(seeMap_, &QAbstractButton::clicked, this, [this] { content_.onSeeMap(); });
         row->addWidget(seeMap_, 0, Qt::AlignTop);
     }
     QVBoxLayout* startStack = nullptr;
     QWidget* startColumn = L::columnWidget(actions, 4, &startStack);
-    start_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::shortStart), startColumn);
+    start_ = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::text(Key::shortStart), startColumn);
     start_->setObjectName(QStringLiteral("voice.front.start"));
     connect(start_, &QAbstractButton::clicked, this, [this] {
         if (content_.onStart) content_.onStart();
@@ -157,7 +157,7 @@ QWidget* VoiceFrontView::deepSetCard() {
     textStack->addWidget(L::heading(TeachStrings::text(Key::deepTitle), EditorialStyles::sectionTitle(environment), texts));
     textStack->addWidget(
         L::text(TeachScreenCopy::deepLine(content_.course), EditorialStyles::readingText(environment), texts));
-    openDeep_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);
+    openDeep_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);
     openDeep_->setObjectName(QStringLiteral("voice.front.openDeepSet"));
     connect(openDeep_, &QAbstractButton::clicked, this, [this] {
         if (content_.onOpenDeepSet) content_.onOpenDeepSet();

@@ -172,7 +172,7 @@ TEST(VoiceScoreView, TypingCleansTheNameAndChangesTheCodeAtOnce) {
     view.copyButton()->click();
     EXPECT_EQ(copies, 1);
     view.setDidCopy(true);
-    EXPECT_EQ(static_cast<EditorialButton*>(view.copyButton())->title(), "Copied");
+    EXPECT_EQ(view.copyButton()->accessibleName(), "Copied");
 
     VoiceScoreView shot({31, 12, 48, 6, ""}, "Ada", true, {[] {}, [] {}, nullptr});
     shot.resize(440, shot.layout()->totalHeightForWidth(440));

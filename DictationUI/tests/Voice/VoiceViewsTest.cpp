@@ -3,7 +3,10 @@
 // comparison.
 #include "DictationCore/Teach/VoiceCode.h"
 #include "DictationCore/Teach/VoiceSets.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/BorderedButton.h"
+#include "DictationUI/Kit/BorderlessButton.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -29,11 +32,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -289,6 +294,59 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     EXPECT_FALSE(one.quietButton());
     one.findChild<VoiceReturnKey*>()->activate();
     EXPECT_EQ(main, 1);
+}
+
+// The voice screens' bordered button is the platform's push button in the
+// font around it; their quiet one is a title without frame or fill,
+// 12-point semibold whatever the font around it. The voice page's own
+// quiet look stays the editorial capsule.
+TEST(VoiceControls, TheRanksAreTheBorderedAndTheBorderlessButton) {
+    ensureApplication();
+    QWidget host;
+    host.setFont(Fonts::systemFont(20));
+    host.setStyleSheet(QStringLiteral("background: white"));
+    host.setAttribute(Qt::WA_StyledBackground);
+    QAbstractButton* bordered = makeVoiceButton(VoiceButtonRank::bordered, "Read & compare", &host);
+    QAbstractButton* quiet = makeVoiceButton(VoiceButtonRank::quiet, "Copy code", &host);
+    ASSERT_TRUE(dynamic_cast<BorderedButton*>(bordered));
+    EXPECT_EQ(voiceButtonRank(bordered), VoiceButtonRank::bordered);
+    EXPECT_EQ(bordered->font(), host.font()) << "the surrounding font";
+    EXPECT_EQ(bordered->text(), "Read && compare") << "the ampersand is shown, not taken as a shortcut mark";
+    EXPECT_EQ(bordered->accessibleName(), "Read & compare");
+
+    ASSERT_TRUE(dynamic_cast<BorderlessButton*>(quiet));
+    EXPECT_EQ(voiceButtonRank(quiet), VoiceButtonRank::quiet);
+    EXPECT_EQ(QFontInfo(BorderlessButton::titleFont()).pixelSize(), 12);
+    EXPECT_EQ(BorderlessButton::titleFont().weight(), QFont::DemiBold);
+    quiet->resize(quiet->sizeHint());
+    host.resize(300, 100);
+    quiet->move(10, 10);
+    bordered->move(10, 60);
+    const QImage drawn = host.grab().toImage();
+    const QColor beside = drawn.pixelColor(quiet->x() + 1, quiet->y() + quiet->height() / 2);
+    EXPECT_EQ(beside, QColor(Qt::white)) << "no fill around the title";
+
+    EXPECT_TRUE(dynamic_cast<QuietButton*>(makeVoicePageButton(VoiceButtonRank::quiet, "Skip", &host)));
+    EXPECT_TRUE(dynamic_cast<BorderedButton*>(makeVoicePageButton(VoiceButtonRank::bordered, "Start", &host)));
+}
+
+// Inside a sheet the bordered button does not become the dialog's default:
+// Return typed in a field of the sheet does not press it.
+TEST(VoiceControls, ReturnInASheetsFieldDoesNotPressItsBorderedButton) {
+    ensureApplication();
+    QDialog sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    auto* field = new QLineEdit(&sheet);
+    column->addWidget(field);
+    int presses = 0;
+    QAbstractButton* share = makeVoicePageButton(VoiceButtonRank::bordered, "Share", &sheet);
+    QObject::connect(share, &QAbstractButton::clicked, [&] { ++presses; });
+    column->addWidget(share);
+    sheet.show();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(presses, 0);
+    sheet.hide();
 }
 
 // A card's two buttons stand together at the leading edge of the card's
