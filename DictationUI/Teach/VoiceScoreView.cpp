@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Share/ShareCardContent.h"
@@ -31,6 +32,9 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 class CardPreview final : public QWidget, public EnvironmentAware {
 public:
     explicit CardPreview(QWidget* parent) : QWidget(parent) {
+        // The facts line and the code say in words what the card shows.
+        hideFromAccessibility(*this);
+        setObjectName(QStringLiteral("voice.score.preview"));
         const int side = static_cast<int>(std::round(ShareCardRenderer::side * VoiceScoreScreen::cardScale));
         setFixedSize(side, side);
     }

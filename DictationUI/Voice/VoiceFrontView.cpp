@@ -70,7 +70,6 @@ QWidget* VoiceFrontView::shortSetCard() {
     auto* strip = new VoiceSetStripView(content_.words, content_.done, TeachStrings::text(Key::shortTitle), card);
     const bool wide = isWide();
     guide_ = new GuideView(wide ? 96 : 44, GuideExpression::rest);
-    guide_->setAccessibleName({});
 
     auto* header = new QWidget(card);
     if (wide) {
@@ -144,11 +143,11 @@ QWidget* VoiceFrontView::deepSetCard() {
     auto* inner = new QWidget(card);
     QHBoxLayout* row = L::row(inner, 16);
     const std::int64_t number = content_.answeredSentences > 0 ? content_.level : 1;
+    // Always drawn locked, so its own label would tell of a lock that is not
+    // there; the eyebrow beside it says where the user is.
     tile_ = new LevelTileView(number, TileState::locked,
                               content_.strokes.empty() ? placeholderStrokes() : content_.strokes, QSizeF(60, 50), 12,
-                              inner);
-    // Always drawn locked, so its own label would tell of a lock that is not there.
-    tile_->setAccessibleName({});
+                              inner, LevelTileView::Reading::hidden);
     row->addWidget(tile_, 0, Qt::AlignTop);
     QVBoxLayout* textStack = nullptr;
     QWidget* texts = L::columnWidget(inner, 4, &textStack);

@@ -9,6 +9,7 @@
 #include "DictationUI/Teach/VoicePreflightView.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillotte {
@@ -134,6 +136,25 @@ TEST(VoiceScoreView, TheCodeIsTwelvePointsMonospaced) {
     EXPECT_EQ(QFontInfo(font).pixelSize(), 12);
     // The offscreen platform may have no monospaced face to give.
     EXPECT_EQ(font.styleHint(), QFont::Monospace);
+}
+
+// A screen reader passes the card's picture by and reads the same numbers
+// in the facts line and the code beside it.
+TEST(VoiceScoreView, TheCardPreviewIsKeptFromAssistiveTechnology) {
+    testing::ensureApplication();
+    VoiceScoreView view({31, 12, 48, 6, ""}, "Ada", false, {});
+    view.resize(440, 1200);
+    view.show();
+    QApplication::processEvents();
+    auto* preview = view.findChild<QWidget*>(QStringLiteral("voice.score.preview"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible());
+    const std::vector<QObject*> elements = testing::accessibleElements(&view);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), preview), 0);
+    const auto* code = view.findChild<TextBlock*>(QStringLiteral("voice.score.code"));
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), code), 1);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), view.copyButton()), 1);
+    view.hide();
 }
 
 // The code can be selected and copied by hand, not only by the copy button.

@@ -122,6 +122,32 @@ TEST(VoicePageAnatomy, AChapterRowIsReadAsOneElementAndTheFrontTileNotAtAll) {
     EXPECT_TRUE(front.tile()->accessibleName().isEmpty());
 }
 
+// On the front a screen reader meets the cards' words and buttons but
+// neither the guide nor the deep set's tile, in either layout.
+TEST(VoiceFrontView, TheGuideAndTheTileAreKeptFromAssistiveTechnology) {
+    ensureApplication();
+    for (const double width : {560.0, 900.0}) {
+        SCOPED_TRACE(width);
+        VoiceFrontView::Content content;
+        content.level = 12;
+        content.answeredSentences = 3;
+        content.contentWidth = width;
+        VoiceFrontView front(content);
+        front.resize(int(width), 900);
+        front.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(front.tile()->isVisible());
+        ASSERT_TRUE(front.guide()->isVisible());
+        const std::vector<QObject*> elements = testing::accessibleElements(&front);
+        const auto met = [&](const QObject* object) { return std::count(elements.begin(), elements.end(), object); };
+        EXPECT_EQ(met(front.tile()), 0);
+        EXPECT_EQ(met(front.guide()), 0);
+        EXPECT_EQ(met(front.startButton()), 1);
+        EXPECT_EQ(met(front.openDeepSetButton()), 1);
+        front.hide();
+    }
+}
+
 TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(7, 0), TeachStrings::text(Key::deepEyebrowNotStarted));
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(5, 3), TeachStrings::format(Key::deepHeroEyebrow, {5, 1}));
