@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Teach/TeachLayout.h"
@@ -92,17 +93,22 @@ QWidget* VoiceFrontView::shortSetCard() {
     }
     body->addWidget(header);
 
-    auto* actions = new QWidget(card);
-    QHBoxLayout* row = L::row(actions, 16);
-    row->addStretch(1);
+    // The buttons stand on one text baseline, at the trailing edge.
+    auto* actions = new FirstBaselineRow(16, card);
+    actions->setObjectName(QStringLiteral("voice.front.actions"));
+    actions->addSpacer(0, 0);
     if (content_.onSeeMap) {
-        seeMap_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSeeMap), actions);
+        seeMap_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSeeMap), nullptr);
         seeMap_->setObjectName(QStringLiteral("voice.front.seeMap"));
         connect(seeMap_, &QAbstractButton::clicked, this, [this] { content_.onSeeMap(); });
-        row->addWidget(seeMap_, 0, Qt::AlignTop);
+        FirstBaselineRow::Item seeMap;
+        seeMap.widget = seeMap_;
+        seeMap.fixedWidth = true;
+        seeMap.baseline = [button = seeMap_](int, int height) { return voiceButtonBaseline(button, height); };
+        actions->addItem(std::move(seeMap));
     }
     QVBoxLayout* startStack = nullptr;
-    QWidget* startColumn = L::columnWidget(actions, 4, &startStack);
+    QWidget* startColumn = L::columnWidget(nullptr, 4, &startStack);
     start_ = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::text(Key::shortStart), startColumn);
     start_->setObjectName(QStringLiteral("voice.front.start"));
     connect(start_, &QAbstractButton::clicked, this, [this] {
@@ -112,7 +118,14 @@ QWidget* VoiceFrontView::shortSetCard() {
     auto* privacy = L::text(TeachStrings::text(Key::privacyLineMac), EditorialStyles::footnote(environment), startColumn);
     privacy->setAlignment(Qt::AlignRight);
     startStack->addWidget(privacy);
-    row->addWidget(startColumn, 0, Qt::AlignTop);
+    FirstBaselineRow::Item start;
+    start.widget = startColumn;
+    start.priority = 1;
+    // The column's first line is the start button, at the column's top.
+    start.baseline = [button = start_](int, int) {
+        return voiceButtonBaseline(button, button->sizeHint().height());
+    };
+    actions->addItem(std::move(start));
     body->addWidget(actions);
     return card;
 }

@@ -148,6 +148,41 @@ TEST(VoiceFrontView, TheGuideAndTheTileAreKeptFromAssistiveTechnology) {
     }
 }
 
+// The way to the map and Start stand on one text baseline, though the
+// quiet capsule is lower than the bordered button, at the card's trailing
+// edge.
+TEST(VoiceFrontView, TheActionsStandOnTheFirstTextBaseline) {
+    ensureApplication();
+    for (const double width : {560.0, 900.0}) {
+        SCOPED_TRACE(width);
+        VoiceFrontView::Content content;
+        content.contentWidth = width;
+        content.onSeeMap = [] {};
+        VoiceFrontView front(content);
+        // A larger font around the card: Start's title keeps it, the quiet
+        // capsule's stays at 12 points.
+        front.setFont(Fonts::systemFont(20));
+        front.resize(int(width), 900);
+        front.show();
+        QApplication::processEvents();
+        QAbstractButton* map = front.seeMapButton();
+        QAbstractButton* start = front.startButton();
+        ASSERT_TRUE(map && start);
+        ASSERT_NE(map->height(), start->height()) << "buttons of two heights, or the test proves nothing";
+        const auto baseline = [&](QAbstractButton* button) {
+            return button->mapTo(&front, QPoint(0, 0)).y() + voiceButtonBaseline(button, button->height());
+        };
+        EXPECT_NEAR(baseline(map), baseline(start), 1.0);
+        const QWidget* card = front.findChild<QWidget*>(QStringLiteral("voice.front.short"));
+        ASSERT_TRUE(card);
+        const QWidget* actions = front.findChild<QWidget*>(QStringLiteral("voice.front.actions"));
+        ASSERT_TRUE(actions);
+        EXPECT_EQ(start->mapTo(actions, QPoint(start->width(), 0)).x(), actions->width()) << "at the trailing edge";
+        EXPECT_LT(map->mapTo(actions, QPoint(map->width(), 0)).x(), start->mapTo(actions, QPoint(0, 0)).x());
+        front.hide();
+    }
+}
+
 TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(7, 0), TeachStrings::text(Key::deepEyebrowNotStarted));
     EXPECT_EQ(VoiceFrontView::deepSetEyebrow(5, 3), TeachStrings::format(Key::deepHeroEyebrow, {5, 1}));
