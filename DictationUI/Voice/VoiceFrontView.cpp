@@ -122,9 +122,7 @@ QWidget* VoiceFrontView::shortSetCard() {
     start.widget = startColumn;
     start.priority = 1;
     // The column's first line is the start button, at the column's top.
-    start.baseline = [button = start_](int, int) {
-        return voiceButtonBaseline(button, button->sizeHint().height());
-    };
+    start.baseline = [button = start_](int, int) { return voiceButtonBaseline(button, button->sizeHint().height()); };
     actions->addItem(std::move(start));
     body->addWidget(actions);
     return card;
@@ -158,9 +156,9 @@ QWidget* VoiceFrontView::deepSetCard() {
     const std::int64_t number = content_.answeredSentences > 0 ? content_.level : 1;
     // Always drawn locked, so its own label would tell of a lock that is not
     // there; the eyebrow beside it says where the user is.
-    tile_ = new LevelTileView(number, TileState::locked,
-                              content_.strokes.empty() ? placeholderStrokes() : content_.strokes, QSizeF(60, 50), 12,
-                              inner, LevelTileView::Reading::hidden);
+    tile_ =
+        new LevelTileView(number, TileState::locked, content_.strokes.empty() ? placeholderStrokes() : content_.strokes,
+                          QSizeF(60, 50), 12, inner, LevelTileView::Reading::hidden);
     row->addWidget(tile_, 0, Qt::AlignTop);
     QVBoxLayout* textStack = nullptr;
     QWidget* texts = L::columnWidget(inner, 4, &textStack);

@@ -66,8 +66,8 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     auto* buttons = new QWidget(hero);
     QHBoxLayout* buttonRow = L::row(buttons, 16);
     buttonRow->setContentsMargins(0, 8, 0, 0);
-    continue_ = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::format(Key::deepContinueMac, {content_.level}),
-                                buttons);
+    continue_ = makeVoicePageButton(VoiceButtonRank::bordered,
+                                    TeachStrings::format(Key::deepContinueMac, {content_.level}), buttons);
     continue_->setObjectName(QStringLiteral("voice.split.continue"));
     stop_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::levelStop), buttons);
     stop_->setObjectName(QStringLiteral("voice.split.stop"));

@@ -711,7 +711,8 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
         auto* bar = new QWidget(dialog);
         QHBoxLayout* row = L::row(bar, 0);
         row->setContentsMargins(12, 8, 12, 0);
-        QAbstractButton* close = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::explainClose), bar);
+        QAbstractButton* close =
+            makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::explainClose), bar);
         close->setObjectName(QStringLiteral("voice.sheet.close"));
         connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);
         row->addWidget(close);
