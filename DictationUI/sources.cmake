@@ -107,6 +107,7 @@ set(DictationUI_HEADERS
   Kit/AppIconView.h
   Kit/ApplicationIcon.h
   Kit/BorderedButton.h
+  Kit/BorderlessButton.h
   Kit/ContainerAccessible.h
   Kit/DesktopEntry.h
   Kit/DisclosureButton.h
@@ -348,6 +349,7 @@ set(DictationUI_SOURCES
   Kit/AppIconView.cpp
   Kit/ApplicationIcon.cpp
   Kit/BorderedButton.cpp
+  Kit/BorderlessButton.cpp
   Kit/ContainerAccessible.cpp
   Kit/DesktopEntry.cpp
   Kit/DisclosureButton.cpp

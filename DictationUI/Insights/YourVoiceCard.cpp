@@ -28,9 +28,9 @@ namespace {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // The system font at 14 × the reading scale, never below 11, as the reading
-// text of the pages; with the limit, about 65 characters a line.
+// text of the pages; the summary's lines at most 65 × the font size.
 TextStyle scaledReading(const ViewEnvironment& e) { return EditorialStyles::readingText(e); }
-int readingMeasure(const TextStyle& style) { return int(std::ceil(65 * style.size / 2)); }
+int readingMeasure(const TextStyle& style) { return int(std::ceil(65 * style.size)); }
 
 // A symbol beside a quiet line, as one text.
 class SymbolLine final : public QWidget {

@@ -25,18 +25,14 @@ constexpr double kStrokeGap = 2.8;
 } // namespace
 
 LevelTileView::LevelTileView(std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes, QSizeF size,
-                             double radius, QWidget* parent)
+                             double radius, QWidget* parent, Reading reading)
     : QWidget(parent), number_(number), state_(state), strokes_(std::move(strokes)), size_(size), radius_(radius) {
-    setObjectName(QStringLiteral("teach.level.%1").arg(number_));
-    setAccessibleName(QString::fromStdString(accessibilityLabel(number_, state_, strokes_)));
-    setFixedSize(sizeHint());
-}
-
-LevelTileView::LevelTileView(Decorative, std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes,
-                             QSizeF size, double radius, QWidget* parent)
-    : QWidget(parent), number_(number), state_(state), strokes_(std::move(strokes)), size_(size), radius_(radius) {
-    // Before anything names it: the interface is made once.
-    hideFromAccessibility(*this);
+    // Hidden before anything names it: naming may make its accessible
+    // interface, which is made once.
+    if (reading == Reading::hidden)
+        hideFromAccessibility(*this);
+    else
+        setAccessibleName(QString::fromStdString(accessibilityLabel(number_, state_, strokes_)));
     setObjectName(QStringLiteral("teach.level.%1").arg(number_));
     setFixedSize(sizeHint());
 }

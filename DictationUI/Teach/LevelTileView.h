@@ -27,13 +27,12 @@ struct LevelTileStroke {
 // nothing else. Main thread.
 class LevelTileView final : public QWidget, public EnvironmentAware {
 public:
+    // Whether a screen reader meets the tile by its label, or passes it by
+    // where the words beside it say what it shows.
+    enum class Reading { named, hidden };
+
     LevelTileView(std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes, QSizeF size,
-                  double radius, QWidget* parent = nullptr);
-    // A tile that only illustrates: no element of what assistive
-    // technologies read.
-    struct Decorative {};
-    LevelTileView(Decorative, std::int64_t number, TileState state, std::vector<LevelTileStroke> strokes, QSizeF size,
-                  double radius, QWidget* parent = nullptr);
+                  double radius, QWidget* parent = nullptr, Reading reading = Reading::named);
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 

@@ -1,17 +1,43 @@
 #include "DictationUI/Teach/VoiceButtonRank.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/BorderedButton.h"
+#include "DictationUI/Kit/BorderlessButton.h"
 
 namespace quillotte {
 
+namespace {
+QAbstractButton* bordered(const QString& title, QWidget* parent) {
+    // A push button reads "&" as a shortcut mark; doubled, it shows as typed.
+    auto* button = new BorderedButton(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    button->setAccessibleName(title);
+    // Return belongs to the screen's VoiceReturnKey, also inside a sheet.
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
 QAbstractButton* makeVoiceButton(VoiceButtonRank rank, const std::string& title, QWidget* parent) {
     const QString text = QString::fromStdString(title);
-    if (rank == VoiceButtonRank::bordered) return new EditorialProminentButton(text, parent);
+    if (rank == VoiceButtonRank::bordered) return bordered(text, parent);
+    return new BorderlessButton(text, parent);
+}
+
+QAbstractButton* makeVoicePageButton(VoiceButtonRank rank, const std::string& title, QWidget* parent) {
+    const QString text = QString::fromStdString(title);
+    if (rank == VoiceButtonRank::bordered) return bordered(text, parent);
     return new QuietButton(text, false, {}, parent);
 }
 
 VoiceButtonRank voiceButtonRank(const QAbstractButton* button) {
-    return dynamic_cast<const EditorialProminentButton*>(button) ? VoiceButtonRank::bordered : VoiceButtonRank::quiet;
+    return dynamic_cast<const BorderedButton*>(button) ? VoiceButtonRank::bordered : VoiceButtonRank::quiet;
+}
+
+double voiceButtonBaseline(const QAbstractButton* button, int height) {
+    if (const auto* b = dynamic_cast<const BorderedButton*>(button)) return b->baselineAt(height);
+    if (dynamic_cast<const QuietButton*>(button)) return QuietButton::baselineAt(height);
+    if (dynamic_cast<const BorderlessButton*>(button)) return BorderlessButton::baselineAt(height);
+    return height;
 }
 
 } // namespace quillotte

@@ -82,11 +82,11 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
     confirm_->setObjectName(QStringLiteral("voice.import.confirm"));
     connect(confirm_, &QAbstractButton::clicked, this, &VoiceCodeImportView::read);
     stack->addWidget(confirm_, 0, Qt::AlignLeft);
-    // The field runs Read on Return itself while it has focus; elsewhere the
-    // window's Return does, while the field holds something.
-    returnKey_ = new VoiceReturnKey(this, [this] {
-        if (!field_->hasFocus()) read();
-    });
+    // While the field holds something the window's Return runs Read, also
+    // when the field has focus: the field does not claim Return, so the key
+    // never reaches it then. A blank field's Return (this one disabled)
+    // reaches the field, which submits.
+    returnKey_ = new VoiceReturnKey(this, [this] { read(); });
     const bool blank = isBlank(field_->text());
     confirm_->setEnabled(!blank);
     returnKey_->setEnabled(!blank);

@@ -1,7 +1,6 @@
 #include "DictationUI/Teach/VoiceScoreView.h"
 
 #include "DictationUI/Design/EditorialType.h"
-#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
@@ -9,9 +8,11 @@
 #include "DictationUI/Share/ShareCardContent.h"
 #include "DictationUI/Share/StreakShareCard.h"
 #include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceHairline.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -143,7 +144,7 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     copy_ = makeCopyButton(didCopy, actionsRow);
     row->addWidget(copy_);
     if (actions_.onAddFriend) {
-        compare_ = new QuietButton(q(TeachStrings::text(Key::compareAdd)), false, {}, actionsRow);
+        compare_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::compareAdd), actionsRow);
         compare_->setObjectName(QStringLiteral("voice.score.compare"));
         connect(compare_, &QAbstractButton::clicked, this, [this] { actions_.onAddFriend(); });
         row->addWidget(compare_);
@@ -160,7 +161,7 @@ VoiceScore VoiceScoreView::cardScore() const { return VoiceScoreScreen::cardScor
 std::string VoiceScoreView::code() const { return VoiceScoreScreen::code(score_, firstName_); }
 
 QAbstractButton* VoiceScoreView::makeCopyButton(bool didCopy, QWidget* parent) {
-    auto* button = new QuietButton(q(VoiceScoreScreen::copyTitle(didCopy)), false, {}, parent);
+    QAbstractButton* button = makeVoiceButton(VoiceButtonRank::quiet, VoiceScoreScreen::copyTitle(didCopy), parent);
     button->setObjectName(QStringLiteral("voice.score.copy"));
     connect(button, &QAbstractButton::clicked, this, [this] {
         if (actions_.onCopyCode) actions_.onCopyCode();

@@ -42,11 +42,11 @@ MacSoundMapPage::MacSoundMapPage(std::shared_ptr<SoundMapModel> model, const Sho
 
     auto* buttons = new QWidget;
     QHBoxLayout* row = TeachLayout::row(buttons, 12);
-    deepSet_ = makeVoiceButton(said ? VoiceButtonRank::bordered : VoiceButtonRank::quiet, model->deepSetButtonTitle(),
-                               buttons);
-    again_ = makeVoiceButton(said ? VoiceButtonRank::quiet : VoiceButtonRank::bordered,
-                             TeachStrings::text(Key::shortAgain), buttons);
-    close_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::explainClose), buttons);
+    deepSet_ = makeVoicePageButton(said ? VoiceButtonRank::bordered : VoiceButtonRank::quiet,
+                                   model->deepSetButtonTitle(), buttons);
+    again_ = makeVoicePageButton(said ? VoiceButtonRank::quiet : VoiceButtonRank::bordered,
+                                 TeachStrings::text(Key::shortAgain), buttons);
+    close_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::explainClose), buttons);
     deepSet_->setObjectName(QStringLiteral("voice.map.deepSet"));
     again_->setObjectName(QStringLiteral("voice.map.again"));
     close_->setObjectName(QStringLiteral("voice.map.close"));

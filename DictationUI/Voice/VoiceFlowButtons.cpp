@@ -21,21 +21,22 @@ VoiceFlowButtons::VoiceFlowButtons(Content content, QWidget* parent) : QWidget(p
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    main_ = makeVoiceButton(VoiceButtonRank::bordered, content.title, this);
+    main_ = makeVoicePageButton(VoiceButtonRank::bordered, content.title, this);
     main_->setObjectName(QStringLiteral("voice.flow.main"));
     row->addWidget(main_);
     const auto action = guarded(content.action);
     connect(main_, &QAbstractButton::clicked, this, action);
     new VoiceReturnKey(this, action);
     if (content.quietTitle) {
-        quiet_ = makeVoiceButton(VoiceButtonRank::quiet, *content.quietTitle, this);
+        quiet_ = makeVoicePageButton(VoiceButtonRank::quiet, *content.quietTitle, this);
         quiet_->setObjectName(QStringLiteral("voice.flow.quiet"));
         row->addWidget(quiet_);
         const auto quietAction = guarded(content.quietAction);
         connect(quiet_, &QAbstractButton::clicked, this, quietAction);
         if (content.quietIsCancel) addCancelKey(this, quietAction);
     }
-    row->addStretch(1);
+    // The row is as wide as its buttons; the host says where it stands.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 VoiceScoreRow::VoiceScoreRow(std::function<void()> onScore, std::function<void()> onCompare, QWidget* parent)
@@ -43,8 +44,8 @@ VoiceScoreRow::VoiceScoreRow(std::function<void()> onScore, std::function<void()
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    score_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(TeachStrings::Key::scoreEyebrow), this);
-    compare_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(TeachStrings::Key::compareAdd), this);
+    score_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(TeachStrings::Key::scoreEyebrow), this);
+    compare_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(TeachStrings::Key::compareAdd), this);
     score_->setObjectName(QStringLiteral("voice.scoreRow.score"));
     compare_->setObjectName(QStringLiteral("voice.scoreRow.compare"));
     row->addWidget(score_);

@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Teach/TeachLayout.h"
@@ -92,18 +93,23 @@ QWidget* VoiceFrontView::shortSetCard() {
     }
     body->addWidget(header);
 
-    auto* actions = new QWidget(card);
-    QHBoxLayout* row = L::row(actions, 16);
-    row->addStretch(1);
+    // The buttons stand on one text baseline, at the trailing edge.
+    auto* actions = new FirstBaselineRow(16, card);
+    actions->setObjectName(QStringLiteral("voice.front.actions"));
+    actions->addSpacer(0, 0);
     if (content_.onSeeMap) {
-        seeMap_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSeeMap), actions);
+        seeMap_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSeeMap), nullptr);
         seeMap_->setObjectName(QStringLiteral("voice.front.seeMap"));
         connect(seeMap_, &QAbstractButton::clicked, this, [this] { content_.onSeeMap(); });
-        row->addWidget(seeMap_, 0, Qt::AlignTop);
+        FirstBaselineRow::Item seeMap;
+        seeMap.widget = seeMap_;
+        seeMap.fixedWidth = true;
+        seeMap.baseline = [button = seeMap_](int, int height) { return voiceButtonBaseline(button, height); };
+        actions->addItem(std::move(seeMap));
     }
     QVBoxLayout* startStack = nullptr;
-    QWidget* startColumn = L::columnWidget(actions, 4, &startStack);
-    start_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::shortStart), startColumn);
+    QWidget* startColumn = L::columnWidget(nullptr, 4, &startStack);
+    start_ = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::text(Key::shortStart), startColumn);
     start_->setObjectName(QStringLiteral("voice.front.start"));
     connect(start_, &QAbstractButton::clicked, this, [this] {
         if (content_.onStart) content_.onStart();
@@ -112,7 +118,12 @@ QWidget* VoiceFrontView::shortSetCard() {
     auto* privacy = L::text(TeachStrings::text(Key::privacyLineMac), EditorialStyles::footnote(environment), startColumn);
     privacy->setAlignment(Qt::AlignRight);
     startStack->addWidget(privacy);
-    row->addWidget(startColumn, 0, Qt::AlignTop);
+    FirstBaselineRow::Item start;
+    start.widget = startColumn;
+    start.priority = 1;
+    // The column's first line is the start button, at the column's top.
+    start.baseline = [button = start_](int, int) { return voiceButtonBaseline(button, button->sizeHint().height()); };
+    actions->addItem(std::move(start));
     body->addWidget(actions);
     return card;
 }
@@ -143,10 +154,11 @@ QWidget* VoiceFrontView::deepSetCard() {
     auto* inner = new QWidget(card);
     QHBoxLayout* row = L::row(inner, 16);
     const std::int64_t number = content_.answeredSentences > 0 ? content_.level : 1;
-    // Always drawn locked, so its own label would tell of a lock that is not there.
-    tile_ = new LevelTileView(LevelTileView::Decorative{}, number, TileState::locked,
-                              content_.strokes.empty() ? placeholderStrokes() : content_.strokes, QSizeF(60, 50), 12,
-                              inner);
+    // Always drawn locked, so its own label would tell of a lock that is not
+    // there; the eyebrow beside it says where the user is.
+    tile_ =
+        new LevelTileView(number, TileState::locked, content_.strokes.empty() ? placeholderStrokes() : content_.strokes,
+                          QSizeF(60, 50), 12, inner, LevelTileView::Reading::hidden);
     row->addWidget(tile_, 0, Qt::AlignTop);
     QVBoxLayout* textStack = nullptr;
     QWidget* texts = L::columnWidget(inner, 4, &textStack);
@@ -155,7 +167,7 @@ QWidget* VoiceFrontView::deepSetCard() {
     textStack->addWidget(L::heading(TeachStrings::text(Key::deepTitle), EditorialStyles::sectionTitle(environment), texts));
     textStack->addWidget(
         L::text(TeachScreenCopy::deepLine(content_.course), EditorialStyles::readingText(environment), texts));
-    openDeep_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);
+    openDeep_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);
     openDeep_->setObjectName(QStringLiteral("voice.front.openDeepSet"));
     connect(openDeep_, &QAbstractButton::clicked, this, [this] {
         if (content_.onOpenDeepSet) content_.onOpenDeepSet();

@@ -19,10 +19,12 @@ VoiceSessionButtons::VoiceSessionButtons(Content content, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     const bool canGoNext = content_.canGoNext;
-    skip_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSkipMac), this);
-    record_ = makeVoiceButton(canGoNext ? VoiceButtonRank::quiet : VoiceButtonRank::bordered, content_.recordLabel, this);
-    next_ = makeVoiceButton(canGoNext ? VoiceButtonRank::bordered : VoiceButtonRank::quiet, content_.nextLabel, this);
-    close_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionCloseMac), this);
+    skip_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionSkipMac), this);
+    record_ =
+        makeVoicePageButton(canGoNext ? VoiceButtonRank::quiet : VoiceButtonRank::bordered, content_.recordLabel, this);
+    next_ =
+        makeVoicePageButton(canGoNext ? VoiceButtonRank::bordered : VoiceButtonRank::quiet, content_.nextLabel, this);
+    close_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::sessionCloseMac), this);
     skip_->setObjectName(QStringLiteral("voice.session.skip"));
     record_->setObjectName(QStringLiteral("voice.session.record"));
     next_->setObjectName(QStringLiteral("voice.session.next"));

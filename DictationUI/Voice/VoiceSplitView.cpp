@@ -66,10 +66,10 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     auto* buttons = new QWidget(hero);
     QHBoxLayout* buttonRow = L::row(buttons, 16);
     buttonRow->setContentsMargins(0, 8, 0, 0);
-    continue_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::format(Key::deepContinueMac, {content_.level}),
-                                buttons);
+    continue_ = makeVoicePageButton(VoiceButtonRank::bordered,
+                                    TeachStrings::format(Key::deepContinueMac, {content_.level}), buttons);
     continue_->setObjectName(QStringLiteral("voice.split.continue"));
-    stop_ = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::levelStop), buttons);
+    stop_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::levelStop), buttons);
     stop_->setObjectName(QStringLiteral("voice.split.stop"));
     buttonRow->addWidget(continue_);
     buttonRow->addWidget(stop_);

@@ -711,7 +711,8 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
         auto* bar = new QWidget(dialog);
         QHBoxLayout* row = L::row(bar, 0);
         row->setContentsMargins(12, 8, 12, 0);
-        QAbstractButton* close = makeVoiceButton(VoiceButtonRank::quiet, TeachStrings::text(Key::explainClose), bar);
+        QAbstractButton* close =
+            makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::explainClose), bar);
         close->setObjectName(QStringLiteral("voice.sheet.close"));
         connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);
         row->addWidget(close);
@@ -801,7 +802,7 @@ void VoicePage::updateSheet() {
             updateSheet();
         };
         actions.onFirstName = [this](const std::string& name) { setCardName(name); };
-        auto* share = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::scoreShare), nullptr);
+        auto* share = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::text(Key::scoreShare), nullptr);
         share->setObjectName(QStringLiteral("voice.score.share"));
         connect(share, &QAbstractButton::clicked, this, [this] {
             auto* panel = new StreakSharePanel(ShareCardContent::voice(currentScore()), environment_, sheet_);

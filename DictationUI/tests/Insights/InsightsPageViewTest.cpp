@@ -611,6 +611,24 @@ TEST_F(InsightsPageViewTest, TheVoiceCardShowsItsSummaryWhereItCameFromAndAProgr
     }
 }
 
+// The summary's lines run to 65 times its font size at every reading
+// scale (14 points at scale 1, never below 11), so a line holds about 65
+// characters and no more.
+TEST_F(InsightsPageViewTest, TheVoiceSummaryRunsToSixtyFiveTimesItsFontSize) {
+    // clang-format off
+    struct Row { double scale; int measure; };
+    const Row rows[] = {{1.0, 910}, {1.5, 1365}, {0.5, 715}};
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.scale);
+        ViewEnvironment environment;
+        environment.readingScale = row.scale;
+        const YourVoiceCard card(nightOwl(), std::nullopt, false, {}, environment);
+        ASSERT_TRUE(card.summaryText());
+        EXPECT_EQ(card.summaryText()->maximumWidth(), row.measure);
+    }
+}
+
 // The persona's mark is the 96-point emblem of the persona's symbol, and it
 // bounces each time the card comes on screen.
 TEST_F(InsightsPageViewTest, ThePersonaMarkBouncesOnEveryAppearanceOfTheCard) {

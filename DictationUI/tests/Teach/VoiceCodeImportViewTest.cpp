@@ -3,10 +3,14 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/TeachStrings.h"
 
+#include <QAbstractButton>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,42 @@ TEST(VoiceCodeImportView, ARefusalIsDrawnInTheRefusalInk) {
         }
     EXPECT_TRUE(refusalInk);
     EXPECT_FALSE(destructiveRed);
+}
+
+// Return typed in the code field reads the code once, whatever holds the
+// focus and whatever the field holds; a blank field still submits, and
+// its refusal says it is not a code.
+TEST(VoiceCodeImportView, ReturnReadsTheCodeOnceWhereverTheFocusIs) {
+    testing::ensureApplication();
+    const std::string code = VoiceCode::encode(VoiceScore::make(12, 5, 40, 3, "Ana"));
+    // clang-format off
+    struct Row { const char* name; std::string text; bool focusOnField; Qt::Key key; int reads; std::optional<std::string> message; };
+    const Row rows[] = {
+        {"codeInTheFocusedField",     code,           true,  Qt::Key_Return, 1, std::nullopt},
+        {"keypadEnterInTheField",     code,           true,  Qt::Key_Enter,  1, std::nullopt},
+        {"codeWithFocusOnTheButton",  code,           false, Qt::Key_Return, 1, std::nullopt},
+        {"wordsInTheFocusedField",    "hello there",  true,  Qt::Key_Return, 0,
+         VoiceCodeMessage::text(VoiceCodeError::notACode())},
+        {"blankFieldSubmits",         "   ",          true,  Qt::Key_Return, 0,
+         TeachStrings::text(TeachStrings::Key::codeErrorNotACode)},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int reads = 0;
+        VoiceCodeImportView view(row.text, false, {nullptr, [&](const VoiceScore&) { ++reads; }, nullptr});
+        view.resize(420, 700);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        QWidget* focus = row.focusOnField ? static_cast<QWidget*>(view.field()) : view.confirmButton();
+        focus->setFocus();
+        ASSERT_TRUE(focus->hasFocus());
+        QTest::keyClick(focus, row.key, row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(reads, row.reads);
+        EXPECT_EQ(view.message(), row.message);
+        EXPECT_EQ(view.field()->text().toStdString(), row.text) << "the field keeps its text";
+    }
 }
 
 } // namespace

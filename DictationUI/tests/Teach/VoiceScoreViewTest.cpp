@@ -140,18 +140,23 @@ TEST(VoiceScoreView, TheCodeIsTwelvePointsMonospaced) {
     EXPECT_EQ(font.styleHint(), QFont::Monospace);
 }
 
-// The share card's preview is a picture of what the screen reads beside it.
-TEST(VoiceScoreView, TheCardPreviewIsNoElement) {
+// A screen reader passes the card's picture by and reads the same numbers
+// in the facts line and the code beside it.
+TEST(VoiceScoreView, TheCardPreviewIsKeptFromAssistiveTechnology) {
     testing::ensureApplication();
     VoiceScoreView view({31, 12, 48, 6, ""}, "Ada", false, {});
-    view.resize(600, 900);
+    view.resize(440, 1200);
     view.show();
     QApplication::processEvents();
-    QWidget* preview = view.findChild<QWidget*>(QStringLiteral("voice.score.cardPreview"));
-    ASSERT_TRUE(preview);
+    auto* preview = view.findChild<QWidget*>(QStringLiteral("voice.score.cardPreview"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible());
     const std::vector<QObject*> elements = testing::accessibleElements(&view);
     EXPECT_EQ(std::count(elements.begin(), elements.end(), preview), 0);
-    EXPECT_FALSE(elements.empty());
+    const auto* code = view.findChild<TextBlock*>(QStringLiteral("voice.score.code"));
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), code), 1);
+    EXPECT_EQ(std::count(elements.begin(), elements.end(), view.copyButton()), 1);
+    view.hide();
 }
 
 // The code can be selected and copied by hand, not only by the copy button.
@@ -190,7 +195,7 @@ TEST(VoiceScoreView, TypingCleansTheNameAndChangesTheCodeAtOnce) {
     view.copyButton()->click();
     EXPECT_EQ(copies, 1);
     view.setDidCopy(true);
-    EXPECT_EQ(static_cast<EditorialButton*>(view.copyButton())->title(), "Copied");
+    EXPECT_EQ(view.copyButton()->accessibleName(), "Copied");
 
     VoiceScoreView shot({31, 12, 48, 6, ""}, "Ada", true, {[] {}, [] {}, nullptr});
     shot.resize(440, shot.layout()->totalHeightForWidth(440));

@@ -3,7 +3,10 @@
 // comparison.
 #include "DictationCore/Teach/VoiceCode.h"
 #include "DictationCore/Teach/VoiceSets.h"
+#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/BorderedButton.h"
+#include "DictationUI/Kit/BorderlessButton.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -29,11 +32,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -125,6 +130,67 @@ TEST(VoicePageAnatomy, AChapterRowIsReadAsOneElementAndTheFrontTileNotAtAll) {
     EXPECT_EQ(std::count(elements.begin(), elements.end(), front.tile()), 0);
     EXPECT_EQ(std::count(elements.begin(), elements.end(), front.guide()), 0);
     EXPECT_FALSE(elements.empty()) << "the front's texts are still read";
+}
+
+// On the front a screen reader meets the cards' words and buttons but
+// neither the guide nor the deep set's tile, in either layout.
+TEST(VoiceFrontView, TheGuideAndTheTileAreKeptFromAssistiveTechnology) {
+    ensureApplication();
+    for (const double width : {560.0, 900.0}) {
+        SCOPED_TRACE(width);
+        VoiceFrontView::Content content;
+        content.level = 12;
+        content.answeredSentences = 3;
+        content.contentWidth = width;
+        VoiceFrontView front(content);
+        front.resize(int(width), 900);
+        front.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(front.tile()->isVisible());
+        ASSERT_TRUE(front.guide()->isVisible());
+        const std::vector<QObject*> elements = testing::accessibleElements(&front);
+        const auto met = [&](const QObject* object) { return std::count(elements.begin(), elements.end(), object); };
+        EXPECT_EQ(met(front.tile()), 0);
+        EXPECT_EQ(met(front.guide()), 0);
+        EXPECT_EQ(met(front.startButton()), 1);
+        EXPECT_EQ(met(front.openDeepSetButton()), 1);
+        front.hide();
+    }
+}
+
+// The way to the map and Start stand on one text baseline, though the
+// quiet capsule is lower than the bordered button, at the card's trailing
+// edge.
+TEST(VoiceFrontView, TheActionsStandOnTheFirstTextBaseline) {
+    ensureApplication();
+    for (const double width : {560.0, 900.0}) {
+        SCOPED_TRACE(width);
+        VoiceFrontView::Content content;
+        content.contentWidth = width;
+        content.onSeeMap = [] {};
+        VoiceFrontView front(content);
+        // A larger font around the card: Start's title keeps it, the quiet
+        // capsule's stays at 12 points.
+        front.setFont(Fonts::systemFont(20));
+        front.resize(int(width), 900);
+        front.show();
+        QApplication::processEvents();
+        QAbstractButton* map = front.seeMapButton();
+        QAbstractButton* start = front.startButton();
+        ASSERT_TRUE(map && start);
+        ASSERT_NE(map->height(), start->height()) << "buttons of two heights, or the test proves nothing";
+        const auto baseline = [&](QAbstractButton* button) {
+            return button->mapTo(&front, QPoint(0, 0)).y() + voiceButtonBaseline(button, button->height());
+        };
+        EXPECT_NEAR(baseline(map), baseline(start), 1.0);
+        const QWidget* card = front.findChild<QWidget*>(QStringLiteral("voice.front.short"));
+        ASSERT_TRUE(card);
+        const QWidget* actions = front.findChild<QWidget*>(QStringLiteral("voice.front.actions"));
+        ASSERT_TRUE(actions);
+        EXPECT_EQ(start->mapTo(actions, QPoint(start->width(), 0)).x(), actions->width()) << "at the trailing edge";
+        EXPECT_LT(map->mapTo(actions, QPoint(map->width(), 0)).x(), start->mapTo(actions, QPoint(0, 0)).x());
+        front.hide();
+    }
 }
 
 TEST(VoiceFrontView, TheDeepSetsEyebrowAndTheLayoutFollowTheirInputs) {
@@ -299,6 +365,82 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     EXPECT_FALSE(one.quietButton());
     one.findChild<VoiceReturnKey*>()->activate();
     EXPECT_EQ(main, 1);
+}
+
+// The voice screens' bordered button is the platform's push button in the
+// font around it; their quiet one is a title without frame or fill,
+// 12-point semibold whatever the font around it. The voice page's own
+// quiet look stays the editorial capsule.
+TEST(VoiceControls, TheRanksAreTheBorderedAndTheBorderlessButton) {
+    ensureApplication();
+    QWidget host;
+    host.setFont(Fonts::systemFont(20));
+    host.setStyleSheet(QStringLiteral("background: white"));
+    host.setAttribute(Qt::WA_StyledBackground);
+    QAbstractButton* bordered = makeVoiceButton(VoiceButtonRank::bordered, "Read & compare", &host);
+    QAbstractButton* quiet = makeVoiceButton(VoiceButtonRank::quiet, "Copy code", &host);
+    ASSERT_TRUE(dynamic_cast<BorderedButton*>(bordered));
+    EXPECT_EQ(voiceButtonRank(bordered), VoiceButtonRank::bordered);
+    EXPECT_EQ(bordered->font(), host.font()) << "the surrounding font";
+    EXPECT_EQ(bordered->text(), "Read && compare") << "the ampersand is shown, not taken as a shortcut mark";
+    EXPECT_EQ(bordered->accessibleName(), "Read & compare");
+
+    ASSERT_TRUE(dynamic_cast<BorderlessButton*>(quiet));
+    EXPECT_EQ(voiceButtonRank(quiet), VoiceButtonRank::quiet);
+    EXPECT_EQ(QFontInfo(BorderlessButton::titleFont()).pixelSize(), 12);
+    EXPECT_EQ(BorderlessButton::titleFont().weight(), QFont::DemiBold);
+    quiet->resize(quiet->sizeHint());
+    host.resize(300, 100);
+    quiet->move(10, 10);
+    bordered->move(10, 60);
+    const QImage drawn = host.grab().toImage();
+    const QColor beside = drawn.pixelColor(quiet->x() + 1, quiet->y() + quiet->height() / 2);
+    EXPECT_EQ(beside, QColor(Qt::white)) << "no fill around the title";
+
+    EXPECT_TRUE(dynamic_cast<QuietButton*>(makeVoicePageButton(VoiceButtonRank::quiet, "Skip", &host)));
+    EXPECT_TRUE(dynamic_cast<BorderedButton*>(makeVoicePageButton(VoiceButtonRank::bordered, "Start", &host)));
+}
+
+// Inside a sheet the bordered button does not become the dialog's default:
+// Return typed in a field of the sheet does not press it.
+TEST(VoiceControls, ReturnInASheetsFieldDoesNotPressItsBorderedButton) {
+    ensureApplication();
+    QDialog sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    auto* field = new QLineEdit(&sheet);
+    column->addWidget(field);
+    int presses = 0;
+    QAbstractButton* share = makeVoicePageButton(VoiceButtonRank::bordered, "Share", &sheet);
+    QObject::connect(share, &QAbstractButton::clicked, [&] { ++presses; });
+    column->addWidget(share);
+    sheet.show();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(presses, 0);
+    sheet.hide();
+}
+
+// A card's two buttons stand together at the leading edge of the card's
+// column, 12 points apart, with no space of their own beside them.
+TEST(VoiceControls, TheFlowButtonsTakeNoMoreRoomThanTheirButtons) {
+    ensureApplication();
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* flow = new VoiceFlowButtons({"Next", [] {}, std::string("Skip"), true, [] {}});
+    column->addWidget(flow);
+    host.resize(700, 200);
+    host.show();
+    QApplication::processEvents();
+    QAbstractButton* main = flow->mainButton();
+    QAbstractButton* quiet = flow->quietButton();
+    ASSERT_TRUE(quiet);
+    EXPECT_EQ(flow->x(), 0);
+    EXPECT_EQ(main->x(), 0);
+    EXPECT_EQ(main->width(), main->sizeHint().width());
+    EXPECT_EQ(quiet->x(), main->width() + 12);
+    EXPECT_EQ(quiet->width(), quiet->sizeHint().width());
+    EXPECT_EQ(flow->width(), quiet->x() + quiet->width()) << "nothing after the second button";
 }
 
 // The words of a sentence with at least `letters` letters.

@@ -291,7 +291,7 @@ TEST(VoicePage, TheScoreSheetCopiesTheCodeAndANewNameClearsTheCopiedState) {
     score->copyButton()->click();
     EXPECT_TRUE(f.page->didCopy());
     EXPECT_EQ(f.pasteboard->string(), VoiceCode::encode(f.page->currentScore()));
-    const auto copyTitle = [&] { return static_cast<EditorialButton*>(score->copyButton())->title().toStdString(); };
+    const auto copyTitle = [&] { return score->copyButton()->accessibleName().toStdString(); };
     EXPECT_EQ(copyTitle(), VoiceScoreScreen::copyTitle(true));
     f.page->setCardName("Ana");
     EXPECT_FALSE(f.page->didCopy());
