@@ -140,26 +140,30 @@ TEST_F(X11PanelWindowServicesTest, TheAnchorIsFollowedThroughItsGravityAndANewPa
     w.onAnchorMoved = [&] { ++moves; };
     services->startWatching(w);
     ASSERT_TRUE(watchIsLive());
+    // Events reach the watch in the order the server sent them: once a
+    // press made now has come through, everything before it has too, and
+    // only what follows is counted.
+    const auto fromNowOn = [&] {
+        presses.clear();
+        const bool through = watchIsLive();
+        moves = 0;
+        return through;
+    };
 
-    moves = 0;
+    ASSERT_TRUE(fromNowOn());
     XResizeWindow(d, tray, 160, 40);
     XFlush(d);
     EXPECT_TRUE(pumpUntil([&] { return moves > 0; })) << "the icon moved by its gravity";
 
-    moves = 0;
+    ASSERT_TRUE(fromNowOn());
     XReparentWindow(d, icon, other, 0, 0);
     XFlush(d);
     EXPECT_TRUE(pumpUntil([&] { return moves > 0; })) << "the icon was given another parent";
-    // The new parent is watched once the chain is chosen again: move it
-    // until a move comes through (the reparent's own may arrive first).
-    int step = 0;
-    EXPECT_TRUE(pumpUntil([&] {
-        moves = 0;
-        XMoveWindow(d, other, 300 + 10 * (++step % 2), 700);
-        XFlush(d);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return moves > 0;
-    })) << "the new parent's move";
+
+    ASSERT_TRUE(fromNowOn());
+    XMoveWindow(d, other, 300, 700);
+    XFlush(d);
+    EXPECT_TRUE(pumpUntil([&] { return moves > 0; })) << "the new parent's move";
 
     services->stopWatching();
     XDestroyWindow(d, tray);
