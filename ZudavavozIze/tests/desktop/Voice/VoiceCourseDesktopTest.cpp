@@ -332,13 +332,15 @@ TEST_F(VoiceCourse, TheSentenceReadOutFirstIsShownAndTheLevelLineFollowsTheTakeT
         EXPECT_TRUE(now.save(QString::fromStdString(std::string(dir) + "/" + name))) << name;
     };
 
+    std::optional<testing::ScreenBox> recordBefore;
+    ASSERT_TRUE(eventually([&] { return (recordBefore = tree().screenBox(button("Record"))).has_value(); }));
     desktop->tap(keySpace); // record: the sentence is read out first
     ASSERT_TRUE(app->waitForLog("voice controls: sentence 1 hearing")) << app->log();
     EXPECT_TRUE(eventually([&] { return tree().has(TeachStrings::text(TeachStrings::Key::sessionHearing)); }));
     // The page makes room for the line: the button above it keeps its height.
     EXPECT_TRUE(eventually([&] {
         const std::optional<testing::ScreenBox> record = tree().screenBox(button("Record"));
-        return record && record->height >= 28;
+        return record && record->height >= recordBefore->height;
     })) << "the controls are squeezed under the line";
     EXPECT_EQ(app->countInLog("voice take recording"), 0u);
     keep("voice-session-hearing.png");
