@@ -32,6 +32,9 @@ Task<tl::expected<std::filesystem::path, AnyError>> InstalledWhisperModels::down
 
 Task<std::optional<std::string>> InstalledWhisperModels::recommendedVariant() {
     tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> hub = makeHub_();
+    // No hub, no listing to go by: nothing is recommended. The small default
+    // offered here would tell a user of the large model that a stronger
+    // version is available.
     if (!hub) co_return std::nullopt;
     // A named job: GCC 12 miscompiles a co_await beside a capturing lambda.
     auto ask = [listing = *hub](std::stop_token stop) {

@@ -31,7 +31,7 @@ public:
     // The hub's errors, or writeFailed when the folder cannot be made.
     Task<tl::expected<std::filesystem::path, AnyError>> download(std::function<void(double)> progress) override;
     // The hub's listing, on the blocking pool; without a listing, the
-    // hub's default variant.
+    // hub's default variant. None when no hub can be made.
     Task<std::optional<std::string>> recommendedVariant() override;
 
     // The hub over HTTPS with its standard settings, from the model

@@ -8,6 +8,7 @@
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
+#include "DictationSpeech/Whisper/WhisperModels.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
@@ -295,15 +296,30 @@ TEST(AppEnvironmentWhisperDownload, TheRecommendedVariantIsTheHubsMostPreferredL
     ASSERT_TRUE(scheduler.runUntil([&] { return asked.isFinished(); }, std::chrono::seconds(30)));
     EXPECT_EQ(*asked.finishedValue(), std::optional<std::string>("large-v3_turbo"));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "asking downloads nothing";
+}
 
-    InstalledWhisperModels offline(defaults, folder.path(), scheduler.blocking(),
-                                   []() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
-                                       return tl::unexpected(AnyError(Cancelled{}));
-                                   });
-    auto none = spawn(scheduler.main(), offline.recommendedVariant());
-    scheduler.runUntilIdle();
-    ASSERT_TRUE(none.isFinished());
-    EXPECT_EQ(*none.finishedValue(), std::nullopt);
+// With no hub to list the variants, the hub's small default is not offered:
+// over an installed large model it would read as a stronger version of it.
+TEST(AppEnvironmentWhisperDownload, WithoutAHubNothingIsRecommendedWhateverIsInstalled) {
+    for (const std::optional<std::string>& installed :
+         {std::optional<std::string>(), std::optional<std::string>("large-v3_turbo")}) {
+        SCOPED_TRACE(installed.value_or("nothing installed"));
+        testing::TemporaryFolder folder;
+        ManualScheduler scheduler;
+        auto defaults = std::make_shared<platform::InMemoryUserDefaults>();
+        if (installed) {
+            ASSERT_TRUE(defaults->setValue(WhisperModels::variantKey, platform::DefaultsValue(*installed)));
+        }
+        InstalledWhisperModels offline(defaults, folder.path(), scheduler.blocking(),
+                                       []() -> tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> {
+                                           return tl::unexpected(AnyError(Cancelled{}));
+                                       });
+        ASSERT_EQ(offline.variant(), installed);
+        auto none = spawn(scheduler.main(), offline.recommendedVariant());
+        scheduler.runUntilIdle();
+        ASSERT_TRUE(none.isFinished());
+        EXPECT_EQ(*none.finishedValue(), std::nullopt);
+    }
 }
 
 } // namespace
