@@ -213,6 +213,9 @@ void DictionaryPane::askToDelete(const DictionaryEntry& entry) {
 
 void DictionaryPane::importFrom(const std::string& path) {
     auto bytes = PersonalizationFiles::read(path);
+    // A file that cannot be opened, or is not UTF-8 text, still gets a notice
+    // that says what is wrong with it: left unchanged, the notice would go on
+    // showing an earlier import's count as if it were this file's.
     if (!bytes) {
         model_->notice.set(std::string(PersonalizationFiles::cannotOpenNotice));
         return;

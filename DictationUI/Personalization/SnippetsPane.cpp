@@ -172,6 +172,9 @@ void SnippetsPane::askToDelete(const SnippetEntry& entry) {
 
 void SnippetsPane::importFrom(const std::string& path) {
     auto bytes = PersonalizationFiles::read(path);
+    // A file that cannot be opened, or is not UTF-8 text, still gets a notice
+    // that says what is wrong with it: left unchanged, the notice would go on
+    // showing an earlier import's count as if it were this file's.
     if (!bytes) {
         model_->notice.set(std::string(PersonalizationFiles::cannotOpenNotice));
         return;
