@@ -47,6 +47,8 @@ Task<tl::expected<void, InsertionError>> PasteEditApplier::deleteSelection() {
 
 Task<bool> PasteEditApplier::undoLastEdit() {
     co_await hop(s_.work);
+    // Without the right to post, the Control-Z would not go out; answering
+    // true would report an undo that never happened as done.
     if (!s_.keys.canPost()) co_return false;
     const std::optional<unsigned> z = KeyboardLayout::keyCode(s_.keys, "z");
     if (!z || SecureInput::isEnabled()) co_return false;
