@@ -130,6 +130,9 @@ std::string_view EditByVoiceTemplate::sentence(Rejection rejection) {
     return {};
 }
 
+// Wider than a verb as the first word: that rule pasted most instructions said
+// over a short selection in place of the user's words (2 of the test's 10 read
+// right, against 8 of 10 with the polite openings and style requests).
 bool EditByVoiceTemplate::looksLikeInstruction(std::string_view text) {
     std::vector<std::string> words = wordsOf(text);
     for (std::string& w : words) w = normalisedWord(w);
