@@ -10,6 +10,8 @@ std::string ShareStrings::voiceCaption(std::int64_t soundCount) { return fmt::fo
 
 std::string ShareStrings::voiceFacts(std::int64_t levels, std::int64_t levelCount, std::int64_t words,
                                      std::int64_t pairs) {
+    // A count of one takes the singular ("1 word added"), as every count the
+    // program writes does.
     return fmt::format("{} of {} levels \u00B7 {} added \u00B7 {} fixed", levels, levelCount,
                        countedNoun(words, "word", "words"), countedNoun(pairs, "pair", "pairs"));
 }
