@@ -35,6 +35,9 @@ std::shared_ptr<platform::LanguageModel> editLanguageModel(const AppSettings& se
 
 std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies& d) {
     const AppServices& s = d.services;
+    // Taking back an undone spoken replacement is wired by the service itself,
+    // not here: only the service records a replacement that can be undone, so
+    // where it is not built there is never one to take back.
     if (!s.makeEditByVoiceMicrophone) {
         platform::Logger("Environment").notice("edit by voice is not built: it has no microphone of its own here");
         return nullptr;
