@@ -91,6 +91,7 @@ std::shared_ptr<CleanupEngine> makeOnDeviceModel(const AppSettings& settings,
     return AppleOnDeviceCleanupEngine::make(std::move(configuration));
 }
 
+// No Core AI row: that engine is phone only and never built here, so its vocabulary file is not shipped.
 constexpr std::array<SpeechEngineRegistration, 3> speechRows{{
     {appleDictationTranscriberIdentifier, EngineDisplayNames::appleWithDictionary, makeDictationTranscriber},
     {appleSpeechTranscriberIdentifier, EngineDisplayNames::appleGeneral, makeSpeechTranscriber},
