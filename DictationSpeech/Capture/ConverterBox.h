@@ -12,15 +12,15 @@
 namespace quillotte {
 
 // The conversion of one capture graph's tap buffers from the hardware format
-// to the target format: several channels are first averaged into one at the
-// hardware rate, then one streaming rate converter, kept for the box's life
-// and never told that the stream ended, carries its filter state from one
-// tap buffer to the next. For a target of two or more channels the channels
-// stay apart: each target channel is converted from the hardware channel of
-// the same number, a mono input feeds every target channel, and a target
-// channel the hardware lacks is silent. Shared by the tap (audio thread) and
-// the tone check (capture actor); conversions run one at a time under the
-// box's lock.
+// to the target format. For a mono target, several hardware channels are
+// first averaged into one at the hardware rate. For a target of two or more
+// channels the channels stay apart: each target channel is converted from the
+// hardware channel of the same number, a mono input feeds every target
+// channel, and a target channel the hardware lacks is silent. Each target
+// channel has its own streaming rate converter, kept for the box's life and
+// never told that the stream ended, which carries its filter state from one
+// tap buffer to the next. Shared by the tap (audio thread) and the tone check
+// (capture actor); conversions run one at a time under the box's lock.
 class ConverterBox {
 public:
     // None when no conversion between the formats can be built.

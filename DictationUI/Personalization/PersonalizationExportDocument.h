@@ -32,7 +32,7 @@ struct PersonalizationExportDocument {
     // CSV, JSON and plain text can be read; plain text is never written.
     static constexpr std::array<std::string_view, 3> readableContentTypes{"text/csv", "application/json", "text/plain"};
     static constexpr std::array<std::string_view, 2> writableContentTypes{"text/csv", "application/json"};
-    // The open dialog's filter: the three readable kinds, then any file.
+    // The open dialog's filter: the three readable kinds, and no other file.
     static std::string importNameFilter();
 
     // None when the bytes are not UTF-8 (a Latin-1 or UTF-16 file): nothing
