@@ -112,17 +112,16 @@ Task<void> InsightsModel::rebuildSnapshot() {
     const DayKey day = today();
     const std::int64_t baseline = typingBaselineWordsPerMinute.get();
     const TimeZone zone = services_.timeZone();
-    auto appName = services_.appName;
     struct Built {
         InsightsSnapshot snapshot;
         std::vector<AppUsageRow> rows;
     };
-    auto build = [inputs, dailyGoal, day, baseline, zone, appName]() {
+    auto build = [inputs, dailyGoal, day, baseline, zone]() {
         Built b;
         b.snapshot =
             InsightsSnapshot::make(inputs->summaries, inputs->corrections, inputs->texts, dailyGoal, day, baseline,
                                    InsightsSnapshot::heatmapWeeks, Calendar::gregorian(zone), inputs->speakingSeconds);
-        b.rows = AppUsageRow::rows(inputs->summaries, appName);
+        b.rows = AppUsageRow::rows(inputs->summaries, nullptr);
         return b;
     };
     Built built = co_await on(*services_.work, std::move(build));
@@ -130,7 +129,8 @@ Task<void> InsightsModel::rebuildSnapshot() {
     auto self = weak.lock();
     if (!self) co_return;
     snapshot.set(std::move(built.snapshot));
-    appRows.set(std::move(built.rows));
+    // Names are looked up here: their cache belongs to the main thread.
+    appRows.set(AppUsageRow::renamed(std::move(built.rows), services_.appName));
 }
 
 void InsightsModel::setTypingBaseline(std::int64_t wordsPerMinute) {

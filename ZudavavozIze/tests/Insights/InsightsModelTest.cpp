@@ -232,6 +232,7 @@ protected:
     std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>(
         testing::openMemoryStore(), scheduler.makeStrand(), scheduler.wallClock(), &InsightsYear::zone);
     int reads = 0;
+    int namesAsked = 0;
 
     std::shared_ptr<InsightsModel> makeModel(InsightsReading reading) {
         InsightsModel::Services services;
@@ -243,6 +244,11 @@ protected:
         };
         services.now = &InsightsYear::noonToday;
         services.timeZone = &InsightsYear::zone;
+        services.appName = [this](const std::string& identifier) {
+            ++namesAsked;
+            EXPECT_TRUE(scheduler.main().isCurrent()) << "names come from a cache of the main thread";
+            return identifier;
+        };
         return InsightsModel::make(services);
     }
     static DictationDraft draftOf(std::string text) {
