@@ -193,7 +193,6 @@ set(ZudavavozIze_HEADERS
   Insertion/TerminalApplications.h
   Insertion/TypedUnicodeInserter.h
   Insertion/UninterruptedSleep.h
-  Insights/AppNameLookup.h
   Insights/InsightsHistoryReading.h
   Insights/InsightsInputs.h
   Insights/InsightsModel.h
@@ -461,7 +460,6 @@ set(ZudavavozIze_SOURCES
   Insertion/TerminalApplications.cpp
   Insertion/TypedUnicodeInserter.cpp
   Insertion/UninterruptedSleep.cpp
-  Insights/AppNameLookup.cpp
   Insights/InsightsHistoryReading.cpp
   Insights/InsightsModel.cpp
   Insights/InsightsPage.cpp

@@ -61,7 +61,7 @@ void HistoryWindowController::dropContent() {
     view_ = nullptr;
 }
 
-void HistoryWindowController::show(double readingScale) {
+void HistoryWindowController::show(double readingScale, std::optional<HistoryWindowSection> section) {
     if (!window_) {
         auto* window = new HistoryWindow(*this);
         window->setObjectName("historyWindow");
@@ -81,13 +81,12 @@ void HistoryWindowController::show(double readingScale) {
     else
         environment.readingScale = readingScale;
     propagateEnvironment(view_, environment);
-    HistoryWindowSection section = HistoryWindowSection::history;
     if (requested_ && requested_->get()) {
-        section = *requested_->get();
+        if (!section) section = *requested_->get();
         requested_->set(std::nullopt);
     }
-    view_->setSection(section);
-    window_->setWindowTitle(QString::fromLatin1(sectionTitle(section)));
+    if (section) view_->setSection(*section);
+    window_->setWindowTitle(QString::fromLatin1(sectionTitle(view_->section())));
     if (opens) {
         // The opening reads the insights itself: a switch made before it is none.
         view_->onSectionChange = [this](HistoryWindowSection changed) {

@@ -48,9 +48,11 @@ public:
 
     using SectionRequest = Observable<std::optional<HistoryWindowSection>>;
 
-    // Brings the window forward at the section asked for, else at History,
-    // drawn by the followed environment, else with its texts at `readingScale`.
-    void show(double readingScale);
+    // Brings the window forward at `section` when one is given, else at the
+    // section the presentation asked for; otherwise a window already open
+    // keeps its section and one that opens starts at History. Drawn by the
+    // followed environment, else with its texts at `readingScale`.
+    void show(double readingScale, std::optional<HistoryWindowSection> section = std::nullopt);
     // The application's view environment, which the window draws by and
     // follows while it exists.
     void followEnvironment(std::shared_ptr<ViewEnvironmentSource> environment);

@@ -12,18 +12,12 @@ namespace quillotte {
 
 InsightsReading insightsReading(std::shared_ptr<HistoryStore> store) {
     if (!store) return {};
-    return [store](Date now) -> Task<tl::expected<InsightsInputs, std::string>> {
+    return [store](Date now) -> Task<tl::expected<InsightsInputs, InsightsReadError>> {
         tl::expected<std::vector<DictationRecord>, AnyError> records =
             co_await store->recentRecords(std::numeric_limits<std::int64_t>::max());
-        if (!records) co_return tl::unexpected(records.error().description());
-        const Calendar calendar = Calendar::gregorian(TimeZone::current());
-        const Date since = calendar.addingDays(-Statistics::correctionWindowDays, now)
-                               .value_or(now.advanced(-double(Statistics::correctionWindowDays) * 86400.0));
-        tl::expected<std::vector<CorrectionSpan>, AnyError> spans = co_await store->correctionsSince(since);
-        if (!spans) co_return tl::unexpected(spans.error().description());
+        if (!records) co_return tl::unexpected(InsightsReadError{records.error().description(), std::nullopt});
 
         InsightsInputs inputs;
-        inputs.corrections = std::move(*spans);
         DictationRecordMapping::SummaryMaker summary(TimeZone::current());
         inputs.summaries.reserve(records->size());
         // Newest first from the store; the summaries run oldest first.
@@ -38,6 +32,13 @@ InsightsReading insightsReading(std::shared_ptr<HistoryStore> store) {
             const std::string& text = r.finalText.empty() ? r.insertedText : r.finalText;
             if (!text.empty()) inputs.texts.push_back(text);
         }
+
+        const Calendar calendar = Calendar::gregorian(TimeZone::current());
+        const Date since = calendar.addingDays(-Statistics::correctionWindowDays, now)
+                               .value_or(now.advanced(-double(Statistics::correctionWindowDays) * 86400.0));
+        tl::expected<std::vector<CorrectionSpan>, AnyError> spans = co_await store->correctionsSince(since);
+        if (!spans) co_return tl::unexpected(InsightsReadError{spans.error().description(), std::move(inputs)});
+        inputs.corrections = std::move(*spans);
         co_return inputs;
     };
 }

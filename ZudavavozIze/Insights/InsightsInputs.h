@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,15 @@ struct InsightsInputs {
     double speakingSeconds = 0;
 };
 
+// Why the inputs could not all be read. When the dictations were read and
+// only the corrections failed, `dictations` holds the inputs read from them
+// (without corrections).
+struct InsightsReadError {
+    std::string description;
+    std::optional<InsightsInputs> dictations;
+};
+
 // Reads the inputs as of `now`, or says why they could not be read.
-using InsightsReading = std::function<Task<tl::expected<InsightsInputs, std::string>>(Date now)>;
+using InsightsReading = std::function<Task<tl::expected<InsightsInputs, InsightsReadError>>(Date now)>;
 
 } // namespace quillotte

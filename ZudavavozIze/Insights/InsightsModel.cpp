@@ -39,6 +39,7 @@ DayKey InsightsModel::today() const {
 }
 
 void InsightsModel::load() {
+    // One read at a time (reload queues the next), so an older read never lands over a newer one.
     if (!services_.reading || loadRunning_) return;
     spawnDetached(*services_.main, [](std::weak_ptr<InsightsModel> weak) -> Task<void> {
         auto self = weak.lock();
@@ -74,14 +75,20 @@ Task<void> InsightsModel::loadNow() {
     const Date now = services_.now();
     // The store reads on its own thread; the summaries are made on the pool.
     auto readIt = [reading, now]() { return reading(now); };
-    tl::expected<InsightsInputs, std::string> read = co_await on(*services_.work, std::move(readIt));
+    tl::expected<InsightsInputs, InsightsReadError> read = co_await on(*services_.work, std::move(readIt));
     co_await hop(*services_.main);
     auto self = weak.lock();
     if (!self) co_return;
     loadRunning_ = false;
     if (!read) {
-        log_.error("insights read failed: %{public}s", read.error().c_str());
-        loadError.set(read.error());
+        log_.error("insights read failed: %{public}s", read.error().description.c_str());
+        loadError.set(read.error().description);
+        // The dictations read before the corrections failed stay for the next
+        // rebuild, beside the corrections last read; the page keeps its figures.
+        if (auto& dictations = read.error().dictations) {
+            dictations->corrections = inputs_->corrections;
+            inputs_ = std::make_shared<const InsightsInputs>(std::move(*dictations));
+        }
         isLoading.set(false);
         hasLoaded.set(true);
         readAgainIfAsked();
@@ -112,17 +119,16 @@ Task<void> InsightsModel::rebuildSnapshot() {
     const DayKey day = today();
     const std::int64_t baseline = typingBaselineWordsPerMinute.get();
     const TimeZone zone = services_.timeZone();
-    auto appName = services_.appName;
     struct Built {
         InsightsSnapshot snapshot;
         std::vector<AppUsageRow> rows;
     };
-    auto build = [inputs, dailyGoal, day, baseline, zone, appName]() {
+    auto build = [inputs, dailyGoal, day, baseline, zone]() {
         Built b;
         b.snapshot =
             InsightsSnapshot::make(inputs->summaries, inputs->corrections, inputs->texts, dailyGoal, day, baseline,
                                    InsightsSnapshot::heatmapWeeks, Calendar::gregorian(zone), inputs->speakingSeconds);
-        b.rows = AppUsageRow::rows(inputs->summaries, appName);
+        b.rows = AppUsageRow::rows(inputs->summaries, nullptr);
         return b;
     };
     Built built = co_await on(*services_.work, std::move(build));
@@ -130,7 +136,8 @@ Task<void> InsightsModel::rebuildSnapshot() {
     auto self = weak.lock();
     if (!self) co_return;
     snapshot.set(std::move(built.snapshot));
-    appRows.set(std::move(built.rows));
+    // Names are looked up here: their cache belongs to the main thread.
+    appRows.set(AppUsageRow::renamed(std::move(built.rows), services_.appName));
 }
 
 void InsightsModel::setTypingBaseline(std::int64_t wordsPerMinute) {
@@ -190,7 +197,9 @@ VoiceSummaryInput InsightsModel::voiceSummaryInput() const {
         input.appCounts.push_back(row.dictationCount);
     }
     input.totalWords = s.totalWords;
-    input.dictationCount = static_cast<std::int64_t>(inputs_->summaries.size());
+    // From the snapshot, as every other figure here: after a read that failed
+    // half-way the kept dictations are newer than the snapshot.
+    input.dictationCount = s.totalDictations;
     input.currentStreak = s.currentStreak;
     input.medianWordsPerMinute = rounded(s.medianWordsPerMinute);
     input.peakHour = s.peakHour;

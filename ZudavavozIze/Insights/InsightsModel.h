@@ -45,7 +45,7 @@ public:
         std::shared_ptr<YourVoiceGenerator> generator;
         std::function<Date()> now;
         std::function<TimeZone()> timeZone = &TimeZone::current;
-        // The name an application is shown by.
+        // The name an application is shown by; asked on the main thread.
         std::function<std::string(const std::string&)> appName;
         // None while nothing the user dictates leaves this computer; else the
         // sentence that says what does.

@@ -97,6 +97,7 @@ InsightsPageView* InsightsPage::make(Services services) {
     follow(model->typingBaselineWordsPerMinute);
     view->installEventFilter(binding);
     QPointer<InsightsPageView> guard(view);
+    // Figures frozen at the first showing would go untrue as the user dictates on.
     if (services.followHistory)
         binding->subscriptions.push_back(services.followHistory([guard, binding] {
             if (!guard) return;

@@ -19,12 +19,19 @@ std::vector<AppUsageRow> AppUsageRow::rows(std::span<const SessionSummary> summa
     for (const auto& [identifier, count] : counts) {
         AppUsageRow row;
         row.bundleIdentifier = identifier;
-        row.displayName = displayName ? displayName(identifier) : identifier;
+        row.displayName = identifier;
         row.category = AppCatalog::knownCategory(identifier);
         row.dictationCount = count;
         row.share = static_cast<double>(count) / static_cast<double>(total);
         rows.push_back(std::move(row));
     }
+    return renamed(std::move(rows), displayName);
+}
+
+std::vector<AppUsageRow> AppUsageRow::renamed(std::vector<AppUsageRow> rows,
+                                              const std::function<std::string(const std::string&)>& displayName) {
+    if (displayName)
+        for (AppUsageRow& row : rows) row.displayName = displayName(row.bundleIdentifier);
     std::sort(rows.begin(), rows.end(), [](const AppUsageRow& a, const AppUsageRow& b) {
         if (a.share != b.share) return a.share > b.share;
         if (a.dictationCount != b.dictationCount) return a.dictationCount > b.dictationCount;

@@ -28,6 +28,10 @@ struct AppUsageRow {
     // application): larger share first, then more dictations, then by name.
     static std::vector<AppUsageRow> rows(std::span<const SessionSummary> summaries,
                                          const std::function<std::string(const std::string&)>& displayName);
+    // The same rows under other names, in the same order rule; lets the
+    // counting run off the thread that names applications.
+    static std::vector<AppUsageRow> renamed(std::vector<AppUsageRow> rows,
+                                            const std::function<std::string(const std::string&)>& displayName);
 
     friend bool operator==(const AppUsageRow& a, const AppUsageRow& b) {
         return canonicallyEqual(a.bundleIdentifier, b.bundleIdentifier) &&

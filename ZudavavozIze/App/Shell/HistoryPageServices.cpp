@@ -2,12 +2,12 @@
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/TriggerKeyName.h"
+#include "DictationUI/Kit/AppDisplayName.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 #include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/HistoryExport/HistoryExportPanel.h"
-#include "ZudavavozIze/Insights/AppNameLookup.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -36,7 +36,7 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
         return Date::fromUnixSeconds(std::chrono::duration<double>(clock->now().time_since_epoch()).count());
     };
     s.main = services.main;
-    s.appName = appNameLookup();
+    s.appName = [](const std::string& identifier) { return AppDisplayName::of(identifier); };
     if (auto pasteboard = services.pasteboard)
         s.copyText = [pasteboard](const std::string& text) { HistoryPage::copyTextToPasteboard(*pasteboard, text); };
     // The lab's engines are its own, never the session's: its on-device

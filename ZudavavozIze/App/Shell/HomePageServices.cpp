@@ -2,6 +2,7 @@
 
 #include "DictationCore/Teach/TeachStorage.h"
 #include "DictationUI/Kinds/KindMarkMenuLabel.h"
+#include "DictationUI/Kit/AppDisplayName.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Paths/PrivateFiles.h"
@@ -9,7 +10,6 @@
 #include "ZudavavozIze/Formatting/NextDictationKindMenu.h"
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
 #include "ZudavavozIze/Home/HomeShare.h"
-#include "ZudavavozIze/Insights/AppNameLookup.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
@@ -116,7 +116,7 @@ HomePage::Services homePageServices(AppEnvironment& environment, std::shared_ptr
     s.saveAsText = [](const std::string& text) {
         if (!text.empty()) askWhereToSave(text);
     };
-    s.appName = appNameLookup();
+    s.appName = [](const std::string& identifier) { return AppDisplayName::of(identifier); };
     if (formatting) {
         s.makeKindControl = [formatting]() -> QWidget* {
             auto* label =

@@ -1,9 +1,9 @@
 #include "ZudavavozIze/App/Shell/InsightsPageServices.h"
 
 #include "DictationCore/Hotkey/EditChordText.h"
+#include "DictationUI/Kit/AppDisplayName.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
-#include "ZudavavozIze/Insights/AppNameLookup.h"
 #include "ZudavavozIze/Insights/InsightsHistoryReading.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Voice/LanguageModelVoiceSummary.h"
@@ -41,7 +41,7 @@ InsightsPage::Services insightsPageServices(AppEnvironment& environment) {
     s.model.now = [clock] {
         return Date::fromUnixSeconds(std::chrono::duration<double>(clock->now().time_since_epoch()).count());
     };
-    s.model.appName = appNameLookup();
+    s.model.appName = [](const std::string& identifier) { return AppDisplayName::of(identifier); };
     const auto* sync = &environment.sync().syncDecision;
     s.model.whatLeaves = [sync]() -> std::optional<std::string> {
         if (sync->get() && sync->get()->isEnabled)

@@ -170,11 +170,13 @@ void installSettingsWindowFor(AppEnvironment& environment) {
             .contains(SpeechModelStage::neuralEngine);
     };
     d.cleanupProblem = &environment.cleanup().cleanupProblem;
-    // Compare models: the History window of its own, beside the settings.
+    // Compare models: the History window of its own, beside the settings, at
+    // its History section even when left open on Insights, since the row
+    // promises the page where the re-clean lab runs.
     d.openHistory = [weak] {
         auto env = weak.lock();
         if (!env) return;
-        historyWindow(*env).show(readingScaleOf(env->settings().textSize.get()));
+        historyWindow(*env).show(readingScaleOf(env->settings().textSize.get()), HistoryWindowSection::history);
         if (env->services().activate) env->services().activate();
     };
     d.installedApplications = [] {

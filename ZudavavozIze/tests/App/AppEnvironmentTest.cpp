@@ -7,13 +7,22 @@
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
 #include "ZudavavozIze/App/EnvironmentFactories.h"
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
+#include "ZudavavozIze/App/Shell/HomePageServices.h"
+#include "ZudavavozIze/App/Shell/InsightsPageServices.h"
+#include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Session/SessionMachineSeam.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace quillotte {
 namespace {
@@ -752,6 +761,70 @@ TEST(AppEnvironmentConstruction, TheHistoryPageNamesTheTriggerByItsPrintedKeys) 
     h.settings->triggerKind = TriggerKind::chord;
     h.settings->triggerChord = "control+option";
     EXPECT_EQ(services.triggerName(), "Ctrl+Alt") << "read at each drawing";
+}
+
+// The history, the insights and the home panel name an application by one
+// rule and from one cache for the whole process.
+TEST(AppEnvironmentConstruction, EveryPageNamesApplicationsByOneRuleFromOneCache) {
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath("applications"));
+    const auto entry = [&](const std::string& id, const std::string& name) {
+        std::ofstream(data.filePath(QString::fromStdString("applications/" + id + ".desktop")).toStdString())
+            << "[Desktop Entry]\nType=Application\nName=" << name << "\n";
+    };
+    entry("org.example.PagesPad", "  Pages Pad.app\t");
+    entry("org.example.PagesSketch", "Sketch.APP");
+    entry("org.example.PagesBlank", "   ");
+    entry("org.example.PagesTool", "Tool Kit");
+    entry("com.apple.Terminal", "Not the catalogue's");
+    std::ofstream(data.filePath("applications/org.example.PagesClass.desktop").toStdString())
+        << "[Desktop Entry]\nName=Classy\nStartupWMClass=pagesclass\n";
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
+
+    EnvironmentHarness h;
+    AppEnvironment& env = h.make();
+    using Name = std::function<std::string(const std::string&)>;
+    const auto places = [&env] {
+        return std::vector<std::pair<const char*, Name>>{
+            {"history", historyPageServices(env).appName},
+            {"insights", insightsPageServices(env).model.appName},
+            {"home",
+             homePageServices(env, std::make_shared<HomeModel>(nullptr, DailyGoal::dictations(1)), nullptr).appName}};
+    };
+    struct Row {
+        const char* identifier;
+        const char* name;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"",                         "No app recorded"},
+        {"com.apple.Terminal",       "Terminal"},
+        {"org.example.PagesPad",     "Pages Pad"},
+        {"org.example.PagesSketch",  "Sketch.APP"},
+        {"org.example.PagesBlank",   "PagesBlank"},
+        {"org.example.pagestool",    "Pagestool"},
+        {"pagesclass",               "Pagesclass"},
+        {"a.b.",                     "B"},
+        {"a.b.\u00e9lan",            "\u00c9lan"},
+        {"a.b.mailClient",           "MailClient"},
+        {"single",                   "Single"},
+    };
+    // clang-format on
+    for (const auto& [place, name] : places()) {
+        ASSERT_TRUE(name) << place;
+        for (const Row& row : rows) EXPECT_EQ(name(row.identifier), row.name) << place << ": " << row.identifier;
+    }
+    // Looked up once per process: a renamed entry is not seen, not even by
+    // pages made afterwards.
+    entry("org.example.PagesPad", "Renamed");
+    for (const auto& [place, name] : places()) EXPECT_EQ(name("org.example.PagesPad"), "Pages Pad") << place;
+
+    if (before)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

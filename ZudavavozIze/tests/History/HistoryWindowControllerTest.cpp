@@ -72,7 +72,8 @@ TEST_F(HistoryWindowControllerTest, OneWindowCountedWhileOpenWhoseInsightsAreRea
 
     controller.show(1.0);
     EXPECT_EQ(ActivationPolicy::openWindowCount, 1) << "an open window is brought forward, not counted again";
-    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history);
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::insights) << "and keeps its section";
+    EXPECT_EQ(reloads, 2) << "keeping the section is no switch";
     EXPECT_EQ(historyPages, 1) << "an open window keeps its content";
     QWidget* const window = controller.window();
     controller.window()->close();
@@ -197,9 +198,29 @@ TEST_F(HistoryWindowControllerTest, ARequestedSectionIsShownOnceAndCleared) {
     requested.set(HistoryWindowSection::history);
     EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history) << "an open window follows at once";
     EXPECT_EQ(requested.get(), std::nullopt);
+    controller.window()->close();
+}
+
+// Shown again while open, the window keeps the section the user left it on;
+// a section asked for by the caller wins; an opening starts at History.
+TEST_F(HistoryWindowControllerTest, AnOpenWindowKeepsItsSectionUntilItOpensAnew) {
+    HistoryWindowController controller(labelPages());
+    controller.show(1.0);
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history);
     controller.view()->picker()->button(int(HistoryWindowSection::insights))->click();
     controller.show(1.0);
-    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history) << "no request: the History section";
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::insights);
+    EXPECT_EQ(controller.window()->windowTitle(), "Insights");
+
+    controller.show(1.0, HistoryWindowSection::history);
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history);
+    EXPECT_EQ(controller.window()->windowTitle(), "History");
+
+    controller.view()->picker()->button(int(HistoryWindowSection::insights))->click();
+    controller.window()->close();
+    controller.show(1.0);
+    EXPECT_EQ(controller.view()->section(), HistoryWindowSection::history) << "a new view starts at History";
+    EXPECT_EQ(controller.window()->windowTitle(), "History");
     controller.window()->close();
 }
 

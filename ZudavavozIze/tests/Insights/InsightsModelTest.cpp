@@ -178,10 +178,10 @@ TEST_F(InsightsYearTest, TheTimeSavedExplanationWritesItsMinutesInPlainDigits) {
 struct FlakyReading {
     std::shared_ptr<int> failures = std::make_shared<int>(1);
     InsightsReading reading() const {
-        return [f = failures](Date) -> Task<tl::expected<InsightsInputs, std::string>> {
+        return [f = failures](Date) -> Task<tl::expected<InsightsInputs, InsightsReadError>> {
             if (*f > 0) {
                 --*f;
-                co_return tl::unexpected(std::string("The store could not be read"));
+                co_return tl::unexpected(InsightsReadError{"The store could not be read", std::nullopt});
             }
             co_return InsightsInputs{};
         };
@@ -232,6 +232,7 @@ protected:
     std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>(
         testing::openMemoryStore(), scheduler.makeStrand(), scheduler.wallClock(), &InsightsYear::zone);
     int reads = 0;
+    int namesAsked = 0;
 
     std::shared_ptr<InsightsModel> makeModel(InsightsReading reading) {
         InsightsModel::Services services;
@@ -243,6 +244,11 @@ protected:
         };
         services.now = &InsightsYear::noonToday;
         services.timeZone = &InsightsYear::zone;
+        services.appName = [this](const std::string& identifier) {
+            ++namesAsked;
+            EXPECT_TRUE(scheduler.main().isCurrent()) << "names come from a cache of the main thread";
+            return identifier;
+        };
         return InsightsModel::make(services);
     }
     static DictationDraft draftOf(std::string text) {
@@ -282,11 +288,11 @@ TEST_F(InsightsFollowing, AReloadAfterEachChangeShowsTheNewDictations) {
 
 // The first read has its figures when the next dictation is stored and the
 // page is told.
-Task<tl::expected<InsightsInputs, std::string>> readThenStoreAnother(InsightsReading direct, Date now,
-                                                                     std::shared_ptr<HistoryStore> store,
-                                                                     DictationDraft another, Executor* main,
-                                                                     std::function<void()> tell) {
-    tl::expected<InsightsInputs, std::string> read = co_await direct(now);
+Task<tl::expected<InsightsInputs, InsightsReadError>> readThenStoreAnother(InsightsReading direct, Date now,
+                                                                           std::shared_ptr<HistoryStore> store,
+                                                                           DictationDraft another, Executor* main,
+                                                                           std::function<void()> tell) {
+    tl::expected<InsightsInputs, InsightsReadError> read = co_await direct(now);
     tl::expected<Uuid, AnyError> stored = co_await store->recordDictation(std::move(another));
     EXPECT_TRUE(stored);
     main->post(std::move(tell));
@@ -310,6 +316,61 @@ TEST_F(InsightsFollowing, AChangeThatLandsWhileAReadIsOnItsWayIsReadAfterIt) {
     scheduler.runUntilIdle();
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(model->snapshot.get().totalDictations, 2);
+}
+
+// The store's reading with one correction added, or, once `correctionsFail`,
+// failing after the dictations were read.
+Task<tl::expected<InsightsInputs, InsightsReadError>> readWithCorrection(InsightsReading direct, Date now,
+                                                                         bool correctionsFail) {
+    tl::expected<InsightsInputs, InsightsReadError> read = co_await direct(now);
+    if (!read) co_return read;
+    if (correctionsFail) {
+        InsightsInputs dictations = std::move(*read);
+        dictations.corrections.clear();
+        co_return tl::unexpected(InsightsReadError{"disk I/O error", std::move(dictations)});
+    }
+    CorrectionSpan span;
+    span.before = "maria";
+    span.after = "mario";
+    read->corrections.push_back(span);
+    co_return read;
+}
+
+// The dictations of a read whose corrections failed are kept: the page keeps
+// its figures until a rebuild, which counts them beside the corrections read
+// before.
+TEST_F(InsightsFollowing, TheDictationsOfAReadWhoseCorrectionsFailedStayForTheNextRebuild) {
+    record("let me know when it is ready");
+    auto calls = std::make_shared<int>(0);
+    const InsightsReading direct = insightsReading(store);
+    auto model = makeModel([direct, calls](Date now) { return readWithCorrection(direct, now, (*calls)++ > 0); });
+    model->load();
+    scheduler.runUntilIdle();
+    ASSERT_EQ(model->snapshot.get().totalDictations, 1);
+    ASSERT_TRUE(model->snapshot.get().mostCorrectedWord);
+
+    record("and send the report to maria");
+    model->reload();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(model->loadError.get(), "disk I/O error");
+    EXPECT_EQ(logs->messages("Insights"), std::vector<std::string>{"insights read failed: disk I/O error"});
+    EXPECT_TRUE(model->hasLoaded.get());
+    EXPECT_FALSE(model->isLoading.get());
+    EXPECT_EQ(model->snapshot.get().totalDictations, 1) << "the figures shown stay as they were";
+    EXPECT_EQ(model->voiceSummaryInput().dictationCount, 1) << "the summary counts what the page shows";
+    EXPECT_EQ(model->inputs().summaries.size(), 2u);
+    EXPECT_EQ(model->inputs().corrections.size(), 1u);
+
+    model->setTypingBaseline(30);
+    scheduler.runUntilIdle();
+    const InsightsSnapshot& rebuilt = model->snapshot.get();
+    EXPECT_EQ(rebuilt.totalDictations, 2);
+    EXPECT_EQ(rebuilt.totalWords, 13);
+    ASSERT_TRUE(rebuilt.mostCorrectedWord);
+    EXPECT_EQ(rebuilt.mostCorrectedWord->word, "maria");
+    EXPECT_EQ(model->voiceSummaryInput().dictationCount, 2);
+    EXPECT_EQ(reads, 2);
+    EXPECT_GE(namesAsked, 1);
 }
 
 TEST_F(InsightsFollowing, ANewGoalIsMeasuredFromTheFiguresAlreadyRead) {

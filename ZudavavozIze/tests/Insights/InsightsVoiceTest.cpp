@@ -41,7 +41,9 @@ struct VoiceFixture {
         InsightsModel::Services services;
         services.main = &scheduler.main();
         services.work = &scheduler.pool();
-        services.reading = [inputs](Date) -> Task<tl::expected<InsightsInputs, std::string>> { co_return inputs; };
+        services.reading = [inputs](Date) -> Task<tl::expected<InsightsInputs, InsightsReadError>> {
+            co_return inputs;
+        };
         services.generator = std::make_shared<YourVoiceGenerator>(scheduler.makeStrand(), std::move(language));
         services.now = [] { return Date::fromUnixSeconds(1773489600); }; // 2026-03-14 12:00 UTC
         services.timeZone = [] { return TimeZone::utc(); };
