@@ -85,6 +85,39 @@ void SettingsFooterText::setEnvironment(const ViewEnvironment& environment) {
     text_->setStyle(EditorialStyles::footerText(environment));
 }
 
+SettingsFooterLabel::SettingsFooterLabel(const QString& text, std::string symbolName, QWidget* parent)
+    : QWidget(parent), text_(new TextBlock(text, settingsExplanation(ViewEnvironment{}))),
+      symbolName_(std::move(symbolName)), symbol_(new QLabel) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(symbol_, 0, Qt::AlignTop);
+    layout->addWidget(text_, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setAccessibleName(text);
+    drawSymbol();
+}
+
+void SettingsFooterLabel::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    text_->setStyle(settingsExplanation(environment));
+    drawSymbol();
+}
+
+void SettingsFooterLabel::drawSymbol() {
+    const double ratio = devicePixelRatioF();
+    const TextStyle style = settingsExplanation(environment_);
+    const QColor ink = Painting::primary(environment_, style.inkOpacity);
+    QPixmap picture =
+        QPixmap::fromImage(SymbolImage::render(symbolName_, SymbolImage::sizeFor(style.size), ink, ratio));
+    picture.setDevicePixelRatio(ratio);
+    symbol_->setPixmap(picture);
+    // Centred on the text's first line.
+    const double line = text_->layoutFor(1e6).lineHeight;
+    const double tall = picture.height() / ratio;
+    symbol_->setContentsMargins(0, static_cast<int>(std::lround(std::max(0.0, (line - tall) / 2))), 0, 0);
+}
+
 SettingsSection::SettingsSection(std::optional<QString> label, QWidget* parent)
     : QWidget(parent), layout_(new QVBoxLayout(this)), rows_(new EditorialRows) {
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -105,6 +138,11 @@ void SettingsSection::setFooter(QWidget* footer) {
     layout->setContentsMargins(16, 0, 16, 0);
     layout->addWidget(footer);
     layout_->addWidget(padded);
+    footer_ = padded;
+}
+
+void SettingsSection::setFooterVisible(bool visible) {
+    if (footer_) footer_->setVisible(visible);
 }
 
 SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString> detail, std::optional<QString> hint,

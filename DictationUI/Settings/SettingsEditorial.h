@@ -59,6 +59,24 @@ private:
     TextBlock* text_;
 };
 
+// A footer that leads with a symbol: the symbol and the text in the
+// explanation style, so both follow the reading scale; read as the text.
+class SettingsFooterLabel final : public QWidget, public EnvironmentAware {
+public:
+    SettingsFooterLabel(const QString& text, std::string symbolName, QWidget* parent = nullptr);
+    TextBlock* text() const { return text_; }
+    QLabel* symbol() const { return symbol_; }
+    void setEnvironment(const ViewEnvironment& environment) override;
+
+private:
+    void drawSymbol();
+
+    TextBlock* text_;
+    std::string symbolName_;
+    QLabel* symbol_;
+    ViewEnvironment environment_;
+};
+
 // A section: the heading when there is one (an empty one still takes its
 // place), the rows box, then the footer padded 16 points on both sides.
 class SettingsSection final : public QWidget {
@@ -66,6 +84,8 @@ public:
     explicit SettingsSection(std::optional<QString> label, QWidget* parent = nullptr);
     void addRow(QWidget* row);
     void setFooter(QWidget* footer);
+    // A footer shown only at times: hidden, it leaves no gap under the box.
+    void setFooterVisible(bool visible);
     SettingsGroupLabel* label() const { return label_; }
     EditorialRows* rows() const { return rows_; }
 
@@ -73,6 +93,7 @@ private:
     QVBoxLayout* layout_;
     SettingsGroupLabel* label_ = nullptr;
     EditorialRows* rows_;
+    QWidget* footer_ = nullptr;
 };
 
 // One setting switched on or off: title and detail, then the switch, whose

@@ -125,20 +125,23 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
 
     // Starting up: the switch shows what the autostart entry really is.
     auto* startup = new SettingsSection(QStringLiteral("Starting up"));
-    auto* refused = new SettingsNoteRow(
+    // The refusal is the section's footer, there until a later change succeeds.
+    auto* refused = new SettingsFooterLabel(
         QStringLiteral(
             "The desktop did not accept that. Check that the autostart folder can be written and try again."),
         "exclamationmark.triangle");
-    refused->hide();
+    refused->setObjectName(QStringLiteral("loginRefused"));
+    startup->setFooter(refused);
+    startup->setFooterVisible(false);
     const bool registered = s_.loginItem && s_.loginItem->isRegistered();
-    auto* login = new SettingsSwitchRow(
-        QStringLiteral("Open Quillotte at login"), std::nullopt, std::nullopt, registered,
-        [this, &settings, refused](bool on) {
-            if (!s_.loginItem) return;
-            const bool agreed = LaunchAtLogin::setEnabled(*s_.loginItem, s_.executable, on);
-            refused->setVisible(!agreed);
-            settings.launchAtLogin = s_.loginItem->isRegistered();
-        });
+    auto* login = new SettingsSwitchRow(QStringLiteral("Open Quillotte at login"), std::nullopt, std::nullopt,
+                                        registered, [this, &settings, startup](bool on) {
+                                            if (!s_.loginItem) return;
+                                            const bool agreed =
+                                                LaunchAtLogin::setEnabled(*s_.loginItem, s_.executable, on);
+                                            startup->setFooterVisible(!agreed);
+                                            settings.launchAtLogin = s_.loginItem->isRegistered();
+                                        });
     login->setObjectName(QStringLiteral("launchAtLogin"));
     login->setEnabled(s_.loginItem != nullptr);
     // After the change: the switch snaps to what the entry now is.
@@ -147,7 +150,6 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
         if (s_.loginItem) loginRow->setOn(s_.loginItem->isRegistered());
     });
     startup->addRow(login);
-    startup->addRow(refused);
     page->addContent(startup);
 
     auto* dictating = new SettingsSection(QStringLiteral("While dictating"));

@@ -12,12 +12,14 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace quillotte {
 
@@ -58,6 +60,8 @@ public:
     SettingsSwitchRow* sync = nullptr;
     SettingsNoteRow* syncStatus = nullptr;
     SettingsNoteRow* whatSyncs = nullptr;
+    // Only the latest redraw's follow of the sync status redraws again.
+    std::uint64_t syncFollow = 0;
     std::vector<QPushButton*> exports;
     SettingsButtonRow* import = nullptr;
     SettingsButtonRow* erase = nullptr;
@@ -148,6 +152,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     p_->syncStatus->setObjectName(QStringLiteral("syncStatus"));
     sync->addRow(p_->syncStatus);
     p_->whatSyncs = new SettingsNoteRow({}, "tray.full");
+    p_->whatSyncs->setObjectName(QStringLiteral("whatSyncs"));
     sync->addRow(p_->whatSyncs);
     sync->setFooter(new SettingsFooterText(QStringLiteral(
         "Your dictionary, snippets, rules and history would sync through your own private database. Audio never "
@@ -237,7 +242,12 @@ void HistoryPane::redraw() {
                            chosen == goals.end() ? std::nullopt : std::optional<std::size_t>(chosen - goals.begin()));
     }
     p_->sync->setEnabled(model_->canChangeSync());
-    const SyncStatus status = model_->syncStatus(today());
+    // The status follows the account and the activity while the pane is shown.
+    const std::uint64_t follow = ++p_->syncFollow;
+    QPointer<HistoryPane> self(this);
+    const SyncStatus status = model_->followSyncStatus(today(), [self, follow] {
+        if (self && self->p_->syncFollow == follow) self->redraw();
+    });
     p_->syncStatus->setText(qs(status.sentence));
     p_->syncStatus->setSymbol(status.symbolName.empty() ? std::nullopt : std::optional(status.symbolName));
     p_->syncStatus->setVisible(!status.sentence.empty());

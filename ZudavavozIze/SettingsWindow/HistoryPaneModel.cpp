@@ -127,6 +127,13 @@ SyncStatus HistoryPaneModel::syncStatus(Date now) const {
                                   SyncDeviceKind::mac, now, s_.locale);
 }
 
+SyncStatus HistoryPaneModel::followSyncStatus(Date now, std::function<void()> changed) const {
+    Executor* main = s_.main;
+    if (!main || !changed) return syncStatus(now);
+    return trackObservation([&] { return syncStatus(now); },
+                            [main, changed = std::move(changed)] { main->post(changed); });
+}
+
 std::optional<std::string> HistoryPaneModel::whatSyncsSentence() const {
     const auto& counts = state_.get().counts;
     if (!counts) return std::nullopt;

@@ -101,6 +101,10 @@ public:
     bool needsRestart() const;
     SyncDecision decisionInForce() const;
     SyncStatus syncStatus(Date now) const;
+    // syncStatus, and `changed` posted to the main executor once after the
+    // next change of what it was worked out from (the running decision, the
+    // account, the activity, the switch). Ask again to keep following.
+    SyncStatus followSyncStatus(Date now, std::function<void()> changed) const;
     // Shown only while sync runs and the counts are read.
     std::optional<std::string> whatSyncsSentence() const;
 

@@ -397,6 +397,30 @@ TEST(SettingsKit, RowTextsKeepTheirSizeAndANoteItsSymbol) {
     EXPECT_EQ(marked.accessibleName(), "Moved.");
 }
 
+// A footer with a symbol grows with the reading scale, symbol and text, and
+// a footer hidden for now leaves no gap under its box.
+TEST(SettingsKit, AFooterLabelFollowsTheReadingScale) {
+    testing::ensureApplication();
+    SettingsFooterLabel label("That did not work.", "exclamationmark.triangle");
+    EXPECT_EQ(label.accessibleName(), "That did not work.");
+    EXPECT_DOUBLE_EQ(label.text()->style().size, 12);
+    const double small = label.symbol()->pixmap().deviceIndependentSize().height();
+    ViewEnvironment large;
+    large.readingScale = 1.5;
+    label.setEnvironment(large);
+    EXPECT_DOUBLE_EQ(label.text()->style().size, 18);
+    EXPECT_GT(label.symbol()->pixmap().deviceIndependentSize().height(), small);
+
+    SettingsSection bare(QStringLiteral("Starting up"));
+    bare.addRow(new SettingsNoteRow("A row."));
+    SettingsSection footed(QStringLiteral("Starting up"));
+    footed.addRow(new SettingsNoteRow("A row."));
+    footed.setFooter(new SettingsFooterLabel("That did not work.", "exclamationmark.triangle"));
+    EXPECT_GT(footed.sizeHint().height(), bare.sizeHint().height());
+    footed.setFooterVisible(false);
+    EXPECT_EQ(footed.sizeHint().height(), bare.sizeHint().height());
+}
+
 // A switch row names no application unless given one; with one, the
 // application's 16-point icon stands 8 points before the title.
 TEST(SettingsKit, ASwitchRowShowsItsApplicationsIcon) {

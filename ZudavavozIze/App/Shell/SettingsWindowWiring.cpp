@@ -75,8 +75,9 @@ void installSettingsWindowFor(AppEnvironment& environment) {
     d.followHistory = environment.store().historyFollower();
     d.personalization = environment.store().personalizationStore();
     d.clock = environment.services().wallClock;
+    // A preview plays whatever the cue switches say; the pane is on the main thread.
     d.previewCue = [sounds = environment.sounds()](SoundCue cue) {
-        if (sounds) sounds->play(cue);
+        if (sounds) sounds->playPreview(cue);
     };
     d.syncDecision = &environment.sync().syncDecision;
     d.cloudAccount = &environment.sync().cloudAccount;

@@ -2,10 +2,17 @@
 // status says and the line of what syncs while sync runs.
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/Store/SchemaRules.h"
+#include "DictationData/Sync/SyncTexts.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
+#include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/tests/support/QtTestApplication.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/SettingsWindow/HistoryPane.h"
 #include "ZudavavozIze/SettingsWindow/HistoryPaneModel.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +81,47 @@ TEST_F(HistoryPaneSyncTest, WhatSyncsCountsTheDictationsTheLoadRead) {
     scheduler.runUntilIdle();
     EXPECT_EQ(pane->whatSyncsSentence(),
               "What syncs: 0 dictations, 0 dictionary words, 0 snippets and 0 learned rules.");
+}
+
+// While the pane is shown, the status line and the line of what syncs
+// follow the account, the activity and the running decision as they change.
+TEST_F(HistoryPaneSyncTest, TheStatusFollowsTheAccountAndTheActivityWhileShown) {
+    ensureApplication();
+    account.set(CloudAccountStatus::notChecked);
+    HistoryPane pane(model(), settings);
+    scheduler.runUntilIdle();
+    auto* status = pane.findChild<SettingsNoteRow*>("syncStatus");
+    auto* whatSyncs = pane.findChild<SettingsNoteRow*>("whatSyncs");
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(whatSyncs, nullptr);
+    ASSERT_EQ(status->text()->text().toStdString(), SyncTexts::checking);
+    ASSERT_FALSE(whatSyncs->isVisibleTo(&pane));
+
+    const std::string container(SchemaRules::cloudKitContainerIdentifier);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::string says;
+        bool countsShown;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"accountAnswers", [&] { account.set(CloudAccountStatus::available); },            std::string(SyncTexts::firstSyncToCome), true},
+        {"syncStarts",     [&] { activity.set({true, std::nullopt, std::nullopt}); },      std::string(SyncTexts::syncing),         true},
+        {"syncFails",      [&] { activity.set({false, std::nullopt, "It broke."}); },      "It broke.",                             true},
+        {"accountGoes",    [&] { account.set(CloudAccountStatus::noAccount); },
+                           std::string(SyncTexts::noAccountStart) + "this computer" + std::string(SyncTexts::noAccountEnd), false},
+        {"storeBlocks",    [&] { decision.set(SyncDecision::blocked(SyncBlockReason::schemaMismatch, container)); },
+                           std::string(SyncTexts::schemaMismatch),                                                          false},
+    };
+    // clang-format on
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(status->text()->text().toStdString(), step.says);
+        EXPECT_EQ(whatSyncs->isVisibleTo(&pane), step.countsShown);
+    }
 }
 
 } // namespace

@@ -559,23 +559,54 @@ TEST_F(SettingsWindowTest, NeverTypeIntoListsEachApplicationOnceAndSwitchesAllIt
     EXPECT_TRUE(NeverTypeInto::isOn(settings, std::vector<std::string>{"org.keepassxc.KeePassXC", "keepassxc"}));
 }
 
+// A refused change snaps the switch back and leaves the refusal under the
+// "Starting up" box, in the explanation style at the reading size, until a
+// later change succeeds.
 TEST_F(SettingsWindowTest, TheLoginSwitchSnapsToTheAutostartEntry) {
     auto login = std::make_shared<FakeLoginItem>();
     login->refuses = true;
-    GeneralPane::Services s;
-    s.settings = &settings;
-    s.loginItem = login;
-    s.executable = "/usr/bin/quillotte";
-    GeneralPane pane(s);
-    auto* row = pane.findChild<SettingsSwitchRow*>("launchAtLogin");
+    settings.textSize = TextSizePreference::extraLarge;
+    SettingsWindowDependencies d = dependencies();
+    d.loginItem = login;
+    d.executable = "/usr/bin/quillotte";
+    SettingsWindow w(settings, SettingsWindowModel::Presentation::window, hooks(), settingsPaneBuilders(d));
+    w.select(SettingsPane::general);
+    w.resize(900, 700);
+    w.show();
+    settle();
+    QWidget* pane = w.currentPane();
+    ASSERT_NE(pane, nullptr);
+    auto* row = pane->findChild<SettingsSwitchRow*>("launchAtLogin");
+    auto* refused = pane->findChild<SettingsFooterLabel*>("loginRefused");
     ASSERT_NE(row, nullptr);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_FALSE(refused->isVisibleTo(pane));
+
     row->toggle()->click();
+    settle();
     EXPECT_FALSE(row->toggle()->isChecked());
     EXPECT_FALSE(settings.launchAtLogin.get());
+    ASSERT_TRUE(refused->isVisibleTo(pane));
+    EXPECT_EQ(refused->text()->text(),
+              "The desktop did not accept that. Check that the autostart folder can be written and try again.");
+    EXPECT_DOUBLE_EQ(refused->text()->style().size, 18) << "the explanation style at 150%";
+    EXPECT_EQ(refused->text()->style().ink, TextStyle::Ink::quiet);
+    ASSERT_NE(refused->symbol(), nullptr);
+    EXPECT_FALSE(refused->symbol()->pixmap().isNull());
+    SettingsSection* startup = nullptr;
+    for (QWidget* up = row->parentWidget(); up && !startup; up = up->parentWidget())
+        startup = dynamic_cast<SettingsSection*>(up);
+    ASSERT_NE(startup, nullptr);
+    EXPECT_TRUE(startup->isAncestorOf(refused));
+    EXPECT_FALSE(startup->rows()->isAncestorOf(refused)) << "a footer, not a row of the box";
+    EXPECT_GE(refused->mapTo(startup, QPoint()).y(), startup->rows()->geometry().bottom()) << "under the box";
+
     login->refuses = false;
     row->toggle()->click();
+    settle();
     EXPECT_TRUE(row->toggle()->isChecked());
     EXPECT_TRUE(settings.launchAtLogin.get());
+    EXPECT_FALSE(refused->isVisibleTo(pane));
 }
 
 // "Apply now" applies the chosen preset at once, as the preset itself

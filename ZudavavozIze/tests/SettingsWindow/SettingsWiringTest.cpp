@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,35 @@ TEST(SettingsWiring, TheChosenEngineAndMicrophoneReachTheRunningObjects) {
     EXPECT_NE(env.speech().speechEngine.get()->identifier(), before);
     EXPECT_EQ(env.speech().speechEngine.get()->identifier(), env.settings().speechEngineIdentifier.get());
     EXPECT_TRUE(settingsSheetMaker());
+}
+
+// The Sounds pane's Preview, as the application wires it, plays the cue
+// even when that cue's switch is off ("Done", by default).
+TEST(SettingsWiring, PreviewPlaysTheCueWhoseSwitchIsOff) {
+    ensureApplication();
+    testing::EnvironmentHarness h;
+    AppEnvironment& env = h.make();
+    ASSERT_FALSE(env.settings().doneCueEnabled.get());
+    env.settings().cueVolumePercent = 60;
+    installSettingsWindowFor(env);
+    ASSERT_TRUE(settingsSheetMaker());
+    auto sheet = std::unique_ptr<QWidget>(settingsSheetMaker()([] {}));
+    auto* window = dynamic_cast<SettingsWindow*>(sheet.get());
+    ASSERT_NE(window, nullptr);
+    window->select(SettingsPane::sounds);
+    window->show();
+    h.scheduler.runUntilIdle();
+    auto* preview = window->currentPane()->findChild<QPushButton*>("preview.done");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isEnabled());
+    const auto before = h.cues->plays().size();
+    preview->click();
+    h.scheduler.runUntilIdle();
+    const auto plays = h.cues->plays();
+    ASSERT_EQ(plays.size(), before + 1);
+    EXPECT_EQ(plays.back().first, "done");
+    EXPECT_FLOAT_EQ(plays.back().second, 0.6f);
+    EXPECT_FALSE(env.settings().doneCueEnabled.get()) << "a preview leaves the switch as it is";
 }
 
 // The installed settings reach into the environment they were installed
