@@ -165,7 +165,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     // Recordings.
     p_->recordings = new SettingsSection(QStringLiteral("Recordings"));
     p_->recordings->addRow(new SettingsButtonRow(QStringLiteral("Teach your voice"), std::nullopt,
-                                                 QStringLiteral("Teach your voice\u2026"), false, [this] {
+                                                 QStringLiteral("Teach your voice\u2026"), std::nullopt, [this] {
                                                      if (s_.showVoicePage) s_.showVoicePage();
                                                  }));
     p_->recordingsValue = new SettingsStatusRow(QStringLiteral("Recordings"), {}, true, std::nullopt, std::nullopt, {});
@@ -174,7 +174,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     // Both act at once: the buttons are marked destructive, and there is
     // nothing to ask.
     auto* remove = new SettingsButtonRow(QStringLiteral("Delete all recordings"), std::nullopt,
-                                         QStringLiteral("Delete"), true, [this] {
+                                         QStringLiteral("Delete"), SettingsButtonRole::destructive, [this] {
                                              if (!s_.dataFolder) return;
                                              if (auto storage = TeachStorage::standard(*s_.dataFolder))
                                                  storage->deleteAll();
@@ -183,7 +183,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     remove->setObjectName(QStringLiteral("deleteRecordings"));
     p_->recordings->addRow(remove);
     auto* restart = new SettingsButtonRow(QStringLiteral("Start the deep set again"), std::nullopt,
-                                          QStringLiteral("Start again"), true, [this] {
+                                          QStringLiteral("Start again"), SettingsButtonRole::destructive, [this] {
                                               if (!s_.dataFolder) return;
                                               if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
                                                   std::error_code ignored;
@@ -315,7 +315,7 @@ void VoicePane::redrawDownloads() {
         if (recommended && *recommended != ready->variant)
             add(new SettingsButtonRow(
                 QStringLiteral("A stronger version of the large model is available for this computer."), std::nullopt,
-                QStringLiteral("Download\u2026"), false, download));
+                QStringLiteral("Download\u2026"), std::nullopt, download));
     } else if (const auto* failed = state.getIf<WhisperModelState::Failed>()) {
         add(new SettingsStatusRow(title, QStringLiteral("Download failed"), false, qs(failed->message),
                                   QStringLiteral("Try again"), download));
