@@ -206,20 +206,30 @@ void SettingsSwitchRow::setEnvironment(const ViewEnvironment& environment) {
 }
 
 SettingsButtonRow::SettingsButtonRow(const QString& title, std::optional<QString> detail, const QString& buttonTitle,
-                                     bool isDestructive, std::function<void()> action, QWidget* parent)
-    : QWidget(parent), button_(new QPushButton(buttonTitle)) {
+                                     std::optional<SettingsButtonRole> role, std::function<void()> action,
+                                     QWidget* parent)
+    : QWidget(parent), button_(new QPushButton(buttonTitle)), role_(role) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     row_ = new EditorialRow(title, std::move(detail), button_);
     layout->addWidget(row_);
     button_->setAccessibleName(title + QStringLiteral(": ") + buttonTitle);
-    if (isDestructive) button_->setProperty("destructive", true);
     QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });
+    setEnvironment(ViewEnvironment{});
 }
 
-void SettingsButtonRow::setEnvironment(const ViewEnvironment&) {}
+void SettingsButtonRow::setEnvironment(const ViewEnvironment& environment) {
+    if (role_ != SettingsButtonRole::destructive) return;
+    // Only the enabled looks: a disabled pane dims the title as it dims any
+    // other button's.
+    QPalette palette = button_->palette();
+    const QColor red = Painting::resolve(ColorToken::systemRed, environment);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, red);
+    button_->setPalette(palette);
+}
 
 namespace {
 // A row's own texts keep their size whatever the reading scale.
@@ -232,10 +242,13 @@ TextStyle noteText(const ViewEnvironment& environment) {
 
 SettingsNoteRow::SettingsNoteRow(const QString& text, std::optional<std::string> symbolName, QWidget* parent)
     : QWidget(parent), text_(new TextBlock(text, noteText(ViewEnvironment{}))), symbolName_(std::move(symbolName)) {
+    // Read once, as its text; the symbol only marks the line.
+    markSingleElement(*this, QAccessible::StaticText);
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(8);
     if (symbolName_) {
         symbol_ = new QLabel;
+        hideFromAccessibility(*symbol_);
         layout->addWidget(symbol_, 0, Qt::AlignTop);
     }
     layout->addWidget(text_, 1);
@@ -254,6 +267,7 @@ void SettingsNoteRow::setSymbol(std::optional<std::string> symbolName) {
     symbolName_ = std::move(symbolName);
     if (symbolName_ && !symbol_) {
         symbol_ = new QLabel;
+        hideFromAccessibility(*symbol_);
         static_cast<QHBoxLayout*>(layout())->insertWidget(0, symbol_, 0, Qt::AlignTop);
     }
     if (symbol_) symbol_->setVisible(symbolName_.has_value());

@@ -123,18 +123,26 @@ private:
     QCheckBox* switch_;
 };
 
+// What a button's command does, when it is more than an ordinary command.
+enum class SettingsButtonRole {
+    // Throws something away: the button's title is drawn in red.
+    destructive,
+};
+
 // One command: title and detail, then a small button, read as
-// "title: button title".
+// "title: button title". Without a role the button is an ordinary one.
 class SettingsButtonRow final : public QWidget, public EnvironmentAware {
 public:
     SettingsButtonRow(const QString& title, std::optional<QString> detail, const QString& buttonTitle,
-                      bool isDestructive, std::function<void()> action, QWidget* parent = nullptr);
+                      std::optional<SettingsButtonRole> role, std::function<void()> action, QWidget* parent = nullptr);
     QPushButton* button() const { return button_; }
+    std::optional<SettingsButtonRole> role() const { return role_; }
     void setEnvironment(const ViewEnvironment& environment) override;
 
 private:
     EditorialRow* row_;
     QPushButton* button_;
+    std::optional<SettingsButtonRole> role_;
 };
 
 // A line of explanation, with a symbol before it when one is named; read

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Rules/ReCleanLab.h"
 
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "ZudavavozIze/Formatting/PlainAsciiPass.h"
 
 #include "DictationCore/Concurrency/RunWithDeadline.h"
@@ -103,10 +104,17 @@ std::string ReCleanLab::availabilityText(const CleanupEngineAvailability& availa
     return {};
 }
 
+bool operator==(const ReCleanResult& a, const ReCleanResult& b) {
+    return canonicallyEqual(a.id, b.id) && canonicallyEqual(a.displayName, b.displayName) &&
+           canonicallyEqual(a.before, b.before) && canonicallyEqual(a.after, b.after) &&
+           a.latencyMilliseconds == b.latencyMilliseconds && canonicallyEqualOptional(a.failureCode, b.failureCode) &&
+           a.asciiPassChangedSomething == b.asciiPassChangedSomething;
+}
+
 std::string ReCleanResult::detailLine(const ReCleanResult& result) {
     if (result.failureCode) return "Did not run: " + *result.failureCode;
     std::string line = fmt::format("{} ms", result.latencyMilliseconds);
-    if (result.after == result.before) line += " \u00B7 same as before";
+    if (canonicallyEqual(result.after, result.before)) line += " \u00B7 same as before";
     if (result.asciiPassChangedSomething) line += " \u00B7 ASCII pass applied";
     return line;
 }

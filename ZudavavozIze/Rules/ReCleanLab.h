@@ -32,9 +32,10 @@ struct ReCleanResult {
     std::optional<std::string> failureCode;
     bool asciiPassChangedSomething = false;
 
-    // "Did not run: why", or "812 ms · same as before · ASCII pass applied".
+    // "Did not run: why", or "812 ms · same as before · ASCII pass applied";
+    // a text that differs only in how its accents are encoded is the same.
     static std::string detailLine(const ReCleanResult& result);
-    friend bool operator==(const ReCleanResult&, const ReCleanResult&) = default;
+    friend bool operator==(const ReCleanResult& a, const ReCleanResult& b);
 };
 
 // Runs one past dictation's raw transcript through every clean-up engine

@@ -87,8 +87,8 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     page->addContent(build);
 
     auto* open = new SettingsSection(QStringLiteral("Open source"));
-    auto* licences = new SettingsButtonRow(QStringLiteral("Licences"), std::nullopt, QStringLiteral("Show\u2026"), false,
-                                           [show = services.showLicences] {
+    auto* licences = new SettingsButtonRow(QStringLiteral("Licences"), std::nullopt, QStringLiteral("Show\u2026"),
+                                           std::nullopt, [show = services.showLicences] {
                                                if (show) show();
                                            });
     licences->setObjectName(QStringLiteral("licences"));

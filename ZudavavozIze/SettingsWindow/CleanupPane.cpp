@@ -198,7 +198,7 @@ void CleanupPane::redraw() {
     p_->model->addRow(new SettingsButtonRow(
         QStringLiteral("Compare models"),
         QStringLiteral("Opens History, where Re-clean with runs every clean-up model on one dictation."),
-        QStringLiteral("Open\u2026"), false, [open = s_.openHistory] {
+        QStringLiteral("Open\u2026"), std::nullopt, [open = s_.openHistory] {
             if (open) open();
         }));
     p_->model->setFooter(new SettingsFooterText(qs(CleanupPaneModel::engineSummary(engine))));

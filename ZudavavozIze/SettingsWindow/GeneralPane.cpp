@@ -157,7 +157,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     dictating->addRow(
         SettingsBinding::switchRow(settings.duckOtherAudio, QStringLiteral("Turn other sound down"), duckDetail, duckDetail));
     auto* mode = new SettingsButtonRow(QStringLiteral("Microphone mode"), std::nullopt,
-                                       QStringLiteral("Sound settings\u2026"), false, [this] {
+                                       QStringLiteral("Sound settings\u2026"), std::nullopt, [this] {
                                            if (s_.openSoundSettings) s_.openSoundSettings();
                                        });
     mode->setObjectName(QStringLiteral("microphoneMode"));
@@ -277,7 +277,7 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     auto* again = new SettingsButtonRow(
         QStringLiteral("Run the setup again"),
         QStringLiteral("Walks through the microphone, the permissions and the speech model from the start."),
-        QStringLiteral("Run again\u2026"), false, [this, &settings] {
+        QStringLiteral("Run again\u2026"), std::nullopt, [this, &settings] {
             auto* ask = new QMessageBox(QMessageBox::Question, QStringLiteral("Run the setup again?"),
                                         QStringLiteral("Run the setup again?"), QMessageBox::NoButton, this);
             ask->setObjectName(QStringLiteral("setupQuestion"));

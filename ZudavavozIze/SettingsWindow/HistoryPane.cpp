@@ -179,11 +179,12 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
         QStringLiteral("Import history JSON"),
         QStringLiteral("A history file this app exported, or one a converter wrote from another dictation app. "
                        "Dictations already here are skipped."),
-        QStringLiteral("Import\u2026"), false, [m] { m->importHistory(); });
+        QStringLiteral("Import\u2026"), std::nullopt, [m] { m->importHistory(); });
     p_->import->setObjectName(QStringLiteral("import"));
     transfer->addRow(p_->import);
-    p_->erase = new SettingsButtonRow(QStringLiteral("Erase all dictations"), std::nullopt, QStringLiteral("Erase\u2026"),
-                                      true, [m] { m->askToErase(); });
+    p_->erase =
+        new SettingsButtonRow(QStringLiteral("Erase all dictations"), std::nullopt, QStringLiteral("Erase\u2026"),
+                              SettingsButtonRole::destructive, [m] { m->askToErase(); });
     p_->erase->setObjectName(QStringLiteral("erase"));
     transfer->addRow(p_->erase);
     p_->page->addContent(transfer);

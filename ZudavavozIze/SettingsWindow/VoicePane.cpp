@@ -23,6 +23,10 @@ namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
+std::string fileSize(std::int64_t bytes) {
+    return VoicePaneModel::fileSizeText(bytes, QLocale().decimalPoint().toStdString());
+}
+
 } // namespace
 
 class VoicePane::Parts {
@@ -47,8 +51,12 @@ double VoicePane::recordedSeconds(const std::filesystem::path& dataFolder) {
     for (const auto& item : std::filesystem::directory_iterator(storage.root(), error)) {
         const auto set = TeachSet::fromFolderName(item.path().filename().string());
         if (!set) continue;
+        // Only recordings still there: deleting them keeps the takes' lists.
+        std::error_code missing;
         for (const TeachTake& take : storage.loadTakes(*set))
-            if (take.outcome == TeachOutcome::kept) seconds += take.duration;
+            if (take.outcome == TeachOutcome::kept && take.audioFileName &&
+                std::filesystem::exists(storage.folder(*set) / *take.audioFileName, missing))
+                seconds += take.duration;
     }
     return seconds;
 }
@@ -165,7 +173,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     // Recordings.
     p_->recordings = new SettingsSection(QStringLiteral("Recordings"));
     p_->recordings->addRow(new SettingsButtonRow(QStringLiteral("Teach your voice"), std::nullopt,
-                                                 QStringLiteral("Teach your voice\u2026"), false, [this] {
+                                                 QStringLiteral("Teach your voice\u2026"), std::nullopt, [this] {
                                                      if (s_.showVoicePage) s_.showVoicePage();
                                                  }));
     p_->recordingsValue = new SettingsStatusRow(QStringLiteral("Recordings"), {}, true, std::nullopt, std::nullopt, {});
@@ -174,7 +182,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     // Both act at once: the buttons are marked destructive, and there is
     // nothing to ask.
     auto* remove = new SettingsButtonRow(QStringLiteral("Delete all recordings"), std::nullopt,
-                                         QStringLiteral("Delete"), true, [this] {
+                                         QStringLiteral("Delete"), SettingsButtonRole::destructive, [this] {
                                              if (!s_.dataFolder) return;
                                              if (auto storage = TeachStorage::standard(*s_.dataFolder))
                                                  storage->deleteAll();
@@ -183,7 +191,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     remove->setObjectName(QStringLiteral("deleteRecordings"));
     p_->recordings->addRow(remove);
     auto* restart = new SettingsButtonRow(QStringLiteral("Start the deep set again"), std::nullopt,
-                                          QStringLiteral("Start again"), true, [this] {
+                                          QStringLiteral("Start again"), SettingsButtonRole::destructive, [this] {
                                               if (!s_.dataFolder) return;
                                               if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
                                                   std::error_code ignored;
@@ -266,8 +274,7 @@ void VoicePane::redrawRecordings() {
     if (s_.dataFolder)
         if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
             const std::int64_t bytes = std::max<std::int64_t>(0, storage->totalBytes());
-            const QString size = QLocale().formattedDataSize(bytes);
-            value = qs(VoicePaneModel::recordingsValue(recordedSeconds(*s_.dataFolder), size.toStdString()));
+            value = qs(VoicePaneModel::recordingsValue(recordedSeconds(*s_.dataFolder), fileSize(bytes)));
         }
     p_->recordingsValue->valueText()->setText(value);
 }
@@ -308,14 +315,13 @@ void VoicePane::redrawDownloads() {
         column->addWidget(inset);
         add(stack);
     } else if (const auto* ready = state.getIf<WhisperModelState::Ready>()) {
-        add(new SettingsStatusRow(title,
-                                  QStringLiteral("On this computer, ") + QLocale().formattedDataSize(ready->bytes),
-                                  true, std::nullopt, std::nullopt, {}));
+        add(new SettingsStatusRow(title, QStringLiteral("On this computer, ") + qs(fileSize(ready->bytes)), true,
+                                  std::nullopt, std::nullopt, {}));
         const auto recommended = s_.recommendedVariant ? s_.recommendedVariant->get() : std::nullopt;
         if (recommended && *recommended != ready->variant)
             add(new SettingsButtonRow(
                 QStringLiteral("A stronger version of the large model is available for this computer."), std::nullopt,
-                QStringLiteral("Download\u2026"), false, download));
+                QStringLiteral("Download\u2026"), std::nullopt, download));
     } else if (const auto* failed = state.getIf<WhisperModelState::Failed>()) {
         add(new SettingsStatusRow(title, QStringLiteral("Download failed"), false, qs(failed->message),
                                   QStringLiteral("Try again"), download));

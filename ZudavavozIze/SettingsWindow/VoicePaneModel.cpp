@@ -2,11 +2,13 @@
 
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationCore/Text/CountedNoun.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace quillotte::VoicePaneModel {
 
@@ -48,8 +50,33 @@ bool isPinnedDeviceMissing(std::string_view uid, const std::vector<platform::Aud
 
 std::string recordingsValue(double recordedSeconds, std::string_view sizeText) {
     const auto minutes = static_cast<std::int64_t>(std::max(0.0, std::floor(recordedSeconds / 60)));
-    return fmt::format("On this computer \u00b7 {} {} \u00b7 {}", minutes, minutes == 1 ? "minute" : "minutes",
-                       sizeText);
+    return fmt::format("On this computer \u00b7 {} \u00b7 {}", countedNoun(minutes, "minute", "minutes"), sizeText);
+}
+
+std::string fileSizeText(std::int64_t bytes, std::string_view decimalPoint) {
+    if (bytes <= 0) return "Zero bytes";
+    if (bytes < 1000) return countedNoun(bytes, "byte", "bytes");
+    static constexpr std::string_view units[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
+    // More figures as the unit grows, as file managers show them.
+    static constexpr int decimals[] = {0, 1, 2, 2, 2, 2};
+    std::size_t unit = 0;
+    double scale = 1000;
+    double shown = 0;
+    for (;;) {
+        const double step = std::pow(10.0, decimals[unit]);
+        shown = std::round(static_cast<double>(bytes) / scale * step) / step;
+        // 999,600 bytes are 1 MB, not 1000 kB.
+        if (shown < 1000 || unit + 1 == std::size(units)) break;
+        ++unit;
+        scale *= 1000;
+    }
+    std::string number = fmt::format("{:.{}f}", shown, decimals[unit]);
+    if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.') number.pop_back();
+    }
+    if (const auto point = number.find('.'); point != std::string::npos) number.replace(point, 1, decimalPoint);
+    return number + " " + std::string(units[unit]);
 }
 
 std::string downloadingValue(double progress) {
@@ -76,8 +103,8 @@ std::string listeningLine(const std::vector<std::string>& phrases) {
 }
 
 std::string listeningNote(std::size_t phraseCount) {
-    return std::to_string(phraseCount) +
-           " phrases, most used first. The speech model with your dictionary takes up to 100 as hints.";
+    return countedNoun(static_cast<std::int64_t>(phraseCount), "phrase", "phrases") +
+           ", most used first. The speech model with your dictionary takes up to 100 as hints.";
 }
 
 } // namespace quillotte::VoicePaneModel

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -265,7 +266,7 @@ TEST(SettingsKit, AWrappedDetailIsNeverCutOnAPage) {
          [&] {
              return new SettingsChooserRow("Clean-up model", detail, "On this device", {{"On this device", true}}, {});
          }},
-        {"button", [&] { return new SettingsButtonRow("Compare models", detail, "Open…", false, {}); }},
+        {"button", [&] { return new SettingsButtonRow("Compare models", detail, "Open…", std::nullopt, {}); }},
     };
     for (const int width : {640, 420}) {
         for (const Case& c : cases) {
@@ -567,6 +568,74 @@ TEST(SettingsKit, AStatusDetailFollowsTheContrast) {
     row.setEnvironment(contrast);
     EXPECT_EQ(row.detail()->style().inkOpacity, row.valueText()->style().inkOpacity);
     EXPECT_NE(row.detail()->style().inkOpacity, before);
+}
+
+// A destructive command's title is drawn red, in the appearance's own red;
+// an ordinary one's is not, and a disabled destructive one dims as any
+// other button does.
+TEST(SettingsKit, ADestructiveButtonIsDrawnRed) {
+    testing::ensureApplication();
+    const auto hasRed = [](QWidget& button, ColorScheme scheme) {
+        ViewEnvironment environment;
+        environment.colorScheme = scheme;
+        const QColor red = Painting::resolve(ColorToken::systemRed, environment);
+        const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - red.red()) <= 12 && std::abs(c.green() - red.green()) <= 12 &&
+                    std::abs(c.blue() - red.blue()) <= 12)
+                    return true;
+            }
+        return false;
+    };
+    SettingsButtonRow erase("Erase all dictations", std::nullopt, "Erase\u2026", SettingsButtonRole::destructive, {});
+    SettingsButtonRow open("Licences", std::nullopt, "Show\u2026", std::nullopt, {});
+    for (SettingsButtonRow* row : {&erase, &open}) row->button()->resize(row->button()->sizeHint());
+    EXPECT_TRUE(hasRed(*erase.button(), ColorScheme::light));
+    EXPECT_FALSE(hasRed(*open.button(), ColorScheme::light));
+    EXPECT_EQ(erase.button()->accessibleName(), "Erase all dictations: Erase\u2026");
+
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    erase.setEnvironment(dark);
+    open.setEnvironment(dark);
+    EXPECT_TRUE(hasRed(*erase.button(), ColorScheme::dark));
+    EXPECT_FALSE(hasRed(*erase.button(), ColorScheme::light)) << "the light appearance's red in the dark";
+    EXPECT_FALSE(hasRed(*open.button(), ColorScheme::dark));
+
+    erase.setEnabled(false);
+    EXPECT_EQ(erase.button()->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              open.button()->palette().color(QPalette::Disabled, QPalette::ButtonText));
+}
+
+// A note is one element, named by its text; its symbol, also one given
+// later, is not read, and its text is not met a second time.
+TEST(SettingsKit, ANoteIsReadOnceAndItsSymbolNot) {
+    testing::ensureApplication();
+    QWidget box;
+    auto* layout = new QVBoxLayout(&box);
+    auto* marked = new SettingsNoteRow("Nothing is sent anywhere.", "info.circle");
+    auto* plain = new SettingsNoteRow("Nothing yet.");
+    layout->addWidget(marked);
+    layout->addWidget(plain);
+    plain->setSymbol("exclamationmark.triangle");
+    plain->setText("Moved.");
+    box.show();
+    for (SettingsNoteRow* row : {marked, plain}) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->role(), QAccessible::StaticText);
+        EXPECT_EQ(read->childCount(), 0);
+        ASSERT_NE(row->symbol(), nullptr);
+        EXPECT_TRUE(isHiddenFromAccessibility(*row->symbol()));
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(marked)->text(QAccessible::Name), "Nothing is sent anywhere.");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(plain)->text(QAccessible::Name), "Moved.");
+    std::vector<QObject*> met;
+    for (QObject* element : testing::accessibleElements(&box))
+        if (element != &box) met.push_back(element);
+    EXPECT_EQ(met, (std::vector<QObject*>{marked, plain}));
 }
 
 // The small heading above a box is a heading to a screen reader, named by

@@ -111,6 +111,34 @@ TEST(ReCleanLab, TimesEachModelAndFoldsCodeToAscii) {
               "the language model is switched off");
 }
 
+// "Same as before" is the same text, however its accents are encoded; a
+// space or a letter's case still makes it another text.
+TEST(ReCleanLab, SameAsBeforeIsTheSameTextInAnyEncoding) {
+    struct Row {
+        const char* name;
+        std::string before;
+        std::string after;
+        bool same;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"composedAndDecomposed", "Caf\u00E9 cr\u00E8me.",  "Cafe\u0301 cre\u0300me.", true},
+        {"identical",             "Go forward.",           "Go forward.",           true},
+        {"oneSpaceMore",          "Go forward.",           "Go  forward.",          false},
+        {"letterCase",            "Go forward.",           "go forward.",           false},
+        {"accentDropped",         "Caf\u00E9.",            "Cafe.",                 false},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ReCleanResult result{"rule-based", "Built-in rules", row.before, row.after, 12, std::nullopt, false};
+        EXPECT_EQ(ReCleanResult::detailLine(result), row.same ? "12 ms \u00B7 same as before" : "12 ms");
+        ReCleanResult other = result;
+        other.after = row.before;
+        EXPECT_EQ(result == other, row.same) << "results are equal when their texts are";
+    }
+}
+
 // A model that never answers is given up after 30 seconds, and the engines
 // after it still run: the lab ends with a result for every engine.
 TEST(ReCleanLab, AModelThatNeverAnswersIsGivenUpAfterThirtySeconds) {

@@ -59,7 +59,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -806,15 +808,47 @@ TEST_F(SettingsWindowTest, RecordingsCountTheirMinutesAndAreDeletedAtOnce) {
     pane.findChild<SettingsButtonRow*>("deleteRecordings")->button()->click();
     EXPECT_EQ(question(), nullptr);
     EXPECT_TRUE(storage->allTakes().empty());
-    // Nothing left is a size in the locale's own words, as every other size.
+    // Nothing left is a size in words.
     QStringList values;
     for (QWidget* child : pane.findChildren<QWidget*>())
         if (const auto* block = dynamic_cast<const TextBlock*>(child);
             block && block->text().startsWith("On this computer"))
             values << block->text();
     ASSERT_EQ(values.size(), 1) << values.join(" | ").toStdString();
-    EXPECT_TRUE(values[0].endsWith(QLocale().formattedDataSize(0))) << values[0].toStdString();
-    EXPECT_FALSE(values[0].contains("Zero")) << values[0].toStdString();
+    EXPECT_EQ(values[0], "On this computer \u00b7 0 minutes \u00b7 Zero bytes");
+}
+
+// Sizes as a file manager gives them: units of 1000, more figures as the
+// unit grows, no trailing zeros, the count of bytes in words when there are
+// none and in the singular for one; one minute is a minute.
+TEST(VoicePaneModelTest, SizesAndMinutesReadAsAFileManagerWritesThem) {
+    struct Row {
+        std::int64_t bytes;
+        const char* point;
+        std::string text;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {0,                   ".", "Zero bytes"},
+        {1,                   ".", "1 byte"},
+        {999,                 ".", "999 bytes"},
+        {1'000,               ".", "1 kB"},
+        {12'345,              ".", "12 kB"},
+        {999'600,             ".", "1 MB"},
+        {2'500'000,           ".", "2.5 MB"},
+        {2'500'000,           ",", "2,5 MB"},
+        {3'000'000,           ".", "3 MB"},
+        {147'000'000,         ".", "147 MB"},
+        {1'234'567'890,       ".", "1.23 GB"},
+        {1'500'000'000'000,   ".", "1.5 TB"},
+        {std::numeric_limits<std::int64_t>::max(), ".", "9.22 EB"},
+    };
+    // clang-format on
+    for (const Row& row : rows) EXPECT_EQ(VoicePaneModel::fileSizeText(row.bytes, row.point), row.text) << row.bytes;
+    EXPECT_EQ(VoicePaneModel::recordingsValue(60.0, "1 kB"), "On this computer \u00b7 1 minute \u00b7 1 kB");
+    EXPECT_EQ(VoicePaneModel::recordingsValue(119.9, "1 kB"), "On this computer \u00b7 1 minute \u00b7 1 kB");
+    EXPECT_EQ(VoicePaneModel::recordingsValue(59.9, "Zero bytes"),
+              "On this computer \u00b7 0 minutes \u00b7 Zero bytes");
 }
 
 TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
@@ -1397,6 +1431,7 @@ TEST_F(SettingsWindowTest, TheSpeechPaneAsksForTheRecommendedModelAndOffersItWhe
     {
         VoicePane pane(s);
         EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(shows(pane, QStringLiteral("On this computer, 147 MB")));
         EXPECT_FALSE(shows(pane, upgrade));
         recommended.set("base.en");
         settle();
@@ -1524,7 +1559,7 @@ TEST_F(SettingsWindowTest, TheSpeechModelChooserFollowsTheEngineThatRuns) {
     EXPECT_TRUE(shows(pane, QString::fromStdString(VoicePaneModel::engineOptions().front().summary)));
 }
 
-TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
+TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThem) {
     struct Case {
         std::vector<std::string> phrases;
         std::vector<QString> expected;
@@ -1536,7 +1571,7 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThemBare) {
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
           QStringLiteral(
-              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+              "1 phrase, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
           QStringLiteral(
