@@ -206,6 +206,33 @@ TEST(VoiceScoreView, TypingCleansTheNameAndChangesTheCodeAtOnce) {
     testing::saveScreenshot(shot, "teach-score-screen.png");
 }
 
+// In the sheet's column the card preview and the name field stand at the
+// leading edge with every other item, not centred in the spare width.
+TEST(VoiceScoreView, TheCardAndTheNameFieldStandAtTheLeadingEdge) {
+    testing::ensureApplication();
+    for (const int width : {400, 420, 600}) {
+        SCOPED_TRACE(width);
+        VoiceScoreView view({31, 12, 48, 6, ""}, "Ada", false, {[] {}, [] {}, nullptr});
+        view.resize(width, view.layout()->totalHeightForWidth(width));
+        view.show();
+        QApplication::processEvents();
+        const QImage image = testing::saveScreenshot(view, "teach-score-screen-leading.png");
+        auto* preview = view.findChild<QWidget*>(QStringLiteral("voice.score.cardPreview"));
+        ASSERT_TRUE(preview);
+        const QRect card(preview->mapTo(&view, QPoint()), preview->size());
+        EXPECT_EQ(card.left(), 0);
+        EXPECT_EQ(card.width(), 259);
+        const QRect name(view.nameField()->mapTo(&view, QPoint()), view.nameField()->size());
+        EXPECT_EQ(name.left(), 0);
+        EXPECT_LE(name.width(), 260);
+        // The card's ground begins at the left edge, past its rounded corners,
+        // and the spare width to its right is the window's ground.
+        const QColor ground = image.pixelColor(2 * (card.right() + 20), 2 * card.center().y());
+        EXPECT_EQ(ground, QColor(250, 249, 246)) << "nothing is drawn beside the card";
+        EXPECT_NE(image.pixelColor(2 * 1, 2 * card.center().y()), ground) << "the card is drawn from the left edge";
+    }
+}
+
 // The preflight's eyebrow wraps onto a second line before it truncates, and
 // the three symbols beside its lines are drawings no screen reader meets.
 TEST(VoicePreflightView, TheEyebrowTakesTwoLinesAndTheSymbolsAreNoElements) {
