@@ -59,7 +59,8 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     menuButton_->setObjectName("exportOrDelete");
     menuButton_->setAccessibleName(QStringLiteral("Export or delete"));
     menuButton_->setToolTip(QStringLiteral("Export or delete your history"));
-    menuButton_->setIcon(QIcon(QPixmap::fromImage(SymbolImage::render("ellipsis", QSizeF(16, 16), QColor(0, 0, 0, 200)))));
+    menuButton_->setIconSize(QSize(16, 16));
+    tintMenuSymbol();
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     menuButton_->setAutoRaise(true);
     menuButton_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
@@ -103,7 +104,8 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     listLayout->setContentsMargins(0, 0, 0, 0);
     list_ = new HistoryListView(actions_.list);
     listLayout->addWidget(list_);
-    noMatch_ = new EditorialEmptyState(QString(), QStringLiteral("Search looks at the words in each dictation, not the app or the date."), listBox);
+    noMatch_ = new EditorialEmptyState(
+        QString(), QStringLiteral("Search looks at the words in each dictation, not the app or the date."), listBox);
     noMatch_->setObjectName("noMatch");
     noMatch_->setContentsMargins(20, 8, 20, 0);
     noMatch_->hide();
@@ -121,7 +123,8 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     auto* pickLayout = new QVBoxLayout(pickBox);
     pickLayout->setContentsMargins(20, 20, 20, 20);
     pickLayout->setSpacing(8);
-    pickLayout->addWidget(new TextBlock(QStringLiteral("Pick a dictation."), EditorialStyles::sectionTitle(environment_)));
+    pickLayout->addWidget(
+        new TextBlock(QStringLiteral("Pick a dictation."), EditorialStyles::sectionTitle(environment_)));
     pickLayout->addWidget(new TextBlock(QStringLiteral("Its text, and how it was made, appear here."),
                                         EditorialStyles::quietText(13, environment_)));
     pickOuter->addWidget(pickBox, 0, Qt::AlignCenter);
@@ -176,7 +179,18 @@ bool HistorySplitView::showsFirstRun() const { return stack_->currentWidget() ==
 
 void HistorySplitView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    tintMenuSymbol();
     update();
+}
+
+// The menu's symbol is drawn in the appearance's ink, a little softer than
+// text; a fixed dark tint would all but vanish on the dark ground.
+void HistorySplitView::tintMenuSymbol() {
+    const double ratio = menuButton_->devicePixelRatioF();
+    QPixmap symbol = QPixmap::fromImage(
+        SymbolImage::render("ellipsis", QSizeF(16, 16), Painting::primary(environment_, 200.0 / 255.0), ratio));
+    symbol.setDevicePixelRatio(ratio);
+    menuButton_->setIcon(QIcon(symbol));
 }
 
 void HistorySplitView::paintEvent(QPaintEvent*) {
@@ -308,20 +322,32 @@ void HistorySplitView::showAlerts() {
     }
     alertKind_ = wanted;
     if (wanted == "all") {
-        openAlert(qs(state_.deleteAllTitle),
-                  QStringLiteral("This cannot be undone. Your dictionary, snippets and settings are not touched."),
-                  QStringLiteral("Delete all"), QStringLiteral("Keep them"), true,
-                  [this] { if (actions_.confirmDeleteAll) actions_.confirmDeleteAll(); },
-                  [this] { if (actions_.dismissDeleteAll) actions_.dismissDeleteAll(); });
+        openAlert(
+            qs(state_.deleteAllTitle),
+            QStringLiteral("This cannot be undone. Your dictionary, snippets and settings are not touched."),
+            QStringLiteral("Delete all"), QStringLiteral("Keep them"), true,
+            [this] {
+                if (actions_.confirmDeleteAll) actions_.confirmDeleteAll();
+            },
+            [this] {
+                if (actions_.dismissDeleteAll) actions_.dismissDeleteAll();
+            });
     } else if (state_.pendingDelete && wanted.starts_with("one:")) {
         const std::string id = *state_.pendingDelete;
-        openAlert(QStringLiteral("Delete this dictation?"), QStringLiteral("This cannot be undone."),
-                  QStringLiteral("Delete"), QStringLiteral("Keep it"), true,
-                  [this, id] { if (actions_.confirmDeleteOne) actions_.confirmDeleteOne(id); },
-                  [this] { if (actions_.dismissDeleteOne) actions_.dismissDeleteOne(); });
+        openAlert(
+            QStringLiteral("Delete this dictation?"), QStringLiteral("This cannot be undone."),
+            QStringLiteral("Delete"), QStringLiteral("Keep it"), true,
+            [this, id] {
+                if (actions_.confirmDeleteOne) actions_.confirmDeleteOne(id);
+            },
+            [this] {
+                if (actions_.dismissDeleteOne) actions_.dismissDeleteOne();
+            });
     } else if (wanted == "message") {
         openAlert(QStringLiteral("Something went wrong"), qs(state_.message.value_or("")), QStringLiteral("OK"),
-                  QString(), false, {}, [this] { if (actions_.dismissMessage) actions_.dismissMessage(); });
+                  QString(), false, {}, [this] {
+                      if (actions_.dismissMessage) actions_.dismissMessage();
+                  });
     }
 }
 

@@ -74,6 +74,7 @@ protected:
 
 private:
     void showAlerts();
+    void tintMenuSymbol();
     void openAlert(const QString& title, const QString& text, const QString& accept, const QString& reject,
                    bool destructive, std::function<void()> onAccept, std::function<void()> onDismiss);
 

@@ -1,6 +1,7 @@
 #include "DictationUI/History/HistoryWindowView.h"
 
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -15,6 +16,11 @@
 #include <algorithm>
 
 namespace quillotte {
+
+namespace {
+// The picker's symbols stand a little softer than the titles beside them.
+constexpr double symbolInkOpacity = 200.0 / 255.0;
+} // namespace
 
 const char* sectionTitle(HistoryWindowSection section) {
     return section == HistoryWindowSection::insights ? "Insights" : "History";
@@ -40,12 +46,12 @@ HistoryWindowView::HistoryWindowView(Pages pages, bool showsSectionPicker, QWidg
         segment->setObjectName(QString::fromLatin1(caseName(section).data()));
         segment->setCheckable(true);
         segment->setChecked(section == section_);
-        segment->setIcon(QIcon(QPixmap::fromImage(SymbolImage::render(
-            section == HistoryWindowSection::history ? "clock" : "chart.bar", QSizeF(14, 14), QColor(0, 0, 0, 200)))));
+        segment->setIconSize(QSize(14, 14));
         picker_->addButton(segment, int(section));
         barLayout->addWidget(segment);
     }
     barLayout->addStretch(1);
+    tintSectionSymbols();
     bar->setVisible(showsSectionPicker);
     layout->addWidget(bar);
     stack_ = new QStackedWidget;
@@ -148,6 +154,23 @@ bool HistoryWindowView::isChangingForTesting() const { return change_->isAnimati
 void HistoryWindowView::seekChangeForTesting(double seconds) { change_->seekForTesting(seconds); }
 void HistoryWindowView::finishChangeForTesting() { change_->finish(); }
 
-void HistoryWindowView::setEnvironment(const ViewEnvironment& environment) { environment_ = environment; }
+void HistoryWindowView::setEnvironment(const ViewEnvironment& environment) {
+    environment_ = environment;
+    tintSectionSymbols();
+}
+
+// The symbols are drawn in the appearance's ink; a fixed dark tint would all
+// but vanish on the dark ground.
+void HistoryWindowView::tintSectionSymbols() {
+    const QColor ink = Painting::primary(environment_, symbolInkOpacity);
+    for (HistoryWindowSection section : allCases<HistoryWindowSection>()) {
+        QAbstractButton* segment = picker_->button(int(section));
+        const double ratio = segment->devicePixelRatioF();
+        QPixmap symbol = QPixmap::fromImage(SymbolImage::render(
+            section == HistoryWindowSection::history ? "clock" : "chart.bar", QSizeF(14, 14), ink, ratio));
+        symbol.setDevicePixelRatio(ratio);
+        segment->setIcon(QIcon(symbol));
+    }
+}
 
 } // namespace quillotte

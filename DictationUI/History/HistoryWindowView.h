@@ -69,6 +69,7 @@ private:
     QWidget* ensurePage(HistoryWindowSection section);
     void startChange(QWidget* outgoing, QWidget* incoming);
     void drawChange();
+    void tintSectionSymbols();
 
     Pages pages_;
     HistoryWindowSection section_ = HistoryWindowSection::history;

@@ -2,6 +2,8 @@
 
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QEvent>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -121,9 +123,12 @@ QSize FirstBaselineRow::sizeHint() const {
 QSize FirstBaselineRow::minimumSizeHint() const {
     double w = 0;
     for (const Item& item : items_) {
-        if (!item.widget) w += item.minimumLength;
-        else if (item.fixedWidth) w += item.widget->sizeHint().width();
-        else w += item.widget->minimumSizeHint().width();
+        if (!item.widget)
+            w += item.minimumLength;
+        else if (item.fixedWidth)
+            w += item.widget->sizeHint().width();
+        else
+            w += item.widget->minimumSizeHint().width();
     }
     if (items_.size() > 1) w += spacing_ * static_cast<double>(items_.size() - 1);
     return {static_cast<int>(std::ceil(w)), 0};
@@ -131,7 +136,21 @@ QSize FirstBaselineRow::minimumSizeHint() const {
 
 int FirstBaselineRow::heightForWidth(int width) const { return place(width).height; }
 
-void FirstBaselineRow::resizeEvent(QResizeEvent*) {
+bool FirstBaselineRow::event(QEvent* event) {
+    // A child whose size changed (a new text or text size) asks its parent
+    // to lay out again; with no layout of its own, the row does it, and
+    // tells its own parent that its height may have changed too.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        placeChildren();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void FirstBaselineRow::resizeEvent(QResizeEvent*) { placeChildren(); }
+
+void FirstBaselineRow::placeChildren() {
     const Placed placed = place(width());
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (items_[i].widget) items_[i].widget->setGeometry(placed.rects[i]);

@@ -46,6 +46,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -55,6 +56,7 @@ private:
         int height = 0;
     };
     Placed place(int width) const;
+    void placeChildren();
     std::vector<Item> items_;
     double spacing_;
 };

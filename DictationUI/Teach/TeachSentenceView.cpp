@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/Teach/TeachLayout.h"
@@ -56,7 +57,9 @@ TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std:
     column->addWidget(eyebrowText_);
     TextStyle sentence = EditorialStyles::system(28);
     sentence.lineSpacing = 12;
-    sentence_ = new TextBlock(QString(), sentence, this);
+    sentence_ = new TextBlock(this);
+    markSingleElement(*sentence_, QAccessible::StaticText);
+    sentence_->setStyle(sentence);
     sentence_->setObjectName(QStringLiteral("teach.session.sentence"));
     column->addWidget(sentence_);
     auto* row = new QWidget(this);

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
@@ -15,19 +16,40 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillotte {
 
 namespace {
 using Key = TeachStrings::Key;
 namespace L = TeachLayout;
+
+constexpr double symbolPointSize = 15;
+constexpr int symbolFrameWidth = 22;
+
+// A line's symbol at the leading edge of its 22-point frame, at the top of
+// its own height.
+class SymbolLabel final : public QLabel {
+public:
+    SymbolLabel() { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+    QSize sizeHint() const override {
+        return {symbolFrameWidth, int(std::ceil(SymbolImage::sizeFor(symbolPointSize).height()))};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // A symbol beside text is centred on the cap height of its font: its
+    // baseline is half its height plus half that cap height from its top.
+    static double baselineAt(int) {
+        return SymbolImage::sizeFor(symbolPointSize).height() / 2 +
+               QFontMetricsF(Fonts::systemFont(symbolPointSize)).capHeight() / 2;
+    }
+};
 } // namespace
 
 std::array<std::string, 3> VoicePreflightCopy::lines(bool isPhone) {
@@ -52,14 +74,16 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
     QWidget* lines = L::columnWidget(this, 14, &linesStack);
     const auto texts = VoicePreflightCopy::lines(isPhone);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        auto* row = new QWidget(lines);
-        QHBoxLayout* h = L::row(row, 12);
-        auto* symbol = new QLabel(row);
+        // The symbol stands on the line's first baseline like a letter of it.
+        auto* row = new FirstBaselineRow(12, lines);
+        auto* symbol = new SymbolLabel;
         hideFromAccessibility(*symbol);
-        symbol->setFixedWidth(22);
         symbols_.push_back(symbol);
-        h->addWidget(symbol, 0, Qt::AlignTop);
-        h->addWidget(styles_.add(L::text(texts[i], {}, row), L::readingStyle, environment), 1);
+        row->addItem({symbol, 0, 0, true, [](int, int height) { return SymbolLabel::baselineAt(height); }});
+        FirstBaselineRow::Item line;
+        line.widget = styles_.add(L::text(texts[i], {}, nullptr), L::readingStyle, environment);
+        line.priority = 1;
+        row->addItem(std::move(line));
         linesStack->addWidget(row);
     }
     paintSymbols(environment);
@@ -93,8 +117,8 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
 void VoicePreflightView::paintSymbols(const ViewEnvironment& environment) {
     const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
     for (std::size_t i = 0; i < symbols_.size(); ++i)
-        symbols_[i]->setPixmap(QPixmap::fromImage(
-            SymbolImage::render(VoicePreflightCopy::symbols[i], SymbolImage::sizeFor(15), ink, devicePixelRatioF())));
+        symbols_[i]->setPixmap(QPixmap::fromImage(SymbolImage::render(
+            VoicePreflightCopy::symbols[i], SymbolImage::sizeFor(symbolPointSize), ink, devicePixelRatioF())));
 }
 
 void VoicePreflightView::setEnvironment(const ViewEnvironment& environment) {

@@ -6,9 +6,12 @@
 #include "DictationUI/Teach/TeachRecordingController.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
+#include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLayout>
 #include <QPainter>
 
@@ -100,6 +103,34 @@ TEST(TeachSentenceView, ALongEyebrowWrapsOntoASecondLine) {
     larger.readingScale = 1.5;
     view.setEnvironment(larger);
     EXPECT_EQ(block->style().lineLimit, 2) << "a new environment keeps the two lines";
+}
+
+// A screen reader meets the sentence to read as static text, the sentence's
+// words as its name, and the next sentence once the session moves on.
+TEST(TeachSentenceView, TheSentenceIsReadAsStaticText) {
+    testing::ensureApplication();
+    std::vector<VoiceSentence> sentences = {{"a", "The kettle boiled while we talked.", {}, {}, {}, false},
+                                            {"b", "She sells sea shells by the shore.", {}, {}, {}, false}};
+    auto session = std::make_shared<TeachSession>(sentences, 0, false);
+    TeachSentenceView view(session, session->eyebrow(), nullptr, nullptr);
+    view.resize(520, view.layout()->totalHeightForWidth(520));
+    view.show();
+    QApplication::processEvents();
+    const auto sentenceElement = [&view](const QString& text) -> QAccessibleInterface* {
+        for (QObject* object : testing::accessibleElements(&view)) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
+            if (element && element->text(QAccessible::Name) == text) return element;
+        }
+        return nullptr;
+    };
+    for (const VoiceSentence& sentence : sentences) {
+        SCOPED_TRACE(sentence.text);
+        QAccessibleInterface* element = sentenceElement(QString::fromStdString(sentence.text));
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element->role(), QAccessible::StaticText);
+        EXPECT_EQ(element->childCount(), 0);
+        session->advance();
+    }
 }
 
 TEST(VoiceSetStripView, SegmentsShareTheWidthByWords) {

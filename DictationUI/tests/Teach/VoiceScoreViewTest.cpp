@@ -13,6 +13,8 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -203,6 +206,33 @@ TEST(VoiceScoreView, TypingCleansTheNameAndChangesTheCodeAtOnce) {
     testing::saveScreenshot(shot, "teach-score-screen.png");
 }
 
+// In the sheet's column the card preview and the name field stand at the
+// leading edge with every other item, not centred in the spare width.
+TEST(VoiceScoreView, TheCardAndTheNameFieldStandAtTheLeadingEdge) {
+    testing::ensureApplication();
+    for (const int width : {400, 420, 600}) {
+        SCOPED_TRACE(width);
+        VoiceScoreView view({31, 12, 48, 6, ""}, "Ada", false, {[] {}, [] {}, nullptr});
+        view.resize(width, view.layout()->totalHeightForWidth(width));
+        view.show();
+        QApplication::processEvents();
+        const QImage image = testing::saveScreenshot(view, "teach-score-screen-leading.png");
+        auto* preview = view.findChild<QWidget*>(QStringLiteral("voice.score.cardPreview"));
+        ASSERT_TRUE(preview);
+        const QRect card(preview->mapTo(&view, QPoint()), preview->size());
+        EXPECT_EQ(card.left(), 0);
+        EXPECT_EQ(card.width(), 259);
+        const QRect name(view.nameField()->mapTo(&view, QPoint()), view.nameField()->size());
+        EXPECT_EQ(name.left(), 0);
+        EXPECT_LE(name.width(), 260);
+        // The card's ground begins at the left edge, past its rounded corners,
+        // and the spare width to its right is the window's ground.
+        const QColor ground = image.pixelColor(2 * (card.right() + 20), 2 * card.center().y());
+        EXPECT_EQ(ground, QColor(250, 249, 246)) << "nothing is drawn beside the card";
+        EXPECT_NE(image.pixelColor(2 * 1, 2 * card.center().y()), ground) << "the card is drawn from the left edge";
+    }
+}
+
 // The preflight's eyebrow wraps onto a second line before it truncates, and
 // the three symbols beside its lines are drawings no screen reader meets.
 TEST(VoicePreflightView, TheEyebrowTakesTwoLinesAndTheSymbolsAreNoElements) {
@@ -228,6 +258,83 @@ TEST(VoicePreflightView, TheEyebrowTakesTwoLinesAndTheSymbolsAreNoElements) {
     EXPECT_NE(findText(view, VoicePreflightCopy::lines(false)[0]), nullptr);
     EXPECT_NE(std::count(elements.begin(), elements.end(), findText(view, VoicePreflightCopy::lines(false)[0])), 0)
         << "the lines beside the symbols are still read";
+}
+
+// Each check's symbol stands on its line's first baseline like a letter of
+// the system font at 15 points, centred on that font's cap height, at any
+// text size, even one changed while the screen is up; it is drawn in the
+// brand ink at the leading edge of its 22-point frame. Rows are rendered one
+// by one: the lines' fade effect is drawn out of place when the whole screen
+// is rendered at twice its points.
+TEST(VoicePreflightView, EachSymbolStandsOnItsLinesFirstBaseline) {
+    testing::ensureApplication();
+    const double capMiddle = QFontMetricsF(Fonts::systemFont(15)).capHeight() / 2;
+    VoicePreflightView view(false, false, nullptr, nullptr, true);
+    view.resize(480, 800);
+    view.show();
+    // The text size changes while the screen is up.
+    for (const double readingScale : {1.0, 1.5}) {
+        SCOPED_TRACE(readingScale);
+        ViewEnvironment environment;
+        environment.readingScale = readingScale;
+        view.setEnvironment(environment);
+        QApplication::processEvents();
+        const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
+        const QList<QLabel*> symbols = view.findChildren<QLabel*>();
+        ASSERT_EQ(symbols.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            QLabel* symbol = symbols[i];
+            QWidget* row = symbol->parentWidget();
+            TextBlock* line = findText(view, VoicePreflightCopy::lines(false)[std::size_t(i)]);
+            ASSERT_TRUE(line);
+            ASSERT_EQ(line->parentWidget(), row);
+            EXPECT_EQ(line->height(), line->heightForWidth(line->width())) << "the line is laid out whole";
+            EXPECT_EQ(line->x() - symbol->x(), 22 + 12) << "a 22-point frame, then 12 points";
+            const QImage image =
+                testing::saveScreenshot(*row, ("teach-preflight-row" + std::to_string(i) + ".png").c_str());
+            // The first and last row of the image (at twice the points), in
+            // points, of the first run of rows that hold ink in a band of columns.
+            const auto inkRun = [&image](double fromX, double toX, auto isInk) {
+                int top = -1, bottom = -1;
+                for (int y = 0; y < image.height(); ++y) {
+                    bool inked = false;
+                    for (int x = int(fromX * 2); x < int(toX * 2) && !inked; ++x) inked = isInk(image.pixelColor(x, y));
+                    if (inked && top < 0) top = y;
+                    if (inked) bottom = y;
+                    if (!inked && top >= 0) break;
+                }
+                return std::pair{top / 2.0, (bottom + 1) / 2.0};
+            };
+            // Each line begins with a capital without a descender, whose ink
+            // ends on the first baseline.
+            const double letterWidth =
+                QFontMetricsF(Painting::font(line->style())).horizontalAdvance(line->text().front());
+            const auto [letterTop, baseline] =
+                inkRun(line->x(), line->x() + letterWidth, [](const QColor& c) { return c.valueF() < 0.5; });
+            ASSERT_GE(letterTop, 0);
+            EXPECT_NEAR(baseline, line->y() + line->firstBaseline(), 1);
+            const auto inBrandInk = [&ink](const QColor& c) {
+                return std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+                           std::abs(c.blue() - ink.blue()) <
+                       60;
+            };
+            // The symbol's own ink, top to bottom (its parts may stand apart).
+            double symbolTop = -1, symbolBottom = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = symbol->x() * 2; x < (symbol->x() + 22) * 2; ++x)
+                    if (inBrandInk(image.pixelColor(x, y))) {
+                        if (symbolTop < 0) symbolTop = y / 2.0;
+                        symbolBottom = (y + 1) / 2.0;
+                        break;
+                    }
+            ASSERT_GE(symbolTop, 0) << "the symbol is drawn in the brand ink";
+            EXPECT_NEAR((symbolTop + symbolBottom) / 2, baseline - capMiddle, 1.5)
+                << "symbol ink " << symbolTop << " to " << symbolBottom << ", line baseline " << baseline;
+            EXPECT_GE(inkRun(symbol->x(), symbol->x() + 3, inBrandInk).first, 0)
+                << "the symbol starts at its frame's leading edge";
+        }
+    }
 }
 
 } // namespace
