@@ -484,8 +484,7 @@ QWidget* VoicePage::mapPage() {
             next.page = TeachPage::front();
             model_->flow.set(next);
         };
-        column->addWidget(new MacSoundMapPage(map, *teach.shortMap.get(), *services_.main, std::move(actions),
-                                              environment_.increaseContrast, inner));
+        column->addWidget(new MacSoundMapPage(map, *teach.shortMap.get(), *services_.main, std::move(actions), inner));
         if (services_.note)
             services_.note("voice map: " + std::to_string(map->map().wordsLanded) + " of " +
                            std::to_string(map->map().wordsSaid) + " words heard, " +
