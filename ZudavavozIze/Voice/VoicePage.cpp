@@ -114,7 +114,8 @@ VoicePage::VoicePage(Services services, QWidget* parent) : QWidget(parent), serv
     setObjectName(QStringLiteral("voice.page"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
-    model_ = MacTeachModel::make({*services_.main, *services_.clock, [wall = services_.wall] { return dateOf(*wall); }});
+    model_ =
+        MacTeachModel::make({*services_.main, *services_.clock, [wall = services_.wall] { return dateOf(*wall); }});
     model_->missingTakerReason = "Takes cannot be recorded: no microphone or speech engine is ready.";
     watchModel();
     rebuildNow();
@@ -173,7 +174,8 @@ void VoicePage::setUp() {
     if (services_.note) {
         const auto shortTakes = teach.shortMap.get() ? teach.shortMap.get()->outcomes.size() : 0;
         services_.note("voice takes read: " + std::to_string(shortTakes) + " of the short set, level " +
-                       std::to_string(teach.currentLevel()) + " " + std::string(caseName(teach.pathLevel(teach.currentLevel()).state)));
+                       std::to_string(teach.currentLevel()) + " " +
+                       std::string(caseName(teach.pathLevel(teach.currentLevel()).state)));
     }
     if (static_cast<std::int64_t>(teach.path.get().latestTakes(1).size()) >= VoiceSets::sentencesPerLevel) {
         TeachFlow next = teach.flow.get();
@@ -200,7 +202,8 @@ void VoicePage::loadKnownEntries() {
                       MacTeachModel& teach = *page->model_;
                       teach.knownWords.set(known.words);
                       teach.knownPairs.set(known.pairs);
-                      if (auto map = teach.mapModel.get()) map->markKnown(teach.knownWords.get(), teach.knownPairs.get());
+                      if (auto map = teach.mapModel.get())
+                          map->markKnown(teach.knownWords.get(), teach.knownPairs.get());
                   }(services_.personalization, alive, this, services_.main));
 }
 
@@ -346,7 +349,9 @@ QWidget* VoicePage::frontColumn(QWidget* parent) {
     front.strokes = teach.pathLevel(level).strokes;
     front.course = teach.courseSize();
     front.contentWidth = frontWidth_;
-    front.onStart = [this] { model_->startShortSet(services_.settings.hearsFirst ? services_.settings.hearsFirst() : true); };
+    front.onStart = [this] {
+        model_->startShortSet(services_.settings.hearsFirst ? services_.settings.hearsFirst() : true);
+    };
     front.onOpenDeepSet = [this] { openDeepSet(); };
     if (teach.mapModel.get()) front.onSeeMap = [this] { model_->openMap(); };
     column->addWidget(new VoiceFrontView(std::move(front), widget));
@@ -562,9 +567,15 @@ QWidget* VoicePage::pathPage() {
     QVBoxLayout* column = L::column(holder, 8);
     column->setContentsMargins(20, 20, 20, 36);
     if (QWidget* problem = problemLine(holder)) column->addWidget(problem);
-    auto* view = new VoiceSplitView(std::move(split), holder);
+    // At most 1080 wide at the leading edge: a capped widget in a column
+    // alone would stand in the middle of a wider page.
+    auto* band = new QWidget(holder);
+    QHBoxLayout* row = L::row(band, 0);
+    auto* view = new VoiceSplitView(std::move(split), band);
     view->setMaximumWidth(1080);
-    column->addWidget(view, 1);
+    row->addWidget(view, 1);
+    row->addStretch(0);
+    column->addWidget(band, 1);
     return holder;
 }
 
@@ -573,7 +584,8 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     LevelCompleteCard::Content card;
     card.level = level;
     card.nextLevel = teach.nextLevelWithSentences(level).value_or(0);
-    card.chapterName = std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
+    card.chapterName =
+        std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
     card.wasFiveForFive = teach.path.get().keptTakes(level) >= 5;
     card.sentencesDone = teach.recordedSentences();
     card.sentenceTotal = teach.sentenceTotal();
@@ -825,7 +837,8 @@ void VoicePage::updateSheet() {
         actions.onRead = [this](const VoiceScore& score) {
             friend_ = score;
             isShowingImport_ = false;
-            QMetaObject::invokeMethod(this, [this] { updateSheet(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { updateSheet(); }, Qt::QueuedConnection);
         };
         auto* view = new VoiceCodeImportView(friendCode_, false, std::move(actions));
         dialog = makeSheet(view, wide, true, [this] {
@@ -838,7 +851,8 @@ void VoicePage::updateSheet() {
     case Sheet::compare: {
         auto* view = new VoiceCompareView(currentScore(), *friend_, [this] {
             friend_.reset();
-            QMetaObject::invokeMethod(this, [this] { updateSheet(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { updateSheet(); }, Qt::QueuedConnection);
         });
         dialog = makeSheet(view, wide, false, [this] {
             friend_.reset();
