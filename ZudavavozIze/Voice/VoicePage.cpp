@@ -815,12 +815,15 @@ void VoicePage::updateSheet() {
         actions.onFirstName = [this](const std::string& name) { setCardName(name); };
         auto* share = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::text(Key::scoreShare), nullptr);
         share->setObjectName(QStringLiteral("voice.score.share"));
-        connect(share, &QAbstractButton::clicked, this, [this] {
+        const auto openShare = [this] {
             auto* panel = new StreakSharePanel(ShareCardContent::voice(currentScore()), environment_, sheet_);
             panel->setAttribute(Qt::WA_DeleteOnClose);
             panel->setWindowModality(Qt::WindowModal);
             panel->open();
-        });
+        };
+        connect(share, &QAbstractButton::clicked, this, openShare);
+        // Return shares too.
+        new VoiceReturnKey(share, openShare);
         auto* view = new VoiceScoreView(currentScore(), cardName_, didCopy_, std::move(actions), share);
         scoreView_ = view;
         connect(view, &QObject::destroyed, this, [this] { scoreView_ = nullptr; });

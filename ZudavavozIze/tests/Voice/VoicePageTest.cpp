@@ -8,6 +8,7 @@
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/SoundMapView.h"
@@ -297,6 +298,22 @@ TEST(VoicePage, ThePathStandsAtTheLeadingEdgeOfAPageWiderThanIt) {
         EXPECT_GT(split->height(), 600) << "it still fills the page's height";
         if (row.pageWidth == 1500) testing::saveScreenshot(*f.page, "voice-split-path-wide-page.png");
     }
+}
+
+// Return on the score sheet shares, as its share button does.
+TEST(VoicePage, ReturnOnTheScoreSheetOpensTheSharePanel) {
+    PageFixture f;
+    f.page->showScore();
+    f.settle();
+    ASSERT_TRUE(f.page->sheet());
+    EXPECT_FALSE(f.page->sheet()->findChild<StreakSharePanel*>());
+    f.pressReturn(f.page->sheet());
+    auto* panel = f.page->sheet()->findChild<StreakSharePanel*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->picture()) << "the score's card to save or copy";
+    panel->close();
+    f.settle();
 }
 
 // The copied state used to stay on after a name edit, for a code that no
