@@ -451,6 +451,9 @@ void VoicePage::refreshControls() {
     };
     auto* row = new VoiceSessionButtons(buttons, host);
     host->layout()->addWidget(row);
+    // While a start has the sentence read out first the button still says
+    // "Record" and nothing records yet: without this line a user who speaks
+    // then records silence, with nothing on the page to say why.
     const std::optional<std::string> hearing = rec->hearingLine();
     if (hearing) {
         TextBlock* line = L::text(*hearing, EditorialStyles::quietLine({}), host);
@@ -640,8 +643,11 @@ QWidget* VoicePage::allDonePage() {
 std::int64_t VoicePage::measuredChange() const { return model_->measuredChange(); }
 
 QWidget* VoicePage::explanationPageView() {
-    // Its own place among the four cards, with the loaded counts and the
-    // change the second reading measured.
+    // Its own place among the four cards, with Next through them: picked
+    // by where the introduction stopped and with no way to the others, three
+    // of its four cards would never be read. It carries the loaded counts and
+    // the change the second reading measured, since zeros would be untrue
+    // for a user who has added words.
     const std::vector<TeachCarousels::Page> cards =
         TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange(),
                                     model_->recordedSentences(), model_->coveredSounds());
