@@ -37,7 +37,8 @@ std::string provenanceSymbol(const std::optional<VoiceCardSummary>& summary);
 std::string writeTitle(const std::optional<VoiceCardSummary>& summary);
 // "Your voice: " the persona's title, ". " and the reason.
 std::string headerLabel(const VoiceProfile& profile);
-// The persona mark's small badge.
+// The persona mark's small badge. A persona has one symbol of its own, drawn
+// large; the badge is the same microphone on every card.
 inline constexpr const char* badgeSymbol = "mic.fill";
 } // namespace YourVoiceCardText
 

@@ -24,6 +24,11 @@ void TakeStripView::setContent(Content content) {
     update();
 }
 
+void TakeStripView::setBarTone(DynamicColor barTone) {
+    barTone_ = barTone;
+    update();
+}
+
 void TakeStripView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
     update();

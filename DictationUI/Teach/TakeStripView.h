@@ -34,6 +34,8 @@ public:
 
     TakeStripView(Content content, DynamicColor barTone, QWidget* parent = nullptr);
     void setContent(Content content);
+    void setBarTone(DynamicColor barTone);
+    const DynamicColor& barTone() const { return barTone_; }
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 

@@ -20,8 +20,8 @@ ChaptersListView::ChaptersListView(const std::vector<PathLevel>& levels, std::in
     auto* titleRow = new QWidget(this);
     QHBoxLayout* titleLayout = TeachLayout::row(titleRow, 0);
     titleLayout->setContentsMargins(16, 0, 0, 0);
-    titleLayout->addWidget(TeachLayout::heading(TeachStrings::text(TeachStrings::Key::chaptersTitle),
-                                                EditorialStyles::label(environment_), titleRow));
+    heading_ = TeachLayout::heading(TeachStrings::text(TeachStrings::Key::chaptersTitle), {}, titleRow);
+    titleLayout->addWidget(heading_);
     stack->addWidget(titleRow);
     auto* group = new EditorialRows(this);
     for (const VoicePageAnatomy::ChapterRow& row : rows_) {
@@ -35,9 +35,7 @@ ChaptersListView::ChaptersListView(const std::vector<PathLevel>& levels, std::in
         nameStyle.lineLimit = 1;
         if (row.isCurrent) nameStyle.weight = 600;
         auto* name = TeachLayout::text(row.name, nameStyle, line);
-        TextStyle countStyle = EditorialStyles::rowTitle(environment_);
-        countStyle.tabularDigits = true;
-        auto* count = TeachLayout::text(VoicePageAnatomy::countText(row), countStyle, line);
+        auto* count = TeachLayout::text(VoicePageAnatomy::countText(row), {}, line);
         count->setAlignment(Qt::AlignRight);
         h->addWidget(name, 1);
         h->addWidget(count, 0);
@@ -61,7 +59,13 @@ void ChaptersListView::setEnvironment(const ViewEnvironment& environment) {
 }
 
 void ChaptersListView::restyle() {
-    for (std::size_t i = 0; i < rows_.size(); ++i) counts_[i]->setColor(countColor(rows_[i], environment_));
+    heading_->setStyle(EditorialStyles::label(environment_));
+    TextStyle countStyle = EditorialStyles::rowTitle(environment_);
+    countStyle.tabularDigits = true;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        counts_[i]->setStyle(countStyle);
+        counts_[i]->setColor(countColor(rows_[i], environment_));
+    }
 }
 
 } // namespace quillotte

@@ -14,7 +14,8 @@ class TextBlock;
 
 // The twelve chapters under the deep set's hero: the heading, then one row
 // per chapter with its name (semibold for the current one) and its count
-// (in the done colour once all five levels are done). Main thread.
+// (in the done colour once all five levels are done). The heading and the
+// counts follow the text size of each environment it is given. Main thread.
 class ChaptersListView final : public QWidget, public EnvironmentAware {
 public:
     ChaptersListView(const std::vector<PathLevel>& levels, std::int64_t currentLevel, QWidget* parent = nullptr);
@@ -33,6 +34,7 @@ private:
     std::vector<VoicePageAnatomy::ChapterRow> rows_;
     std::vector<TextBlock*> names_;
     std::vector<TextBlock*> counts_;
+    TextBlock* heading_;
     ViewEnvironment environment_;
 };
 

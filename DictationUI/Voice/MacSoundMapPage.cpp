@@ -32,13 +32,16 @@ TakeStripView::Content MacSoundMapPage::stripContent(const ShortSetMap& strip) {
     return content;
 }
 
+DynamicColor MacSoundMapPage::barTone(const ViewEnvironment& environment) {
+    return EditorialColors::color(ColorToken::label).faded(environment.increaseContrast ? 1.0 : 0.75);
+}
+
 MacSoundMapPage::MacSoundMapPage(std::shared_ptr<SoundMapModel> model, const ShortSetMap& strip, MainExecutor& main,
-                                 Actions actions, bool increaseContrast, QWidget* parent)
+                                 Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("voice.map"));
     const bool said = model->map().wordsSaid > 0;
-    auto* stripView = new TakeStripView(stripContent(strip),
-                                        EditorialColors::color(ColorToken::label).faded(increaseContrast ? 1.0 : 0.75));
+    strip_ = new TakeStripView(stripContent(strip), barTone({}));
 
     auto* buttons = new QWidget;
     QHBoxLayout* row = TeachLayout::row(buttons, 12);
@@ -68,8 +71,10 @@ MacSoundMapPage::MacSoundMapPage(std::shared_ptr<SoundMapModel> model, const Sho
     addCancelKey(this, run(actions_.onClose));
 
     QVBoxLayout* stack = TeachLayout::column(this, 0);
-    map_ = new SoundMapView(std::move(model), main, false, {stripView, nullptr, buttons}, this);
+    map_ = new SoundMapView(std::move(model), main, false, {strip_, nullptr, buttons}, this);
     stack->addWidget(map_);
 }
+
+void MacSoundMapPage::setEnvironment(const ViewEnvironment& environment) { strip_->setBarTone(barTone(environment)); }
 
 } // namespace quillotte

@@ -25,6 +25,8 @@ namespace {
 using Key = TeachStrings::Key;
 namespace L = TeachLayout;
 QString q(const std::string& text) { return QString::fromStdString(text); }
+TextStyle label(const ViewEnvironment& environment) { return EditorialStyles::label(environment); }
+TextStyle readingText(const ViewEnvironment& environment) { return EditorialStyles::readingText(environment); }
 } // namespace
 
 std::string VoiceFrontView::deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences,
@@ -52,6 +54,8 @@ VoiceFrontView::VoiceFrontView(Content content, QWidget* parent) : QWidget(paren
     });
 }
 
+void VoiceFrontView::setEnvironment(const ViewEnvironment& environment) { styles_.apply(environment); }
+
 QWidget* VoiceFrontView::shortSetCard() {
     const ViewEnvironment environment;
     auto* card = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill), this);
@@ -63,11 +67,11 @@ QWidget* VoiceFrontView::shortSetCard() {
     QWidget* textColumn = L::columnWidget(card, 8, &textStack);
     QWidget* texts = L::capped(textColumn, 380, card);
     textStack->addWidget(
-        L::text(TeachStrings::text(Key::shortEyebrow), EditorialStyles::label(environment), textColumn));
-    textStack->addWidget(
-        L::heading(TeachStrings::text(Key::shortTitle), EditorialStyles::pageTitle(environment), textColumn));
-    textStack->addWidget(
-        L::text(TeachStrings::text(Key::shortLineMac), EditorialStyles::caption(environment), textColumn));
+        styles_.add(L::text(TeachStrings::text(Key::shortEyebrow), {}, textColumn), label, environment));
+    textStack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::shortTitle), {}, textColumn),
+                                     EditorialStyles::pageTitle, environment));
+    textStack->addWidget(styles_.add(L::text(TeachStrings::text(Key::shortLineMac), {}, textColumn),
+                                     EditorialStyles::caption, environment));
     auto* strip = new VoiceSetStripView(content_.words, content_.done, TeachStrings::text(Key::shortTitle), card);
     const bool wide = isWide();
     guide_ = new GuideView(wide ? 96 : 44, GuideExpression::rest);
@@ -115,7 +119,8 @@ QWidget* VoiceFrontView::shortSetCard() {
         if (content_.onStart) content_.onStart();
     });
     startStack->addWidget(start_, 0, Qt::AlignRight);
-    auto* privacy = L::text(TeachStrings::text(Key::privacyLineMac), EditorialStyles::footnote(environment), startColumn);
+    auto* privacy = styles_.add(L::text(TeachStrings::text(Key::privacyLineMac), {}, startColumn),
+                                EditorialStyles::footnote, environment);
     privacy->setAlignment(Qt::AlignRight);
     startStack->addWidget(privacy);
     FirstBaselineRow::Item start;
@@ -135,14 +140,16 @@ QWidget* VoiceFrontView::hearFirstRows() {
     QHBoxLayout* lineRow = L::row(line, 0);
     lineRow->setContentsMargins(16, 10, 16, 10);
     line->setMinimumHeight(40);
-    lineRow->addWidget(L::text(TeachStrings::text(Key::shortStopLine), EditorialStyles::readingText(environment), line));
+    lineRow->addWidget(
+        styles_.add(L::text(TeachStrings::text(Key::shortStopLine), {}, line), readingText, environment));
     rows->addRow(line);
-    hearFirst_ = new SettingsSwitchRow(q(TeachStrings::text(Key::hearFirstLabel)), q(TeachStrings::text(Key::hearFirstLine)),
-                                       q(TeachStrings::text(Key::hearFirstLine)), content_.hearsFirst,
-                                       [this](bool on) {
-                                           if (content_.onHearsFirst) content_.onHearsFirst(on);
-                                       },
-                                       rows);
+    hearFirst_ = new SettingsSwitchRow(
+        q(TeachStrings::text(Key::hearFirstLabel)), q(TeachStrings::text(Key::hearFirstLine)),
+        q(TeachStrings::text(Key::hearFirstLine)), content_.hearsFirst,
+        [this](bool on) {
+            if (content_.onHearsFirst) content_.onHearsFirst(on);
+        },
+        rows);
     rows->addRow(hearFirst_);
     return rows;
 }
@@ -162,11 +169,13 @@ QWidget* VoiceFrontView::deepSetCard() {
     row->addWidget(tile_, 0, Qt::AlignTop);
     QVBoxLayout* textStack = nullptr;
     QWidget* texts = L::columnWidget(inner, 4, &textStack);
-    textStack->addWidget(L::text(deepSetEyebrow(content_.level, content_.answeredSentences, content_.course),
-                                 EditorialStyles::label(environment), texts));
-    textStack->addWidget(L::heading(TeachStrings::text(Key::deepTitle), EditorialStyles::sectionTitle(environment), texts));
     textStack->addWidget(
-        L::text(TeachScreenCopy::deepLine(content_.course), EditorialStyles::readingText(environment), texts));
+        styles_.add(L::text(deepSetEyebrow(content_.level, content_.answeredSentences, content_.course), {}, texts),
+                    label, environment));
+    textStack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::deepTitle), {}, texts),
+                                     EditorialStyles::sectionTitle, environment));
+    textStack->addWidget(
+        styles_.add(L::text(TeachScreenCopy::deepLine(content_.course), {}, texts), readingText, environment));
     openDeep_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);
     openDeep_->setObjectName(QStringLiteral("voice.front.openDeepSet"));
     connect(openDeep_, &QAbstractButton::clicked, this, [this] {

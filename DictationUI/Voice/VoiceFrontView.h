@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DictationUI/Design/DesignConstants.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Teach/LevelTileView.h"
+#include "DictationUI/Teach/TeachLayout.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
 
 #include <QWidget>
@@ -20,9 +22,10 @@ class SettingsSwitchRow;
 
 // The Voice page's front: the short set's card (its strip, the guide, the
 // way to the sound map and Start, which Return runs), the switch that has
-// each sentence read aloud first, and the deep set's card. Keeps no state.
-// Main thread.
-class VoiceFrontView final : public QWidget {
+// each sentence read aloud first, and the deep set's card. Keeps no state;
+// its texts follow the text size of each environment it is given. Main
+// thread.
+class VoiceFrontView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr double wideThreshold = PathMetrics::splitWidth;
 
@@ -44,6 +47,7 @@ public:
     };
 
     explicit VoiceFrontView(Content content, QWidget* parent = nullptr);
+    void setEnvironment(const ViewEnvironment& environment) override;
 
     // "Not started" before any sentence, else the level and its chapter; the
     // count of levels only while the course walks all of them.
@@ -66,6 +70,7 @@ private:
     QWidget* deepSetCard();
 
     Content content_;
+    TeachLayout::EnvironmentStyles styles_;
     QAbstractButton* start_ = nullptr;
     QAbstractButton* seeMap_ = nullptr;
     QAbstractButton* openDeep_ = nullptr;

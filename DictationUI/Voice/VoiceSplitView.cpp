@@ -1,7 +1,7 @@
 #include "DictationUI/Voice/VoiceSplitView.h"
 
-#include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/TeachLayout.h"
@@ -24,6 +24,8 @@ namespace quillotte {
 namespace {
 using Key = TeachStrings::Key;
 namespace L = TeachLayout;
+TextStyle label(const ViewEnvironment& environment) { return EditorialStyles::label(environment); }
+TextStyle readingText(const ViewEnvironment& environment) { return EditorialStyles::readingText(environment); }
 } // namespace
 
 std::string VoiceSplitView::heroTitle(std::int64_t level) {
@@ -48,20 +50,24 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     // The count of 60 only while the course walks every level.
     const bool passesOver = std::any_of(content_.levels.begin(), content_.levels.end(),
                                         [](const PathLevel& level) { return level.isPassedOver; });
-    card->addWidget(
+    card->addWidget(styles_.add(
         L::text(TeachStrings::format(passesOver ? Key::deepHeroEyebrowMacPassedOver : Key::deepHeroEyebrowMac,
                                      {content_.level}),
-                EditorialStyles::label(environment), hero));
-    card->addWidget(L::heading(heroTitle(content_.level), EditorialStyles::pageTitle(environment), hero));
+                {}, hero),
+        label, environment));
     card->addWidget(
-        L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences, content_.sentenceTotal}),
-                EditorialStyles::caption(environment), hero));
+        styles_.add(L::heading(heroTitle(content_.level), {}, hero), EditorialStyles::pageTitle, environment));
+    card->addWidget(styles_.add(
+        L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences, content_.sentenceTotal}), {},
+                hero),
+        EditorialStyles::caption, environment));
     auto* coverage = new QWidget(hero);
     QVBoxLayout* coverageStack = L::column(coverage, 8);
     coverageStack->setContentsMargins(0, 4, 0, 0);
     coverageStack->addWidget(new CoverageRingView(content_.coveredSounds, 72, coverage));
-    coverageStack->addWidget(L::text(TeachStrings::format(Key::deepCoverage, {content_.coveredSounds}),
-                                     EditorialStyles::readingText(environment), coverage));
+    coverageStack->addWidget(
+        styles_.add(L::text(TeachStrings::format(Key::deepCoverage, {content_.coveredSounds}), {}, coverage),
+                    readingText, environment));
     card->addWidget(coverage);
     auto* buttons = new QWidget(hero);
     QHBoxLayout* buttonRow = L::row(buttons, 16);
@@ -148,5 +154,7 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
         scroll->verticalScrollBar()->setValue(std::max(0, target));
     });
 }
+
+void VoiceSplitView::setEnvironment(const ViewEnvironment& environment) { styles_.apply(environment); }
 
 } // namespace quillotte

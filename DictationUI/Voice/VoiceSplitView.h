@@ -1,6 +1,8 @@
 #pragma once
 
 #include "DictationUI/Design/DesignConstants.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Teach/TeachLayout.h"
 #include "DictationUI/Teach/TeachPathView.h"
 
 #include <QWidget>
@@ -20,8 +22,9 @@ class ChaptersListView;
 // The deep set's page: the hero card (level, chapter, sentences, the
 // coverage ring, continue and stop) over the chapters list, and the level
 // path beside them from a content width of 756 points, under them below it.
-// Return continues. Main thread.
-class VoiceSplitView final : public QWidget {
+// Return continues. The hero's texts follow the text size of each
+// environment it is given. Main thread.
+class VoiceSplitView final : public QWidget, public EnvironmentAware {
 public:
     static constexpr double wideThreshold = PathMetrics::splitWidth;
     static constexpr double leftColumnWidth = 330;
@@ -44,6 +47,7 @@ public:
     };
 
     explicit VoiceSplitView(Content content, QWidget* parent = nullptr);
+    void setEnvironment(const ViewEnvironment& environment) override;
 
     bool isWide() const { return content_.contentWidth >= wideThreshold; }
     // The hero title: the chapter's name and a full stop.
@@ -60,6 +64,7 @@ public:
 
 private:
     Content content_;
+    TeachLayout::EnvironmentStyles styles_;
     QWidget* left_;
     QWidget* pathColumn_;
     TeachPathView* path_;

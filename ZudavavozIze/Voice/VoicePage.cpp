@@ -114,7 +114,8 @@ VoicePage::VoicePage(Services services, QWidget* parent) : QWidget(parent), serv
     setObjectName(QStringLiteral("voice.page"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
-    model_ = MacTeachModel::make({*services_.main, *services_.clock, [wall = services_.wall] { return dateOf(*wall); }});
+    model_ =
+        MacTeachModel::make({*services_.main, *services_.clock, [wall = services_.wall] { return dateOf(*wall); }});
     model_->missingTakerReason = "Takes cannot be recorded: no microphone or speech engine is ready.";
     watchModel();
     rebuildNow();
@@ -173,7 +174,8 @@ void VoicePage::setUp() {
     if (services_.note) {
         const auto shortTakes = teach.shortMap.get() ? teach.shortMap.get()->outcomes.size() : 0;
         services_.note("voice takes read: " + std::to_string(shortTakes) + " of the short set, level " +
-                       std::to_string(teach.currentLevel()) + " " + std::string(caseName(teach.pathLevel(teach.currentLevel()).state)));
+                       std::to_string(teach.currentLevel()) + " " +
+                       std::string(caseName(teach.pathLevel(teach.currentLevel()).state)));
     }
     if (static_cast<std::int64_t>(teach.path.get().latestTakes(1).size()) >= VoiceSets::sentencesPerLevel) {
         TeachFlow next = teach.flow.get();
@@ -200,7 +202,8 @@ void VoicePage::loadKnownEntries() {
                       MacTeachModel& teach = *page->model_;
                       teach.knownWords.set(known.words);
                       teach.knownPairs.set(known.pairs);
-                      if (auto map = teach.mapModel.get()) map->markKnown(teach.knownWords.get(), teach.knownPairs.get());
+                      if (auto map = teach.mapModel.get())
+                          map->markKnown(teach.knownWords.get(), teach.knownPairs.get());
                   }(services_.personalization, alive, this, services_.main));
 }
 
@@ -346,7 +349,9 @@ QWidget* VoicePage::frontColumn(QWidget* parent) {
     front.strokes = teach.pathLevel(level).strokes;
     front.course = teach.courseSize();
     front.contentWidth = frontWidth_;
-    front.onStart = [this] { model_->startShortSet(services_.settings.hearsFirst ? services_.settings.hearsFirst() : true); };
+    front.onStart = [this] {
+        model_->startShortSet(services_.settings.hearsFirst ? services_.settings.hearsFirst() : true);
+    };
     front.onOpenDeepSet = [this] { openDeepSet(); };
     if (teach.mapModel.get()) front.onSeeMap = [this] { model_->openMap(); };
     column->addWidget(new VoiceFrontView(std::move(front), widget));
@@ -446,6 +451,9 @@ void VoicePage::refreshControls() {
     };
     auto* row = new VoiceSessionButtons(buttons, host);
     host->layout()->addWidget(row);
+    // While a start has the sentence read out first the button still says
+    // "Record" and nothing records yet: without this line a user who speaks
+    // then records silence, with nothing on the page to say why.
     const std::optional<std::string> hearing = rec->hearingLine();
     if (hearing) {
         TextBlock* line = L::text(*hearing, EditorialStyles::quietLine({}), host);
@@ -484,8 +492,7 @@ QWidget* VoicePage::mapPage() {
             next.page = TeachPage::front();
             model_->flow.set(next);
         };
-        column->addWidget(new MacSoundMapPage(map, *teach.shortMap.get(), *services_.main, std::move(actions),
-                                              environment_.increaseContrast, inner));
+        column->addWidget(new MacSoundMapPage(map, *teach.shortMap.get(), *services_.main, std::move(actions), inner));
         if (services_.note)
             services_.note("voice map: " + std::to_string(map->map().wordsLanded) + " of " +
                            std::to_string(map->map().wordsSaid) + " words heard, " +
@@ -563,9 +570,15 @@ QWidget* VoicePage::pathPage() {
     QVBoxLayout* column = L::column(holder, 8);
     column->setContentsMargins(20, 20, 20, 36);
     if (QWidget* problem = problemLine(holder)) column->addWidget(problem);
-    auto* view = new VoiceSplitView(std::move(split), holder);
+    // At most 1080 wide at the leading edge: a capped widget in a column
+    // alone would stand in the middle of a wider page.
+    auto* band = new QWidget(holder);
+    QHBoxLayout* row = L::row(band, 0);
+    auto* view = new VoiceSplitView(std::move(split), band);
     view->setMaximumWidth(1080);
-    column->addWidget(view, 1);
+    row->addWidget(view, 1);
+    row->addStretch(0);
+    column->addWidget(band, 1);
     return holder;
 }
 
@@ -574,7 +587,8 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     LevelCompleteCard::Content card;
     card.level = level;
     card.nextLevel = teach.nextLevelWithSentences(level).value_or(0);
-    card.chapterName = std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
+    card.chapterName =
+        std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
     card.wasFiveForFive = teach.path.get().keptTakes(level) >= 5;
     card.sentencesDone = teach.recordedSentences();
     card.sentenceTotal = teach.sentenceTotal();
@@ -629,8 +643,11 @@ QWidget* VoicePage::allDonePage() {
 std::int64_t VoicePage::measuredChange() const { return model_->measuredChange(); }
 
 QWidget* VoicePage::explanationPageView() {
-    // Its own place among the four cards, with the loaded counts and the
-    // change the second reading measured.
+    // Its own place among the four cards, with Next through them: picked
+    // by where the introduction stopped and with no way to the others, three
+    // of its four cards would never be read. It carries the loaded counts and
+    // the change the second reading measured, since zeros would be untrue
+    // for a user who has added words.
     const std::vector<TeachCarousels::Page> cards =
         TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange(),
                                     model_->recordedSentences(), model_->coveredSounds());
@@ -804,12 +821,15 @@ void VoicePage::updateSheet() {
         actions.onFirstName = [this](const std::string& name) { setCardName(name); };
         auto* share = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::text(Key::scoreShare), nullptr);
         share->setObjectName(QStringLiteral("voice.score.share"));
-        connect(share, &QAbstractButton::clicked, this, [this] {
+        const auto openShare = [this] {
             auto* panel = new StreakSharePanel(ShareCardContent::voice(currentScore()), environment_, sheet_);
             panel->setAttribute(Qt::WA_DeleteOnClose);
             panel->setWindowModality(Qt::WindowModal);
             panel->open();
-        });
+        };
+        connect(share, &QAbstractButton::clicked, this, openShare);
+        // Return shares too.
+        new VoiceReturnKey(share, openShare);
         auto* view = new VoiceScoreView(currentScore(), cardName_, didCopy_, std::move(actions), share);
         scoreView_ = view;
         connect(view, &QObject::destroyed, this, [this] { scoreView_ = nullptr; });
@@ -826,7 +846,8 @@ void VoicePage::updateSheet() {
         actions.onRead = [this](const VoiceScore& score) {
             friend_ = score;
             isShowingImport_ = false;
-            QMetaObject::invokeMethod(this, [this] { updateSheet(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { updateSheet(); }, Qt::QueuedConnection);
         };
         auto* view = new VoiceCodeImportView(friendCode_, false, std::move(actions));
         dialog = makeSheet(view, wide, true, [this] {
@@ -839,7 +860,8 @@ void VoicePage::updateSheet() {
     case Sheet::compare: {
         auto* view = new VoiceCompareView(currentScore(), *friend_, [this] {
             friend_.reset();
-            QMetaObject::invokeMethod(this, [this] { updateSheet(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { updateSheet(); }, Qt::QueuedConnection);
         });
         dialog = makeSheet(view, wide, false, [this] {
             friend_.reset();

@@ -9,6 +9,7 @@
 #include "DictationUI/Teach/SoundMapCopy.h"
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/Teach/TeachStrings.h"
+#include "DictationUI/Voice/MacSoundMapPage.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -326,6 +327,52 @@ TEST(SoundMapView, ACardsStackIsInsetInsideTheCardsOwnPadding) {
             ASSERT_TRUE(footer);
             EXPECT_EQ(card->height() - (footer->mapTo(card, QPoint()).y() + footer->height()), inset);
         }
+    }
+}
+
+// The strip's bars are the primary colour at 0.75, at full strength under
+// increased contrast; the bars used to keep the contrast the page was built
+// with.
+TEST(MacSoundMapPage, TheStripsBarsFollowALaterSwitchToIncreasedContrast) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    ShortSetMap strip;
+    strip.map = sampleMap();
+    strip.sentenceCount = 20;
+    for (std::int64_t i = 0; i < 20; ++i) {
+        strip.outcomes[i] = TeachOutcome::kept;
+        strip.peaks[i] = 0.5;
+    }
+    auto model = SoundMapModel::create({strip.map, 4, Date{800'000'000}, 31, false}, std::make_shared<ListWriter>());
+    MacSoundMapPage page(model, strip, scheduler.main(), {});
+    page.resize(640, 1200);
+    page.show();
+    QApplication::processEvents();
+    // A bar's middle and the ground in the gap beside it.
+    const auto barAndGround = [&] {
+        TakeStripView* bars = page.strip();
+        const int y = static_cast<int>(bars->stripHeight()) - 4;
+        QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return std::pair{image.pixelColor(bars->mapTo(&page, QPoint(3, y))),
+                         image.pixelColor(bars->mapTo(&page, QPoint(12, y)))};
+    };
+    const Rgba label = EditorialColors::color(ColorToken::label).light;
+    // clang-format off
+    struct Row { const char* name; bool increaseContrast; double opacity; };
+    const Row rows[] = {{"standard", false, 0.75}, {"increased", true, 1.0}, {"standardAgain", false, 0.75}};
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ViewEnvironment environment;
+        environment.increaseContrast = row.increaseContrast;
+        propagateEnvironment(&page, environment);
+        EXPECT_EQ(page.strip()->barTone(), EditorialColors::color(ColorToken::label).faded(row.opacity));
+        const auto [bar, ground] = barAndGround();
+        // The label colour laid over the ground at the bar's opacity.
+        const double expected = label.red * 255 * row.opacity + ground.red() * (1 - row.opacity);
+        EXPECT_NEAR(bar.red(), expected, 6);
     }
 }
 

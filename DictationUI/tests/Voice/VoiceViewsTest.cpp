@@ -48,6 +48,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace quillotte {
@@ -68,7 +69,8 @@ void ensureApplication() {
 std::vector<PathLevel> tiles(int done) {
     std::vector<PathLevel> levels;
     for (int n = 1; n <= 60; ++n)
-        levels.push_back({n, (n - 1) / 5 + 1, n <= done ? TileState::done : TileState::locked, {}, std::nullopt, false});
+        levels.push_back(
+            {n, (n - 1) / 5 + 1, n <= done ? TileState::done : TileState::locked, {}, std::nullopt, false});
     return levels;
 }
 
@@ -258,6 +260,80 @@ TEST(VoiceFrontView, TheGuideStandsClearOfTheShortSetsTexts) {
 
 // Wide or narrow, the scrolling left column keeps 12 points between its
 // cards and the scroll bar beside them.
+const TextBlock* blockWithText(const QWidget& root, const std::string& text) {
+    for (const QWidget* widget : root.findChildren<QWidget*>())
+        if (const auto* block = dynamic_cast<const TextBlock*>(widget); block && block->text().toStdString() == text)
+            return block;
+    return nullptr;
+}
+
+// The front, the split view's hero and the chapters heading used to style
+// their texts from a default environment, so the user's text size and the
+// contrast setting never reached them.
+TEST(VoiceFrontView, ItsTextsTheSplitViewsHeroAndTheChaptersHeadingFollowTheEnvironment) {
+    ensureApplication();
+    ViewEnvironment larger;
+    larger.readingScale = 1.5;
+    larger.dynamicTypeScale = 1.3;
+    larger.increaseContrast = true;
+    using Style = std::function<TextStyle(const ViewEnvironment&)>;
+    const Style label = [](const ViewEnvironment& e) { return EditorialStyles::label(e); };
+    const Style reading = [](const ViewEnvironment& e) { return EditorialStyles::readingText(e); };
+    const Style count = [](const ViewEnvironment& e) {
+        TextStyle style = EditorialStyles::rowTitle(e);
+        style.tabularDigits = true;
+        return style;
+    };
+    VoiceFrontView::Content frontContent;
+    frontContent.level = 12;
+    frontContent.answeredSentences = 3;
+    VoiceFrontView front(frontContent);
+    VoiceSplitView::Content splitContent;
+    splitContent.level = 12;
+    splitContent.coveredSounds = 7;
+    splitContent.levels = tiles(9);
+    VoiceSplitView split(splitContent);
+    struct Row {
+        const QWidget& root;
+        std::string text;
+        Style style;
+    };
+    const Row rows[] = {
+        {front, TeachStrings::text(Key::shortEyebrow), label},
+        {front, TeachStrings::text(Key::shortTitle), EditorialStyles::pageTitle},
+        {front, TeachStrings::text(Key::shortLineMac), EditorialStyles::caption},
+        {front, TeachStrings::text(Key::privacyLineMac), EditorialStyles::footnote},
+        {front, TeachStrings::text(Key::shortStopLine), reading},
+        {front, VoiceFrontView::deepSetEyebrow(12, 3), label},
+        {front, TeachStrings::text(Key::deepTitle), EditorialStyles::sectionTitle},
+        {front, TeachScreenCopy::deepLine({}), reading},
+        {split, TeachStrings::format(Key::deepHeroEyebrowMac, {12}), label},
+        {split, VoiceSplitView::heroTitle(12), EditorialStyles::pageTitle},
+        {split, TeachStrings::format(Key::deepHeroLine, {0, 300}), EditorialStyles::caption},
+        {split, TeachStrings::format(Key::deepCoverage, {7}), reading},
+        {split, TeachStrings::text(Key::chaptersTitle), label},
+        {split, TeachStrings::format(Key::chaptersCount, {5}), count},
+    };
+    front.resize(900, 900);
+    front.show();
+    QApplication::processEvents();
+    const TextBlock* stopLine = blockWithText(front, TeachStrings::text(Key::shortStopLine));
+    ASSERT_TRUE(stopLine);
+    const int before = stopLine->heightForWidth(stopLine->width());
+    propagateEnvironment(&front, larger);
+    propagateEnvironment(&split, larger);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const TextBlock* block = blockWithText(row.root, row.text);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->style(), row.style(larger));
+        EXPECT_NE(row.style(larger), row.style({})) << "the row would pass without the environment";
+    }
+    QApplication::processEvents();
+    EXPECT_GT(stopLine->heightForWidth(stopLine->width()), before) << "the larger text takes more room";
+    EXPECT_GE(stopLine->height(), stopLine->heightForWidth(stopLine->width())) << "and gets it";
+}
+
 TEST(VoiceSplitView, TheLeftColumnKeepsRoomBeforeItsScrollBar) {
     ensureApplication();
     for (const double width : {1000.0, 740.0}) {
@@ -339,13 +415,20 @@ TEST(VoiceControls, OneButtonOwnsReturnAndItMovesFromRecordToNext) {
     for (const bool canGoNext : {false, true}) {
         SCOPED_TRACE(canGoNext);
         std::vector<std::string> ran;
-        VoiceSessionButtons::Content content{"Record", "Next", canGoNext, [&] { ran.push_back("skip"); },
-                                             [&] { ran.push_back("record"); }, [&] { ran.push_back("next"); },
-                                             [&] { ran.push_back("close"); }, nullptr};
+        VoiceSessionButtons::Content content{"Record",
+                                             "Next",
+                                             canGoNext,
+                                             [&] { ran.push_back("skip"); },
+                                             [&] { ran.push_back("record"); },
+                                             [&] { ran.push_back("next"); },
+                                             [&] { ran.push_back("close"); },
+                                             nullptr};
         VoiceSessionButtons buttons(content);
         EXPECT_EQ(buttons.nextButton()->isEnabled(), canGoNext);
-        EXPECT_EQ(voiceButtonRank(buttons.recordButton()), canGoNext ? VoiceButtonRank::quiet : VoiceButtonRank::bordered);
-        EXPECT_EQ(voiceButtonRank(buttons.nextButton()), canGoNext ? VoiceButtonRank::bordered : VoiceButtonRank::quiet);
+        EXPECT_EQ(voiceButtonRank(buttons.recordButton()),
+                  canGoNext ? VoiceButtonRank::quiet : VoiceButtonRank::bordered);
+        EXPECT_EQ(voiceButtonRank(buttons.nextButton()),
+                  canGoNext ? VoiceButtonRank::bordered : VoiceButtonRank::quiet);
         EXPECT_EQ(buttons.findChildren<VoiceReturnKey*>().size(), 1);
         const_cast<VoiceReturnKey&>(buttons.returnKey()).activate();
         EXPECT_EQ(ran, std::vector<std::string>{canGoNext ? "next" : "record"});
@@ -552,7 +635,8 @@ TEST(LevelCompleteCard, TheFootersQuietLineIsDefaultSizedInTheQuietInk) {
 
 TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     const auto perfect = TeachScreenCopy::levelComplete(12, "Numbers and dates", true, 60);
-    EXPECT_EQ(perfect.eyebrow, TeachStrings::fill(Key::levelEyebrow, {std::int64_t{12}, std::string("Numbers and dates")}));
+    EXPECT_EQ(perfect.eyebrow,
+              TeachStrings::fill(Key::levelEyebrow, {std::int64_t{12}, std::string("Numbers and dates")}));
     EXPECT_EQ(perfect.title, TeachStrings::text(Key::levelTitlePerfect));
     EXPECT_EQ(perfect.line, TeachStrings::format(Key::levelLine, {60, 300, 13}));
     EXPECT_EQ(TeachScreenCopy::levelComplete(59, "x", false, 295).line,
@@ -644,7 +728,8 @@ TEST(VoicePreflightView, TheLinesShowAtOnceUnderReducedMotionAndTheSwitchStartsN
     EXPECT_EQ(VoicePreflightCopy::lines(true)[1], TeachStrings::text(Key::preflightDistancePhone));
     int starts = 0;
     std::vector<bool> suppressed;
-    VoicePreflightView still(false, false, [&](bool on) { suppressed.push_back(on); }, [&] { ++starts; }, true);
+    VoicePreflightView still(
+        false, false, [&](bool on) { suppressed.push_back(on); }, [&] { ++starts; }, true);
     EXPECT_DOUBLE_EQ(still.linesOpacity(), 1.0);
     still.doNotShowAgain()->setChecked(true);
     EXPECT_EQ(suppressed, std::vector<bool>{true});

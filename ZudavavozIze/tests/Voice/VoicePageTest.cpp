@@ -8,6 +8,7 @@
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/SoundMapView.h"
@@ -136,7 +137,8 @@ struct PageFixture {
     void pressReturn(QWidget* root = nullptr) {
         std::vector<VoiceReturnKey*> owners;
         for (VoiceReturnKey* key : (root ? root : page)->findChildren<VoiceReturnKey*>())
-            if (key->isEnabled() && static_cast<QWidget*>(key->parent())->isVisibleTo(window.get())) owners.push_back(key);
+            if (key->isEnabled() && static_cast<QWidget*>(key->parent())->isVisibleTo(window.get()))
+                owners.push_back(key);
         ASSERT_EQ(owners.size(), 1u);
         owners.front()->activate();
         settle();
@@ -275,6 +277,43 @@ TEST(VoicePage, TheExplanationCarriesTheLoadedCountsAndMovesThroughItsFourCards)
     EXPECT_EQ(f.page->introIndex(), 0) << "the introduction keeps its own place";
     f.pressReturn(); // done
     EXPECT_TRUE(f.shown().is<TeachPage::Path>());
+}
+
+// The path's split view is at most 1080 wide at the page's leading edge,
+// 20 points in; on a page wider than that it used to stand in the middle.
+TEST(VoicePage, ThePathStandsAtTheLeadingEdgeOfAPageWiderThanIt) {
+    // clang-format off
+    struct Row { int pageWidth; int splitWidth; };
+    const Row rows[] = {{1000, 960}, {1120, 1080}, {1500, 1080}};
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pageWidth);
+        PageFixture f(std::nullopt, {row.pageWidth, 800});
+        f.model().flow.set({TeachPage::path(), true, 60});
+        f.settle();
+        auto* split = find<VoiceSplitView>(f.page);
+        ASSERT_TRUE(split);
+        EXPECT_EQ(split->mapTo(f.page, QPoint()).x(), 20);
+        EXPECT_EQ(split->width(), row.splitWidth);
+        EXPECT_GT(split->height(), 600) << "it still fills the page's height";
+        if (row.pageWidth == 1500) testing::saveScreenshot(*f.page, "voice-split-path-wide-page.png");
+    }
+}
+
+// Return on the score sheet shares, as its share button does.
+TEST(VoicePage, ReturnOnTheScoreSheetOpensTheSharePanel) {
+    PageFixture f;
+    f.page->showScore();
+    f.settle();
+    ASSERT_TRUE(f.page->sheet());
+    EXPECT_FALSE(f.page->sheet()->findChild<StreakSharePanel*>());
+    f.pressReturn(f.page->sheet());
+    auto* panel = f.page->sheet()->findChild<StreakSharePanel*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->picture()) << "the score's card to save or copy";
+    panel->close();
+    f.settle();
 }
 
 // The copied state used to stay on after a name edit, for a code that no
