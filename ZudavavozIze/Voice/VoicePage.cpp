@@ -134,7 +134,19 @@ VoicePage::~VoicePage() {
 
 void VoicePage::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
-    if (content_) propagateEnvironment(content_, environment_);
+    if (!content_) return;
+    propagateEnvironment(content_, environment_);
+    // The page's own lines are styled when they are made; a later text size
+    // or contrast reaches them here.
+    for (TextBlock* line : content_->findChildren<TextBlock*>()) {
+        if (line->objectName() == QStringLiteral("voice.problem")) {
+            line->setStyle(EditorialStyles::readingText(environment_));
+            line->setColor(Painting::resolve(ColorToken::systemRed, environment_));
+        } else if (line->objectName() == QStringLiteral("voice.session.hearing") ||
+                   line->objectName() == QStringLiteral("voice.session.message")) {
+            line->setStyle(EditorialStyles::quietLine(environment_));
+        }
+    }
 }
 
 void VoicePage::showEvent(QShowEvent* event) {
@@ -327,7 +339,7 @@ QWidget* VoicePage::framed(QWidget* inner, double spacing) {
 QWidget* VoicePage::problemLine(QWidget* parent) {
     const std::optional<std::string>& problem = model_->problem.get();
     if (!problem) return nullptr;
-    TextBlock* line = L::text(*problem, EditorialStyles::readingText({}), parent);
+    TextBlock* line = L::text(*problem, EditorialStyles::readingText(environment_), parent);
     line->setObjectName(QStringLiteral("voice.problem"));
     line->setColor(Painting::resolve(ColorToken::systemRed, environment_));
     return line;
@@ -456,12 +468,12 @@ void VoicePage::refreshControls() {
     // then records silence, with nothing on the page to say why.
     const std::optional<std::string> hearing = rec->hearingLine();
     if (hearing) {
-        TextBlock* line = L::text(*hearing, EditorialStyles::quietLine({}), host);
+        TextBlock* line = L::text(*hearing, EditorialStyles::quietLine(environment_), host);
         line->setObjectName(QStringLiteral("voice.session.hearing"));
         host->layout()->addWidget(line);
     }
     if (const auto& message = rec->message.get()) {
-        TextBlock* line = L::text(*message, EditorialStyles::quietLine({}), host);
+        TextBlock* line = L::text(*message, EditorialStyles::quietLine(environment_), host);
         line->setObjectName(QStringLiteral("voice.session.message"));
         host->layout()->addWidget(line);
     }

@@ -7,6 +7,7 @@
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Kit/Painting.h"
@@ -156,6 +157,22 @@ TEST(VoicePage, WithNoTakeStoreThePageSaysWhyInsteadOfShowingAnEmptyFrame) {
     EXPECT_FALSE(f.model().recording.get());
     EXPECT_TRUE(find<VoiceFrontView>(f.page));
     EXPECT_TRUE(find<TextBlock>(f.page, "voice.problem"));
+}
+
+TEST(VoicePage, TheProblemLineTakesTheTextSizeAndFollowsALaterChange) {
+    PageFixture f("Your takes cannot be kept: the folder /nowhere/Voice cannot be made.");
+    auto* problem = find<TextBlock>(f.page, "voice.problem");
+    ASSERT_TRUE(problem);
+    const double standard = problem->style().size;
+    ViewEnvironment large;
+    large.readingScale = 1.5;
+    f.page->setEnvironment(large);
+    problem = find<TextBlock>(f.page, "voice.problem");
+    ASSERT_TRUE(problem);
+    EXPECT_DOUBLE_EQ(problem->style().size, EditorialStyles::readingText(large).size);
+    EXPECT_GT(problem->style().size, standard);
+    f.page->setEnvironment(ViewEnvironment{});
+    EXPECT_DOUBLE_EQ(find<TextBlock>(f.page, "voice.problem")->style().size, standard);
 }
 
 TEST(VoicePage, TheShortSetIsReadWithTheKeysAndEndsOnItsMap) {
