@@ -51,10 +51,13 @@ public:
         dropCoordinator();
     }
     // The coordinator goes; its correction task, which would wait for events
-    // for ever, ends as it would with the process.
+    // for ever, and a rebuild still waiting on the test's clock end as they
+    // would with the process.
     void dropCoordinator() {
-        if (coordinator)
+        if (coordinator) {
             if (const auto& task = coordinator->correctionTask.get()) task->cancel();
+            if (const auto& task = coordinator->customModelTask.get()) task->cancel();
+        }
         coordinator.reset();
         scheduler.runUntilIdle();
     }
