@@ -85,6 +85,22 @@ void SettingsFooterText::setEnvironment(const ViewEnvironment& environment) {
     text_->setStyle(EditorialStyles::footerText(environment));
 }
 
+namespace {
+// Draws the symbol into its label and centres it on the first line of the
+// text beside it, as a symbol set on the baseline beside a text of its own
+// size stands.
+void showSymbolOnFirstLine(QLabel& symbol, const TextBlock& text, const std::string& name, double pointSize,
+                           const QColor& ink) {
+    const double ratio = symbol.devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(SymbolImage::render(name, SymbolImage::sizeFor(pointSize), ink, ratio));
+    picture.setDevicePixelRatio(ratio);
+    symbol.setPixmap(picture);
+    const double line = text.layoutFor(1e6).lineHeight;
+    const double tall = picture.height() / ratio;
+    symbol.setContentsMargins(0, static_cast<int>(std::lround(std::max(0.0, (line - tall) / 2))), 0, 0);
+}
+} // namespace
+
 SettingsFooterLabel::SettingsFooterLabel(const QString& text, std::string symbolName, QWidget* parent)
     : QWidget(parent), text_(new TextBlock(text, settingsExplanation(ViewEnvironment{}))),
       symbolName_(std::move(symbolName)), symbol_(new QLabel) {
@@ -105,17 +121,8 @@ void SettingsFooterLabel::setEnvironment(const ViewEnvironment& environment) {
 }
 
 void SettingsFooterLabel::drawSymbol() {
-    const double ratio = devicePixelRatioF();
     const TextStyle style = settingsExplanation(environment_);
-    const QColor ink = Painting::primary(environment_, style.inkOpacity);
-    QPixmap picture =
-        QPixmap::fromImage(SymbolImage::render(symbolName_, SymbolImage::sizeFor(style.size), ink, ratio));
-    picture.setDevicePixelRatio(ratio);
-    symbol_->setPixmap(picture);
-    // Centred on the text's first line.
-    const double line = text_->layoutFor(1e6).lineHeight;
-    const double tall = picture.height() / ratio;
-    symbol_->setContentsMargins(0, static_cast<int>(std::lround(std::max(0.0, (line - tall) / 2))), 0, 0);
+    showSymbolOnFirstLine(*symbol_, *text_, symbolName_, style.size, Painting::primary(environment_, style.inkOpacity));
 }
 
 SettingsSection::SettingsSection(std::optional<QString> label, QWidget* parent)
@@ -282,16 +289,9 @@ void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
 
 void SettingsNoteRow::drawSymbol() {
     if (!symbol_ || !symbolName_) return;
-    const double ratio = devicePixelRatioF();
-    const QColor ink = Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast));
-    QPixmap picture = QPixmap::fromImage(SymbolImage::render(*symbolName_, SymbolImage::sizeFor(12), ink, ratio));
-    picture.setDevicePixelRatio(ratio);
-    symbol_->setPixmap(picture);
-    // On the text's first line: centred on it, as a symbol set on the
-    // baseline beside a text of its own size stands.
-    const double line = text_->layoutFor(1e6).lineHeight;
-    const double tall = picture.height() / ratio;
-    symbol_->setContentsMargins(0, static_cast<int>(std::lround(std::max(0.0, (line - tall) / 2))), 0, 0);
+    showSymbolOnFirstLine(
+        *symbol_, *text_, *symbolName_, 12,
+        Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)));
 }
 
 namespace {
