@@ -271,7 +271,9 @@ bool CleanupText::endsClause(std::string_view text) { return isClauseEnder(final
 std::string CleanupText::capitalisingFirstLetter(std::string_view text) {
     for (const ByteRange& range : characterRanges(text)) {
         const std::string_view character = range.of(text);
-        if (isNumber(character)) return std::string(text);
+        // A digit ends it: "2nd place" stays, not "2Nd place". A fraction
+        // or a superscript is passed over like any other mark.
+        if (isDecimalDigit(character)) return std::string(text);
         if (!isLetter(character)) continue;
         if (!isLowercase(character)) return std::string(text);
         std::string out(text.substr(0, range.begin));

@@ -56,8 +56,9 @@ struct CleanupText {
     static bool endsSentence(std::string_view text);
     static bool endsClause(std::string_view text);
     // The first letter upper-cased when it is lower-case. Quotes, brackets
-    // and spaces before it are passed over; a number before it ends the
-    // search and the text stays as it is ("2nd place" is not "2Nd place").
+    // and spaces before it are passed over; a decimal digit before it ends
+    // the search and the text stays as it is ("2nd place" is not "2Nd
+    // place"), while "½" or "²" is passed over.
     static std::string capitalisingFirstLetter(std::string_view text);
     // First occurrences by lower-cased form, each in its own spelling.
     static std::vector<std::string> uniqueLowercased(const std::vector<std::string>& list);

@@ -83,6 +83,10 @@ TEST(CleanupText, CapitalisesTheFirstLetterOnly) {
         {"sharpS",         "\u00DFtraße",        "SStraße"},
         {"ordinalStays",   "2nd place",          "2nd place"},
         {"numberFirst",    "3 apples",           "3 apples"},
+        {"otherScriptDigit", "\u0663 apples",     "\u0663 apples"},
+        {"fractionFirst",  "\u00BD cup of milk",  "\u00BD Cup of milk"},
+        {"superscriptFirst", "\u00B2 squared",    "\u00B2 Squared"},
+        {"romanNumeral",   "\u217B chapter",     "\u216B chapter"},
         {"laterLetters",   "(a) b",              "(A) b"},
         {"none",           "...",                "..."},
     };
