@@ -135,6 +135,7 @@ set(DictationCleanup_SOURCES
 set(DictationCleanup_TESTS
   tests/Capitalisation/ReplacementCapitalTest.cpp
   tests/Commands/SpokenCommandsTest.cpp
+  tests/Commands/SpokenPeriodSentencesTest.cpp
   tests/Commands/StandaloneAndSelectionCommandsTest.cpp
   tests/Continuation/SentenceContinuationTest.cpp
   tests/Continuation/SentenceJoinTest.cpp

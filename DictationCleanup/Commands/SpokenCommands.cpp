@@ -182,6 +182,12 @@ const WordSet& determiners() {
     return s;
 }
 
+// A regular past tense ("passed", "failed", "arrived"), which after a noun
+// makes the two a clause and no noun phrase.
+bool isPastTense(const std::string& key) {
+    return key.size() >= 5 && key.ends_with("ed") && !CleanupText::functionWords().contains(key);
+}
+
 // A word that stands before a noun and never ends a sentence: the
 // possessive determiners ("their", "its") and a noun's possessive ("the
 // company's", "anna's"). "her" is an object as well ("call her").
@@ -297,6 +303,31 @@ bool isScratchCommand(SpokenCommandName name) {
 // or more.
 bool isContentKey(const std::string& key) { return key.size() >= 3 && !CleanupText::functionWords().contains(key); }
 
+// Pronouns that stand for a whole subject ("nobody complained").
+const WordSet& indefinitePronouns() {
+    static const WordSet s{"everyone", "everybody", "everything", "nobody",  "nothing", "someone",
+                           "somebody", "something", "anyone",     "anybody", "anything"};
+    return s;
+}
+
+// Whether the words from `at` on open a sentence: a determiner, a pronoun,
+// "please", a subject and its verb, or an auxiliary and its subject (a
+// question). Not "each" or "every", which after a noun go on with it ("the
+// holiday period every year").
+bool opensSentence(const CleanupLine& tokens, std::size_t at) {
+    static const WordSet openingDeterminers{"the", "a",     "an",  "this", "these", "those", "my", "your",
+                                            "our", "their", "his", "her",  "its",   "some",  "no", "another"};
+    if (at >= tokens.size()) return false;
+    const std::string& first = tokens[at].key;
+    const std::string* second = at + 1 < tokens.size() ? &tokens[at + 1].key : nullptr;
+    if (openingDeterminers.contains(first) || first == "please" || first == "it" || isClauseSubject(first) ||
+        CleanupText::isContractedSubject(first) || indefinitePronouns().contains(first))
+        return true;
+    if (!second) return false;
+    if (auxiliaries().contains(first) && (isClauseSubject(*second) || *second == "it")) return true;
+    return isContentKey(first) && (auxiliaries().contains(*second) || isNegation(*second));
+}
+
 struct Piece {
     enum class Kind { word, punctuation, newline };
     Kind kind = Kind::word;
@@ -365,6 +396,8 @@ public:
                     (command->name == SpokenCommandName::newLine || command->name == SpokenCommandName::newParagraph) &&
                     (lacksItsNoun(sentenceSoFar()) || isLineNounAfterHer(block.tokens, i + command->length)))
                     command.reset();
+                // Past the word lists, "period" is also the speaker's noun ("she wore
+                // period dress"): made a full stop there it would garble the sentence.
                 bool possibleStop = false;
                 if (command && command->name == SpokenCommandName::period && keepsPeriodAsWord(block.tokens, i)) {
                     command.reset();
@@ -448,8 +481,17 @@ private:
         for (std::size_t k = sentence.size(); k-- > 0 && sentence.size() - k <= 3;) {
             const std::string& key = sentence[k]->word.key;
             if (determiners().contains(key) || isPossessive(key)) {
-                if (k + 1 < sentence.size()) return k;
-                return std::nullopt;
+                if (k + 1 >= sentence.size()) return std::nullopt;
+                // "eight a m", "the u s": letters spelled out, no determiner.
+                bool spelled = true;
+                for (std::size_t j = k + 1; j < sentence.size(); ++j)
+                    spelled = spelled && sentence[j]->word.key.size() == 1;
+                if (spelled) return std::nullopt;
+                // "the build passed", "the deploy failed": a subject and its verb.
+                if (sentence.size() - k == 3 && isContentKey(sentence[k + 1]->word.key) &&
+                    isPastTense(sentence[k + 2]->word.key))
+                    return std::nullopt;
+                return k;
             }
             if (clauseWords().contains(key) || CleanupText::isContractedSubject(key)) return std::nullopt;
         }
@@ -542,42 +584,64 @@ private:
     }
 
     // Whether a spoken "period" that the word lists leave open is the
-    // speaker's word. It stays one unless the evidence says full stop. The
-    // sentence's shape keeps it: a sentence that would be no more than "the
-    // test" or "our warm up", a span after "during the" or "within the", a
-    // preposition after it ("the review period by"). The word model keeps it
-    // where it finds the noun likely after the two words before; said last
-    // after a noun phrase ("the georgian period"), where no next sentence
-    // shows a stop, on weaker evidence.
+    // speaker's word. A sentence opening after it ("the", "she", "please",
+    // "costs were") shows the full stop, and only the surest signs of the
+    // noun outweigh that: a determiner right before it ("its period"), a
+    // sentence that would be no more than "the test" or "our warm up", a span
+    // after "during the" or "within the", a phrase still wanting its noun
+    // ("in the victorian period the city grew"). Where nothing opens after
+    // it, it stays a word unless the evidence says full stop. The sentence's
+    // shape keeps it: those signs, a span after "over the", a preposition
+    // after it ("the review period by"). The word model keeps it where it finds the
+    // noun likely after the two words before; said last after a noun phrase
+    // ("the georgian period"), where no next sentence shows a stop, on
+    // weaker evidence.
     bool keepsPeriodAsWord(const CleanupLine& tokens, std::size_t index) const {
         const std::vector<const Piece*> sentence = sentenceSoFar();
         const std::string* next = nullptr;
         if (index + 1 < tokens.size() &&
             !SpokenCommands::recognise(tokens, index + 1, lastWord(), options_, reversals_.empty()))
             next = &tokens[index + 1].key;
-        // Right after a determiner or a possessive ("its period features",
-        // "our period"), "period" is the noun; no sentence ends there.
-        if (!sentence.empty() && sentence.back()->word.key != "her" &&
-            (determiners().contains(sentence.back()->word.key) || isPossessive(sentence.back()->word.key)))
-            return true;
+        const bool nextOpensSentence = next && opensSentence(tokens, index + 1);
+        // Right after a determiner, a possessive or a question word that asks
+        // for a noun ("its period features", "our period", "what period"),
+        // "period" is the noun; no sentence ends there.
+        if (!sentence.empty()) {
+            const std::string& before = sentence.back()->word.key;
+            if (before != "her" &&
+                (determiners().contains(before) || isPossessive(before) || before == "what" || before == "which"))
+                return true;
+        }
         // A determiner and one or two words before "period" that open no
         // clause: a noun phrase that names a span ("the summer period", "our
         // accounting period", "the warm up period").
         const std::optional<std::size_t> determiner = nounPhraseStart(sentence);
         const bool afterNounPhrase = determiner.has_value();
-        // A sentence is never no more than that noun phrase.
+        const std::string* beforePhrase =
+            determiner && *determiner > 0 ? &sentence[*determiner - 1]->word.key : nullptr;
+        // A sentence is never no more than that noun phrase ("the billing
+        // period the client agreed to").
         if (determiner == 0u) return true;
-        if (determiner && *determiner > 0 && spanPrepositions().contains(sentence[*determiner - 1]->word.key))
-            return true;
-        if (next && prepositions().contains(*next)) return true;
+        if (nextOpensSentence) {
+            // "during the holiday period the office closes"; "over" or
+            // "across" is as often a verb's ("knocked over the vase").
+            static const WordSet onlySpans{"during", "within", "throughout", "amid"};
+            if (beforePhrase && onlySpans.contains(*beforePhrase)) return true;
+        } else {
+            if (beforePhrase && spanPrepositions().contains(*beforePhrase)) return true;
+            if (next && prepositions().contains(*next)) return true;
+        }
         if (!model_) return false;
         // The phrase still wants its noun ("from the ming period", "a lovely
         // period building"): "period" is it.
         const std::optional<bool> hasItsNoun = afterNounPhrase ? endsOnItsNoun(sentence) : std::nullopt;
         if (hasItsNoun == false) return true;
-        // "she wore period dress", "he loves watching period films": a verb
-        // still wanting its object, and then the noun "period" describes.
-        if (next && endsOnVerbAfterSubject(sentence) && nounPhraseFollows(tokens, index)) return true;
+        if (nextOpensSentence) return false;
+        // "she wore period dress", "he loves watching period films", "a room
+        // of period furniture": a verb or a preposition still wanting its
+        // object, and then the noun "period" describes.
+        if (next && (endsOnVerbAfterSubject(sentence) || wantsAnObject(sentence)) && nounPhraseFollows(tokens, index))
+            return true;
         const std::optional<double> p = likelihoodHere("period");
         if (!p) return true;
         // Said last after a noun phrase with its noun ("i attached the
@@ -587,6 +651,15 @@ private:
         // needs less.
         if (!next && afterNounPhrase && !hasItsNoun) return *p >= periodNounLikelihoodLast;
         return *p >= periodNounLikelihood;
+    }
+
+    // Whether the sentence so far ends on a preposition, which wants the
+    // noun phrase after it ("a room of", "made from").
+    static bool wantsAnObject(const std::vector<const Piece*>& sentence) {
+        static const WordSet objectTakers{"of", "in", "for", "from", "to", "into", "about", "like"};
+        if (sentence.empty()) return false;
+        const std::string& last = sentence.back()->word.key;
+        return objectTakers.contains(last) || prepositions().contains(last);
     }
 
     // "scratch that", "never mind" and "forget it" are ordinary English too

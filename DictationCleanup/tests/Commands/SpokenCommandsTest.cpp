@@ -191,6 +191,10 @@ TEST(SpokenCommands, PeriodWithoutAWordModelGoesByItsWordLists) {
         {"can we extend the review period by another week", "can we extend the review period by another week"},
         {"the office is closed during the summer period",  "the office is closed during the summer period"},
         {"i booked the room period see you there",         "i booked the room. see you there"},
+        // A sentence opening after it, or a clause before it, shows the stop.
+        {"the upload finished period the report is ready period", "the upload finished. the report is ready."},
+        {"we leave at six a m period please pack tonight", "we leave at six a m. please pack tonight"},
+        {"the rental period the agent quoted was short",   "the rental period the agent quoted was short"},
     };
     // clang-format on
     for (const auto& row : rows) {

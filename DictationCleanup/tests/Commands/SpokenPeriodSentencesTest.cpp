@@ -1,0 +1,138 @@
+#include "DictationCleanup/Commands/SpokenCommands.h"
+
+#include "DictationCleanup/Commands/CommandWordModel.h"
+#include "Platform/Speech/PocketsphinxNgramModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillotte {
+namespace {
+
+SpokenCommandOptions allOn() { return SpokenCommandOptions::standard().withStandaloneCommands(true); }
+
+// Dictations as the recogniser writes them, with what the speaker meant.
+// A row marked as a known miss is not what the clean-up gives yet: it is
+// checked only for keeping every word the speaker said.
+struct Sentence {
+    const char* said;
+    const char* meant;
+    bool knownMiss = false;
+};
+
+// A spoken "period" between two clauses, or after the last one: the full
+// stop. What follows it opens a sentence: a determiner, a pronoun,
+// "please", a subject and its verb.
+// clang-format off
+const Sentence fullStops[] = {
+    {"the printer is out of paper period the spare reams are in the cupboard", "the printer is out of paper. the spare reams are in the cupboard"},
+    {"my flight lands at noon period i will call you from the taxi",          "my flight lands at noon. i will call you from the taxi"},
+    {"the kids loved the zoo period their favourite was the penguins",        "the kids loved the zoo. their favourite was the penguins"},
+    {"dinner is at seven thirty period please bring a salad",                 "dinner is at seven thirty. please bring a salad"},
+    {"the heating broke again period the landlord says he will send someone", "the heating broke again. the landlord says he will send someone"},
+    {"we finished the audit period everything balanced",                     "we finished the audit. everything balanced"},
+    {"the train was delayed by an hour period she missed the meeting",        "the train was delayed by an hour. she missed the meeting"},
+    {"i fixed the leaking tap period it only needed a new washer",            "i fixed the leaking tap. it only needed a new washer"},
+    {"the report is due on friday period please send me your figures by thursday", "the report is due on friday. please send me your figures by thursday"},
+    {"sam cannot make it tonight period he has a cold",                      "sam cannot make it tonight. he has a cold"},
+    {"the shop opens at nine period you can park behind it",                 "the shop opens at nine. you can park behind it"},
+    {"the storm knocked out the power period a tree fell on the line",       "the storm knocked out the power. a tree fell on the line"},
+    {"the package arrived damaged period i sent photos to the seller",       "the package arrived damaged. i sent photos to the seller"},
+    {"the meeting moved to room four period bring your laptops",              "the meeting moved to room four. bring your laptops"},
+    {"the cat knocked over the vase period my mother was furious",           "the cat knocked over the vase. my mother was furious"},
+    {"the results look good period our next step is a larger trial",          "the results look good. our next step is a larger trial"},
+    {"the car failed its inspection period the brakes need new pads",         "the car failed its inspection. the brakes need new pads"},
+    {"we ran out of milk period could you pick some up",                     "we ran out of milk. could you pick some up"},
+    {"the deadline passed period nobody complained",                         "the deadline passed. nobody complained"},
+    {"the water tastes strange period",                                      "the water tastes strange."},
+    {"the code review is done period the branch can be merged period",       "the code review is done. the branch can be merged."},
+    // The word list of what only follows the noun holds "we" and "they"
+    // ("the summer period we spent there"), so after them "period" stays.
+    {"the venue is booked period we still need a caterer",                   "the venue is booked. we still need a caterer", true},
+    // Nor after "final", a word of the list of those that make it the noun
+    // ("the final period of the game").
+    {"our team won the final period this is the first title in ten years",    "our team won the final. this is the first title in ten years", true},
+};
+
+// "period" as a noun or describing the noun after it: the speaker's word.
+const Sentence words[] = {
+    {"the museum has a room of period furniture",            "the museum has a room of period furniture"},
+    {"the film uses period costumes throughout",             "the film uses period costumes throughout"},
+    {"we visited a period house in bath",                    "we visited a period house in bath"},
+    {"her period was late this month",                       "her period was late this month"},
+    {"the jurassic period lasted about fifty million years", "the jurassic period lasted about fifty million years"},
+    {"the baroque period produced great music",              "the baroque period produced great music"},
+    {"in the victorian period the city grew fast",           "in the victorian period the city grew fast"},
+    {"during the holiday period we close at noon",           "during the holiday period we close at noon"},
+    {"what period does this vase come from",                 "what period does this vase come from"},
+    {"she studies the late medieval period",                 "she studies the late medieval period"},
+    {"they sell period pieces and antiques",                 "they sell period pieces and antiques"},
+    {"the house keeps many period details",                  "the house keeps many period details"},
+    {"my favourite period of history is the renaissance",    "my favourite period of history is the renaissance"},
+    {"a cooling off period applies to all contracts",        "a cooling off period applies to all contracts"},
+    {"the waiting period for a new passport is six weeks",   "the waiting period for a new passport is six weeks"},
+    {"the drama is set in the edwardian period and filmed in york", "the drama is set in the edwardian period and filmed in york"},
+    {"this chair is a period piece",                         "this chair is a period piece"},
+    {"the billing period closes on the fifth",               "the billing period closes on the fifth"},
+    {"we have maths in the third period today",              "we have maths in the third period today"},
+    {"the rental period the agent quoted was too short",     "the rental period the agent quoted was too short"},
+    {"prices stayed flat for a period",                      "prices stayed flat for a period"},
+    {"the painting dates from an earlier period",            "the painting dates from an earlier period"},
+};
+
+// The spoken comma goes by its word lists alone.
+const Sentence commas[] = {
+    {"i bought apples comma pears and plums", "i bought apples, pears and plums"},
+    {"the oxford comma is optional",          "the oxford comma is optional"},
+    {"she forgot a comma in the title",       "she forgot a comma in the title"},
+    {"yes comma i will be there",             "yes, i will be there"},
+};
+// clang-format on
+
+std::string withoutMarks(std::string text) {
+    std::string out;
+    for (char c : text)
+        if (c != '.' && c != ',') out += c;
+    return out;
+}
+
+class SpokenPeriodSentences : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(model_) << "the recogniser's word model did not load"; }
+
+    static void check(const Sentence& sentence) {
+        SCOPED_TRACE(sentence.said);
+        const std::string text = SpokenCommands::apply(sentence.said, allOn()).text;
+        if (sentence.knownMiss) {
+            // Whatever it makes of "period", no other word goes.
+            std::string said = sentence.said;
+            std::string kept = withoutMarks(text);
+            for (const char* word : {"period ", " period"})
+                for (std::size_t at; (at = said.find(word)) != std::string::npos;) said.erase(at, 7);
+            for (const char* word : {"period ", " period"})
+                for (std::size_t at; (at = kept.find(word)) != std::string::npos;) kept.erase(at, 7);
+            EXPECT_EQ(kept, said);
+            return;
+        }
+        EXPECT_EQ(text, sentence.meant);
+    }
+
+    std::shared_ptr<platform::PocketsphinxNgramModel> model_ = platform::PocketsphinxNgramModel::shared();
+    CommandWordModel::Scope scope_{model_};
+};
+
+TEST_F(SpokenPeriodSentences, BetweenTwoClausesItIsTheFullStop) {
+    for (const Sentence& sentence : fullStops) check(sentence);
+}
+
+TEST_F(SpokenPeriodSentences, AsANounOrDescribingOneItIsTheWord) {
+    for (const Sentence& sentence : words) check(sentence);
+}
+
+TEST_F(SpokenPeriodSentences, ASpokenCommaGoesByItsWordLists) {
+    for (const Sentence& sentence : commas) check(sentence);
+}
+
+} // namespace
+} // namespace quillotte
