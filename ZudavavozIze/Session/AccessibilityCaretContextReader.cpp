@@ -113,9 +113,11 @@ std::optional<AccessibilityCaretContextReader::Rect> AccessibilityCaretContextRe
     const std::int64_t runStart = selection->location - runLength;
     const std::int64_t runEnd = selection->location;
 
-    // The part of the run on the caret's line: the line of the last
-    // character before the caret, so a run that starts on the line above is
-    // cut to the caret's line.
+    // The part of the run on the caret's line. The line is that of the last
+    // character before the caret, not of the run's start: a run that starts
+    // on the line above would otherwise be underlined there, away from the
+    // caret. One call gives the line's range: the interface has no line
+    // number to ask for it by.
     if (!passed()) {
         if (const auto line = focused->lineRangeForIndex(runEnd - 1); line && !passed()) {
             const std::int64_t from = std::max(runStart, line->location);
@@ -131,7 +133,7 @@ std::optional<AccessibilityCaretContextReader::Rect> AccessibilityCaretContextRe
     // The whole run, when it lies on one line.
     if (passed()) return std::nullopt;
     const auto whole = focused->boundsForRange({runStart, runLength});
-    if (!whole || std::abs(whole->height) > maximumWholeRunHeight) return std::nullopt;
+    if (!whole || whole->height > maximumWholeRunHeight) return std::nullopt;
     const Rect rect = toBottomLeft(*whole, primaryScreenHeight);
     if (!isPlausibleRect(rect, screenFrames)) return std::nullopt;
     return rect;

@@ -166,6 +166,9 @@ TEST_F(CaretContextReaderTest, RectangleUnderTheLastCharacters) {
     f.line.reset();
     accessibility_->setApplication(pid, f);
     EXPECT_EQ(reader_.readContext(10, pid, screens, 800, milliseconds(30)), (Rect{10, 582, 300, 38}));
+    f.wholeBounds = platform::ScreenRect{10, 160, 300, 40};
+    accessibility_->setApplication(pid, f);
+    EXPECT_EQ(reader_.readContext(10, pid, screens, 800, milliseconds(30)), (Rect{10, 600, 300, 40}));
     f.wholeBounds = platform::ScreenRect{10, 160, 300, 41};
     accessibility_->setApplication(pid, f);
     EXPECT_EQ(reader_.readContext(10, pid, screens, 800, milliseconds(30)), std::nullopt);
