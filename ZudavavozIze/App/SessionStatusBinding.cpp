@@ -29,7 +29,6 @@ void SessionStatusBinding::observeSession() {
             (void)c.waveform();
             (void)c.previewText();
             (void)c.previewIsVolatile();
-            (void)d_.settings.duckOtherAudio.get();
             return 0;
         },
         // Told before the change lands: the binding runs in a later job,
@@ -48,6 +47,7 @@ void SessionStatusBinding::bindAudioDucker() {
     const SessionState state = d_.coordinator->sessionState();
     const bool duck = state.is<SessionState::Listening>() && d_.settings.duckOtherAudio.get();
     listening_->store(duck);
+    // Each ducker call is a round trip to the sound server, so it runs on the ducker's thread, not the main one.
     d_.ducker->executor().post([ducker = d_.ducker, duck] {
         if (duck) {
             ducker->lastConfirmed = ducker->now();
@@ -82,7 +82,7 @@ std::string SessionStatusBinding::menuBarAccessibilityTitle() const {
         state.is<SessionState::RawFallback>())
         return "Quillotte, running";
     if (const auto* blocked = state.getIf<SessionState::BlockedInsertion>()) {
-        // The clipboard refused it too: nothing holds the text but the history.
+        // The clipboard refused it too: saying it was copied would report a failure as success.
         if (blocked->reason.is<BlockedInsertionReason::CopyFailed>()) return "Quillotte, the text could not be copied";
         return "Quillotte, the text was copied instead";
     }

@@ -437,6 +437,26 @@ TEST(AppEnvironmentBindings, OtherAudioIsTurnedDownOnlyWhileListening) {
     }
 }
 
+// The setting is read when the session changes, not followed by itself:
+// while the user speaks the waveform changes many times a second.
+TEST(AppEnvironmentBindings, TheDuckingSettingIsReadAtTheSessionsNextChange) {
+    EnvironmentHarness h({{"dictation.duckOtherAudio", SettingValue::ofBool(false)}});
+    h.volumes->setDevice(3, {std::string("speakers"), std::nullopt, 0.8f});
+    h.volumes->setDefaultDevice(3);
+    AppEnvironment& env = h.started();
+    SessionMachineSeam::apply(*env.coordinator(), SessionEvent::triggerPressed());
+    SessionMachineSeam::apply(*env.coordinator(), SessionEvent::holdThresholdReached());
+    h.scheduler.runUntilIdle();
+    env.settings().duckOtherAudio = true;
+    h.scheduler.runUntilIdle();
+    EXPECT_FALSE(env.audioDucker()->hasTurnedDown());
+    env.sessionStatus().bindAudioDucker();
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(env.audioDucker()->hasTurnedDown());
+    SessionMachineSeam::apply(*env.coordinator(), SessionEvent::triggerReleased());
+    h.scheduler.runUntilIdle();
+}
+
 TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
