@@ -79,6 +79,7 @@ const WordSet& capitaliseBefore() {
 // Not "and" or "or": after a command "and" goes on with the dictation
 // ("paris capitalise that and rome"); said as an instruction the words
 // before already show it ("you should capitalise that and the title").
+// With them the command is not carried out and its words are typed.
 const WordSet& capitaliseAfter() {
     static const WordSet s{"word",     "words",   "name",  "names",  "letter", "line",    "one",
                            "sentence", "heading", "title", "column", "field",  "for",     "in",
@@ -388,10 +389,12 @@ public:
             std::size_t i = 0;
             while (i < block.tokens.size()) {
                 auto command = SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
+                // A scratch phrase said as plain English ("never mind the noise") would throw away the
+                // speaker's clause with it.
                 if (command && isScratchCommand(command->name) && !standsAsCommand(block.tokens, i, command->length))
                     command.reset();
                 // "their exciting new line": the phrase before still wants
-                // its noun, and "new line" is it.
+                // its noun, and "new line" is it; a break there would drop it.
                 if (command &&
                     (command->name == SpokenCommandName::newLine || command->name == SpokenCommandName::newParagraph) &&
                     (lacksItsNoun(sentenceSoFar()) || isLineNounAfterHer(block.tokens, i + command->length)))
@@ -828,7 +831,11 @@ private:
 
     // Where a scratch would start: back to the last clause boundary, one soft
     // break right before the command passed over, and never past a joiner
-    // that opens the part with its subject ("and they", "but I").
+    // that opens the part with its subject ("and they", "but I"). Also never
+    // past a "period" kept as a word, a contracted subject after a joiner
+    // ("and i'll") or a subject after a word that could end a sentence:
+    // without marks the last boundary is often the dictation's start, and
+    // the sentences before the one scratched would go too.
     std::size_t scratchStart() const {
         std::size_t from = pieces_.size();
         if (from > 0 && isSoftBreak(pieces_[from - 1])) --from;
@@ -936,6 +943,8 @@ std::optional<SpokenCommands::Recognised> SpokenCommands::recognise(const Cleanu
     const std::string* p = previousWord;
     using N = SpokenCommandName;
 
+    // Past the word lists: after a possessive "new line" is the noun, and after a negation the
+    // phrase is the sentence's verb; as a command either would drop the speaker's words.
     if (w1) {
         if (options.newParagraph && w == "new" && *w1 == "paragraph" && notIn(lineBefore(), p) &&
             notIn(paragraphAfter(), w2) && !isLineNounAfter(p))
