@@ -40,8 +40,9 @@ Task<std::optional<std::string>> AccessibilityCaretContextReader::caretContext(
         co_return std::nullopt;
     if (!frontmost->processIdentifier) co_return std::nullopt;
     const std::int32_t pid = *frontmost->processIdentifier;
-    // The copy keeps the dependencies alive for the blocking call whatever
-    // happens to this reader meanwhile.
+    // Blocking calls run on the blocking pool, which has no priority levels
+    // to ask for. The copy keeps the dependencies alive for the blocking call
+    // whatever happens to this reader meanwhile.
     // (A named lambda: GCC 12 miscompiles a capturing lambda made in the
     // same full-expression as a co_await.)
     auto read = [reader = AccessibilityCaretContextReader(d_), pid](std::stop_token) {
