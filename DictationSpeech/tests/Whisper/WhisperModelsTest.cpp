@@ -314,6 +314,17 @@ TEST(WhisperModels, DownloadsTheRecommendedVariantFromTheHubAndRecordsIt) {
     std::shared_ptr<platform::WhisperModelHub> hub = std::move(*platform::CurlWhisperModelHub::create(settings));
 
     ManualScheduler scheduler;
+    // A base folder that cannot be made: the download fails before any file
+    // is fetched, and no setting is written.
+    std::ofstream(f.root / "blocked") << "a file where a folder should be";
+    auto blocked = spawn(scheduler.main(), WhisperModels::download(scheduler.blocking(), hub, f.defaults,
+                                                                   f.root / "blocked" / "whisper.cpp", [](double) {}));
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(blocked.isFinished());
+    EXPECT_FALSE(blocked.finishedValue()->has_value());
+    EXPECT_TRUE(f.defaults.allKeys().empty());
+    EXPECT_EQ(server.requests("/owner/repo/resolve/main/ggml-base.en.bin"), 0);
+
     std::vector<double> progress;
     auto handle = spawn(scheduler.main(), WhisperModels::download(scheduler.blocking(), hub, f.defaults, f.base,
                                                                   [&](double p) { progress.push_back(p); }));
