@@ -6,6 +6,7 @@
 #include "DictationCleanup/ModelCleanup/PrivateCloudTokenCounter.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/Spawn.h"
 
 namespace quillotte {
 namespace {
@@ -89,11 +90,16 @@ Task<void> ApplePrivateCloudCleanupEngine::prewarm(CleanupContext context) {
     std::string instructions = CleanupPromptBuilder::instructions(context);
     if (warmSession_ && warmSession_->instructions == instructions) co_return;
     std::shared_ptr<platform::LanguageModelSession> session = configuration_.model->makeSession(instructions);
-    // Only a prepared session is offered: a clean-up that comes meanwhile
-    // gets a session of its own.
-    co_await session->prewarm();
+    // The session is asked to prepare and stored at once, with no suspension
+    // between: a second prewarm finds it, and a clean-up that comes while it
+    // prepares takes it (the session answers once it is prepared).
+    spawnDetached(defaultPool(), prewarmSession(session));
     warmSession_ = WarmSession{std::move(instructions), std::move(session)};
     log_.debug("prewarmed a private cloud session");
+}
+
+Task<void> ApplePrivateCloudCleanupEngine::prewarmSession(std::shared_ptr<platform::LanguageModelSession> session) {
+    co_await session->prewarm();
 }
 
 std::shared_ptr<platform::LanguageModelSession> ApplePrivateCloudCleanupEngine::takeWarmSession(

@@ -80,6 +80,8 @@ private:
     static Task<std::shared_ptr<platform::LanguageModelSession>> takeWarmSessionOn(
         std::weak_ptr<ApplePrivateCloudCleanupEngine> weak, std::shared_ptr<platform::PrivateCloudLanguageModel> model,
         SerialExecutor* executor, std::string instructions);
+    // Holds the session until its prewarm has ended.
+    static Task<void> prewarmSession(std::shared_ptr<platform::LanguageModelSession> session);
     static Task<std::shared_ptr<CleanupTokenCounting>> tokenCounterOn(std::weak_ptr<ApplePrivateCloudCleanupEngine> weak,
                                                                       std::shared_ptr<platform::LanguageModel> device);
 

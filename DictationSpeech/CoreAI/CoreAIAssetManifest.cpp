@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace quillotte {
 
@@ -15,31 +17,25 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Kind = DecodingError::Kind;
 
-// Names the staging folder keeps for its own files.
-constexpr std::string_view reservedNames[] = {"manifest.json", "staged.json"};
-
-// A path staging may remove and link: relative, every part a real name (no
-// empty, "." or ".." part, so it names something below the folder and never
-// the folder itself), no control character (a NUL cuts the name short where
-// the file system reads it: "..\0" is ".." there), and not one of the
-// folder's own files.
+// Why a manifest path cannot be used, if it cannot. Every path is appended
+// to the folder as a relative one ("/e" and "./e" both name "e", "a/" the
+// folder "a"); only what would reach outside the folder, or write over the
+// staging receipt, is refused.
 std::optional<std::string> pathProblem(const std::string& path) {
-    if (path.empty()) return "must not be empty";
-    for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "must not hold a control character";
-    if (path.front() == '/') return "must be relative";
+    // Refused, input handled unsafely: the file system reads a name only up to a NUL, so "..\0" is "..".
+    if (path.find('\0') != std::string::npos) return "must not hold a NUL character";
+    std::vector<std::string_view> parts;
     std::size_t start = 0;
-    while (true) {
-        const std::size_t end = path.find('/', start);
-        const std::string_view part =
-            std::string_view(path).substr(start, end == std::string::npos ? path.npos : end - start);
-        if (part.empty() || part == "." || part == "..") return "must name a file inside the folder";
-        if (end == std::string::npos) break;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = std::string_view(path).substr(start, end - start);
+        // Refused, input handled unsafely: ".." climbs out of the folder (after links, even as "a/../e").
+        if (part == "..") return "must not climb out of the folder";
+        if (!part.empty() && part != ".") parts.push_back(part);
         start = end + 1;
     }
-    const std::string_view first = std::string_view(path).substr(0, path.find('/'));
-    for (const std::string_view reserved : reservedNames)
-        if (first == reserved) return fmt::format("must not be the folder's own {}", reserved);
+    // Refused, corrupted data: staging links the asset at this name and then writes the receipt through the link.
+    if (parts.size() == 1 && parts.front() == "staged.json") return "must not be the folder's own staged.json";
     return std::nullopt;
 }
 
@@ -74,8 +70,6 @@ tl::expected<CoreAIAssetManifestEntry, DecodingError> decodeEntry(const Json& ob
     if (auto it = (*member)->find("bytes"); it != (*member)->end() && !it->is_null()) {
         auto bytes = JsonFields::integer(**member, "bytes", path);
         if (!bytes) return tl::unexpected(bytes.error());
-        if (*bytes < 0)
-            return tl::unexpected(DecodingError{Kind::dataCorrupted, {key, "bytes"}, "A size cannot be negative."});
         entry.bytes = *bytes;
     }
     if (auto problem = pathProblem(entry.path))

@@ -22,8 +22,9 @@ struct CoreAIAssetManifestEntry {
 };
 
 // The content of "manifest.json". Decoding also rejects an asset path that
-// could reach outside the manifest's folder (absolute, empty, or with a
-// ".." component), since staging removes and links what the paths name.
+// could reach outside the manifest's folder (a ".." part or a NUL) or that
+// names the staging receipt "staged.json", since staging removes, links and
+// writes what the paths name.
 struct CoreAIAssetManifest {
     std::int64_t schema = 1;
     std::string variant;

@@ -49,12 +49,19 @@ CoreAIComputePreference preference(const std::string& compute) {
 
 } // namespace
 
+fs::path assetPath(const fs::path& folder, std::string_view path) {
+    fs::path appended = folder / fs::path(std::string(path)).relative_path().lexically_normal();
+    while (!appended.has_filename() && appended.has_relative_path()) appended = appended.parent_path();
+    return appended;
+}
+
+// The data folder is this system's application-support folder (under XDG_DATA_HOME), so the root is never absent.
 std::optional<fs::path> stagingRoot() { return platform::Paths::current().data() / "CoreAI"; }
 
 std::optional<fs::path> stagingFolder(std::string_view variant) {
     auto root = stagingRoot();
     if (!root) return std::nullopt;
-    return *root / fs::path(std::string(variant));
+    return *root / fs::path(std::string(variant)).relative_path();
 }
 
 tl::expected<CoreAIAssetManifest, CoreAIEngineFault> readManifest(const fs::path& folder) {
@@ -70,8 +77,8 @@ tl::expected<CoreAIAssetManifest, CoreAIEngineFault> readManifest(const fs::path
 tl::expected<CoreAIAssetLocation, CoreAIEngineFault> locate(const fs::path& folder) {
     auto manifest = readManifest(folder);
     if (!manifest) return tl::unexpected(manifest.error());
-    const fs::path encoder = folder / manifest->encoder.path;
-    const fs::path decoder = folder / manifest->decoder.path;
+    const fs::path encoder = assetPath(folder, manifest->encoder.path);
+    const fs::path decoder = assetPath(folder, manifest->decoder.path);
     if (!itemExists(encoder)) return tl::unexpected(CoreAIEngineFault::assetMissing(manifest->encoder.path));
     if (!itemExists(decoder)) return tl::unexpected(CoreAIEngineFault::assetMissing(manifest->decoder.path));
     return CoreAIAssetLocation{manifest->variant, resolved(encoder), resolved(decoder), preference(manifest->encoder.compute),
@@ -121,7 +128,7 @@ tl::expected<void, AnyError> verify(const fs::path& folder) {
     auto manifest = readManifest(folder);
     if (!manifest) return tl::unexpected(AnyError(manifest.error()));
     for (const CoreAIAssetManifestEntry* entry : {&manifest->encoder, &manifest->decoder}) {
-        const fs::path asset = folder / entry->path;
+        const fs::path asset = assetPath(folder, entry->path);
         if (!itemExists(asset)) return tl::unexpected(AnyError(CoreAIEngineFault::assetMissing(entry->path)));
         auto actual = digest(asset);
         if (!actual) return tl::unexpected(actual.error());

@@ -29,6 +29,10 @@ inline constexpr std::string_view defaultVariant = "whisper-large-v3-turbo-q6";
 
 std::optional<std::filesystem::path> stagingRoot();
 std::optional<std::filesystem::path> stagingFolder(std::string_view variant);
+// The folder with a manifest's asset path appended as a relative path ("/e"
+// and "./e" name the folder's "e"); a trailing slash, which marks a folder,
+// is not kept in the result.
+std::filesystem::path assetPath(const std::filesystem::path& folder, std::string_view path);
 // Errors: noAppGroup without a staging folder, else those of locate.
 [[nodiscard]] tl::expected<CoreAIAssetLocation, AnyError> stagedLocation(std::string_view variant);
 // Reads the manifest and checks that both assets exist; no digests.

@@ -15,6 +15,7 @@
 
 namespace quillotte::CoreAIPairStaging {
 
+using CoreAIModelStaging::assetPath;
 using CoreAIModelStaging::locate;
 using CoreAIModelStaging::readManifest;
 using CoreAIModelStaging::stagingFolder;
@@ -94,13 +95,13 @@ tl::expected<void, AnyError> linkAndRecord(const fs::path& source, const fs::pat
     if (ec) return tl::unexpected(fileError(fmt::format("{} could not be made", staging.string()), ec));
     for (const std::string& name :
          {std::string("manifest.json"), std::string("staged.json"), manifest.encoder.path, manifest.decoder.path})
-        if (auto cleared = clear(staging / name, staging); !cleared) return cleared;
+        if (auto cleared = clear(assetPath(staging, name), staging); !cleared) return cleared;
     fs::copy_file(source / "manifest.json", staging / "manifest.json", ec);
     if (ec) return tl::unexpected(fileError("manifest.json could not be copied", ec));
     for (const CoreAIAssetManifestEntry* entry : {&manifest.encoder, &manifest.decoder}) {
-        const fs::path asset = fs::absolute(source / entry->path, ec);
+        const fs::path asset = fs::absolute(assetPath(source, entry->path), ec);
         if (!itemExists(asset)) return tl::unexpected(AnyError(CoreAIEngineFault::assetMissing(entry->path)));
-        const fs::path link = staging / entry->path;
+        const fs::path link = assetPath(staging, entry->path);
         fs::create_directories(link.parent_path(), ec);
         fs::create_symlink(asset, link, ec);
         if (ec) return tl::unexpected(fileError(fmt::format("{} could not be linked", entry->path), ec));

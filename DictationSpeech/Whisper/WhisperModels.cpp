@@ -47,13 +47,61 @@ std::optional<std::string> relativeToBase(const fs::path& folder, const fs::path
 
 } // namespace
 
+// The data folder stands for the user's application-support folder and its "Quillotte".
 fs::path WhisperModels::baseFolder(const fs::path& dataFolder) { return dataFolder / facilityFolder; }
 
+// A whisper.cpp model is one ggml file, where the other facility's model is three compiled parts.
 bool WhisperModels::holdsModels(const fs::path& folder) { return platform::WhisperModelFolder::holdsModel(folder); }
 
 std::optional<std::string> WhisperModels::variant(const platform::UserDefaults& defaults) {
     return stringValue(defaults, variantKey);
 }
+
+namespace {
+
+// The folder with a stored text appended as a relative path, as a URL appends
+// a path component: a leading slash does not make it absolute.
+fs::path appended(const fs::path& folder, const std::string& relative) {
+    return folder / fs::path(relative).relative_path();
+}
+
+// The folder or one of its ancestors is `outer` (both resolved).
+bool liesWithin(const fs::path& folder, const fs::path& outer) {
+    const std::string f = resolved(folder).string();
+    const std::string o = resolved(outer).string();
+    return f == o || (f.size() > o.size() && f.compare(0, o.size(), o) == 0 && (o == "/" || f[o.size()] == '/'));
+}
+
+bool anythingAt(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Moves the folder to the destination, which must not exist: a rename, or
+// across file systems a copy next to the destination, renamed into place,
+// after which the original is removed. False when the folder stays where it
+// was.
+bool moveFolder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    if (ec != std::errc::cross_device_link) return false;
+    const fs::path staging = to.parent_path() / ("." + lastComponent(to) + ".moving");
+    fs::remove_all(staging, ec);
+    fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (!ec && anythingAt(to)) ec = std::make_error_code(std::errc::file_exists);
+    if (!ec) fs::rename(staging, to, ec);
+    if (ec) {
+        fs::remove_all(staging, ec);
+        return false;
+    }
+    // The copy is complete in its place; an original that cannot be removed
+    // whole stays behind as a second copy.
+    fs::remove_all(from, ec);
+    return true;
+}
+
+} // namespace
 
 std::vector<fs::path> WhisperModels::candidateFolders(const platform::UserDefaults& defaults, const fs::path& base,
                                                       std::string_view repository) {
@@ -61,25 +109,21 @@ std::vector<fs::path> WhisperModels::candidateFolders(const platform::UserDefaul
     const auto relative = stringValue(defaults, relativeFolderKey);
     const auto absolute = stringValue(defaults, folderKey);
     const auto chosen = stringValue(defaults, variantKey);
-    // A relative setting that climbs out of the base folder is not followed.
-    if (relative && !relative->empty() && fs::path(*relative).is_relative() &&
-        fs::path(*relative).lexically_normal().string().rfind("..", 0) != 0)
-        candidates.push_back(base / *relative);
-    if (absolute && !absolute->empty()) {
-        candidates.emplace_back(*absolute);
-        // Re-roots a folder recorded under another home onto this base folder.
+    if (relative) candidates.push_back(appended(base, *relative));
+    if (absolute) {
+        // Skipped when not absolute, as a plainly wrong result: an empty or relative text would name a folder
+        // below wherever the program was started, and that folder would be moved into the base folder.
+        if (fs::path(*absolute).is_absolute()) candidates.emplace_back(*absolute);
+        // The data folder on Linux is "quillotte" (lower case), so a folder recorded under another home holds that.
         const std::string marker = "/quillotte/" + std::string(facilityFolder) + "/";
         const auto at = absolute->find(marker);
-        if (at != std::string::npos) {
-            const std::string tail = absolute->substr(at + marker.size());
-            if (!tail.empty() && fs::path(tail).lexically_normal().string().rfind("..", 0) != 0) candidates.push_back(base / tail);
-        }
+        if (at != std::string::npos) candidates.push_back(appended(base, absolute->substr(at + marker.size())));
     }
-    if (chosen && !chosen->empty() && chosen->find('/') == std::string::npos && *chosen != "..")
-        candidates.push_back(base / "models" / std::string(repository) / *chosen);
+    const fs::path downloadFolder = base / "models" / std::string(repository);
+    if (chosen) candidates.push_back(appended(downloadFolder, *chosen));
     std::vector<fs::path> downloaded;
     std::error_code ec;
-    for (fs::directory_iterator it(base / "models" / std::string(repository), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(downloadFolder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().filename().string().starts_with(".")) continue;
         downloaded.push_back(it->path());
     }
@@ -92,24 +136,22 @@ std::vector<fs::path> WhisperModels::candidateFolders(const platform::UserDefaul
 fs::path WhisperModels::adoptIntoBase(const fs::path& found, const fs::path& base, std::string_view repository) {
     if (relativeToBase(found, base)) return found;
     const fs::path destination = base / "models" / std::string(repository) / lastComponent(found);
-    // The user's own folder is never moved or deleted: a usable copy in the
-    // base folder is used as it is, otherwise the folder is copied in.
-    if (holdsModels(destination)) return destination;
+    if (holdsModels(destination)) {
+        // Not deleted, as lost data: when the destination lies in the found folder (a link to it, or a folder
+        // that holds the base folder), deleting the found folder would delete the destination with it.
+        if (!liesWithin(destination, found)) {
+            std::error_code ec;
+            fs::remove_all(found, ec);
+        }
+        return destination;
+    }
     std::error_code ec;
     fs::create_directories(destination.parent_path(), ec);
     if (ec) return found;
-    const fs::path staging = destination.parent_path() / ("." + lastComponent(found) + ".copying");
-    fs::remove_all(staging, ec);
-    fs::copy(found, staging, fs::copy_options::recursive, ec);
-    if (!ec) {
-        fs::remove_all(destination, ec);
-        fs::rename(staging, destination, ec);
-    }
-    if (ec) {
-        fs::remove_all(staging, ec);
-        return found;
-    }
-    // Backup tools skip a folder that carries a cache-directory tag.
+    // A move never replaces what is at the destination (an unfinished
+    // download, or a folder of the user's): the found folder is used where it is.
+    if (anythingAt(destination) || liesWithin(destination, found) || !moveFolder(found, destination)) return found;
+    // Linux has no exclude-from-backup flag; backup tools skip a folder that carries a cache-directory tag.
     std::ofstream(base / "CACHEDIR.TAG") << "Signature: 8a477f597d28d172789f06886806bc55\n"
                                             "# Downloaded speech models; they can be fetched again.\n";
     return destination;
@@ -157,6 +199,17 @@ std::string WhisperModels::recommendedVariant(const platform::WhisperModelSuppor
         }
     }
     return support.defaultVariant;
+}
+
+Task<std::string> WhisperModels::recommendedVariant(BlockingPool& blocking,
+                                                    std::shared_ptr<platform::WhisperModelHub> hub) {
+    // A named job: GCC 12 miscompiles a co_await beside a capturing lambda.
+    struct Ask {
+        std::shared_ptr<platform::WhisperModelHub> hub;
+        std::string operator()(std::stop_token stop) const { return recommendedVariant(hub->modelSupport(stop)); }
+    };
+    std::string variant = co_await runBlocking(blocking, Ask{std::move(hub)});
+    co_return variant;
 }
 
 Task<tl::expected<fs::path, AnyError>> WhisperModels::download(BlockingPool& blocking,

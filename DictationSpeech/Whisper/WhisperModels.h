@@ -41,9 +41,10 @@ struct WhisperModels {
     static bool holdsModels(const std::filesystem::path& folder);
 
     // The usable model folder from the settings, then the downloaded variants
-    // in name order; one found outside the base folder is copied into it
-    // (the user's own folder is left where it is, untouched). Remembers the
-    // result; none when no folder is usable.
+    // in name order; one found outside the base folder is moved into it
+    // (or deleted when a usable copy is already there; nothing at the
+    // destination is ever replaced). Remembers the result; none when no
+    // folder is usable.
     static std::optional<std::filesystem::path> modelFolder(platform::UserDefaults& defaults,
                                                            const std::filesystem::path& base,
                                                            std::string_view repository = defaultRepository);
@@ -59,6 +60,8 @@ struct WhisperModels {
     // The variant to offer: the first supported, not disabled name that holds
     // the most preferred name; the support's default when none does.
     static std::string recommendedVariant(const platform::WhisperModelSupport& support);
+    // The same for what the hub says it supports on this machine; never fails.
+    static Task<std::string> recommendedVariant(BlockingPool& blocking, std::shared_ptr<platform::WhisperModelHub> hub);
 
     // Downloads the recommended variant into the base folder, records it and
     // returns its folder. Errors: the hub's (platform::WhisperFailure), or

@@ -1,6 +1,5 @@
 #include "ZudavavozIze/App/InstalledWhisperModels.h"
 
-#include "DictationCore/Concurrency/RunBlocking.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
 
 namespace quillotte {
@@ -32,15 +31,9 @@ Task<tl::expected<std::filesystem::path, AnyError>> InstalledWhisperModels::down
 
 Task<std::optional<std::string>> InstalledWhisperModels::recommendedVariant() {
     tl::expected<std::shared_ptr<platform::WhisperModelHub>, AnyError> hub = makeHub_();
-    // No hub, no listing to go by: nothing is recommended. The small default
-    // offered here would tell a user of the large model that a stronger
-    // version is available.
+    // None without the Whisper runtime, a facility this system can lack: there is nothing to ask.
     if (!hub) co_return std::nullopt;
-    // A named job: GCC 12 miscompiles a co_await beside a capturing lambda.
-    auto ask = [listing = *hub](std::stop_token stop) {
-        return WhisperModels::recommendedVariant(listing->modelSupport(stop));
-    };
-    std::string variant = co_await runBlocking(blocking_, std::move(ask));
+    std::string variant = co_await WhisperModels::recommendedVariant(blocking_, std::move(*hub));
     co_return variant;
 }
 

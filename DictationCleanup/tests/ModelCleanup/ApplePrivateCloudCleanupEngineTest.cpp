@@ -14,7 +14,6 @@ using platform::FakeReply;
 using platform::LanguageModelSessionError;
 using platform::PrivateCloudAvailability;
 using ::testing::Contains;
-using ::testing::Not;
 
 struct CloudHarness {
     platform::ScopedLogCapture logs;
@@ -140,25 +139,26 @@ TEST(ApplePrivateCloudCleanupEngine, OneWarmCloudSessionServesOneRun) {
     EXPECT_TRUE(h.cloud->sessions()[2]->prompts().empty());
 }
 
-// A clean-up that comes while the prewarm is still preparing its session
-// gets a session of its own, and the prewarm is told only once it ended.
-TEST(ApplePrivateCloudCleanupEngine, ASessionIsStoredOnlyOnceItsPrewarmEnded) {
+// A prewarm stores its session at once, while the session still prepares:
+// two prewarms side by side make one session, and a clean-up that comes
+// meanwhile is answered by it.
+TEST(ApplePrivateCloudCleanupEngine, APrewarmStoresItsSessionBeforeThePreparationEnds) {
     CloudHarness h;
     h.cloud->prewarmDelay = seconds(2);
-    TaskHandle<void> prewarming = spawn(h.scheduler.main(), h.engine->prewarm(CloudHarness::context()));
-    h.scheduler.advance(seconds(1));
+    TaskHandle<void> first = spawn(h.scheduler.main(), h.engine->prewarm(CloudHarness::context()));
+    TaskHandle<void> second = spawn(h.scheduler.main(), h.engine->prewarm(CloudHarness::context()));
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(first.isFinished());
+    EXPECT_TRUE(second.isFinished());
     ASSERT_EQ(h.cloud->sessions().size(), 1u);
-    EXPECT_THAT(h.messages(), Not(Contains("prewarmed a private cloud session")));
-    EXPECT_EQ(h.clean(), "Cloud answer.");
-    EXPECT_TRUE(h.cloud->sessions()[0]->prompts().empty()) << "the session still preparing answered nothing";
-
-    h.scheduler.advance(seconds(2));
-    EXPECT_TRUE(prewarming.isFinished());
+    EXPECT_EQ(h.cloud->sessions()[0]->prewarmCount(), 1);
     EXPECT_THAT(h.messages(), Contains("prewarmed a private cloud session"));
-    const std::size_t sessions = h.cloud->sessions().size();
+
     EXPECT_EQ(h.clean(), "Cloud answer.");
-    EXPECT_EQ(h.cloud->sessions().size(), sessions);
-    EXPECT_EQ(h.cloud->sessions()[0]->prompts().size(), 1u) << "the prewarmed session serves the next clean-up";
+    EXPECT_EQ(h.cloud->sessions().size(), 1u);
+    EXPECT_EQ(h.cloud->sessions()[0]->prompts().size(), 1u) << "the session still preparing serves the clean-up";
+    EXPECT_EQ(h.clean(), "Cloud answer.");
+    EXPECT_EQ(h.cloud->sessions().size(), 2u);
 }
 
 TEST(ApplePrivateCloudCleanupEngine, PrewarmGoesToTheDeviceWhenTheCloudIsUnavailable) {

@@ -74,24 +74,26 @@ TEST(CoreAIAssetManifest, DecodesTheManifestAndRejectsWhatItCannotUse) {
         {"nestedPath",       with(R"("path": "models/e.aimodel", "compute": "cpu", "sha256": "a")"), true},
         {"noSha256",         with(R"("path": "e", "compute": "cpu")"),                       false},
         {"wrongType",        with(R"("path": 3, "compute": "cpu", "sha256": "a")"),          false},
-        {"absolutePath",     with(R"("path": "/etc/passwd", "compute": "cpu", "sha256": "a")"), false},
+        {"absolutePath",     with(R"("path": "/etc/passwd", "compute": "cpu", "sha256": "a")"), true},
         {"parentPath",       with(R"("path": "../../outside", "compute": "cpu", "sha256": "a")"), false},
         {"innerParent",      with(R"("path": "a/../../b", "compute": "cpu", "sha256": "a")"), false},
-        {"emptyPath",        with(R"("path": "", "compute": "cpu", "sha256": "a")"),         false},
+        {"emptyPath",        with(R"("path": "", "compute": "cpu", "sha256": "a")"),         true},
         {"parentWithNul",    with(R"("path": "..\u0000", "compute": "cpu", "sha256": "a")"), false},
         {"nulInside",        with(R"("path": "enc\u0000oder", "compute": "cpu", "sha256": "a")"), false},
-        {"tab",              with(R"("path": "enc\toder", "compute": "cpu", "sha256": "a")"), false},
-        {"delete",           with("\"path\": \"enc\x7f\", \"compute\": \"cpu\", \"sha256\": \"a\""), false},
-        {"here",             with(R"("path": ".", "compute": "cpu", "sha256": "a")"),        false},
-        {"hereSlash",        with(R"("path": "./", "compute": "cpu", "sha256": "a")"),       false},
-        {"hereInside",       with(R"("path": "./e", "compute": "cpu", "sha256": "a")"),      false},
-        {"innerHere",        with(R"("path": "a/./e", "compute": "cpu", "sha256": "a")"),    false},
-        {"doubleSlash",      with(R"("path": "a//e", "compute": "cpu", "sha256": "a")"),     false},
-        {"trailingSlash",    with(R"("path": "a/", "compute": "cpu", "sha256": "a")"),       false},
-        {"theManifest",      with(R"("path": "manifest.json", "compute": "cpu", "sha256": "a")"), false},
+        {"tab",              with(R"("path": "enc\toder", "compute": "cpu", "sha256": "a")"), true},
+        {"delete",           with("\"path\": \"enc\x7f\", \"compute\": \"cpu\", \"sha256\": \"a\""), true},
+        {"here",             with(R"("path": ".", "compute": "cpu", "sha256": "a")"),        true},
+        {"hereSlash",        with(R"("path": "./", "compute": "cpu", "sha256": "a")"),       true},
+        {"hereInside",       with(R"("path": "./e", "compute": "cpu", "sha256": "a")"),      true},
+        {"innerHere",        with(R"("path": "a/./e", "compute": "cpu", "sha256": "a")"),    true},
+        {"doubleSlash",      with(R"("path": "a//e", "compute": "cpu", "sha256": "a")"),     true},
+        {"trailingSlash",    with(R"("path": "a/", "compute": "cpu", "sha256": "a")"),       true},
+        {"theManifest",      with(R"("path": "manifest.json", "compute": "cpu", "sha256": "a")"), true},
         {"theReceipt",       with(R"("path": "staged.json", "compute": "cpu", "sha256": "a")"), false},
-        {"belowTheReceipt",  with(R"("path": "staged.json/e", "compute": "cpu", "sha256": "a")"), false},
-        {"negativeBytes",    with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": -1)"), false},
+        {"belowTheReceipt",  with(R"("path": "staged.json/e", "compute": "cpu", "sha256": "a")"), true},
+        {"theReceiptHere",   with(R"("path": "./staged.json/", "compute": "cpu", "sha256": "a")"), false},
+        {"parentInside",     with(R"("path": "a/../e", "compute": "cpu", "sha256": "a")"), false},
+        {"negativeBytes",    with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": -1)"), true},
         {"wrappingBytes",    with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": 18446744073709551615)"), false},
         {"hugeBytes",        with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": 1e300)"), false},
         {"dotInName",        with(R"("path": "..e/e.aimodel", "compute": "cpu", "sha256": "a")"), true},
@@ -109,6 +111,33 @@ TEST(CoreAIAssetManifest, DecodesTheManifestAndRejectsWhatItCannotUse) {
         decoded->encode(),
         R"({"schema":1,"variant":"v","encoder":{"path":"e","compute":"cpu","sha256":"AB"},"decoder":{"path":"e","compute":"cpu","sha256":"AB"}})");
     EXPECT_EQ(CoreAIAssetManifest::decode(decoded->encode()), decoded);
+    EXPECT_EQ(CoreAIAssetManifest::decode(with(R"("path": "e", "compute": "cpu", "sha256": "a", "bytes": -7)"))
+                  ->encoder.bytes,
+              -7);
+}
+
+// Paths written with "./", a leading or a trailing slash name the same
+// assets inside the folder: they locate, verify and stage as the plain ones.
+TEST(CoreAIModelStaging, APathWrittenAnotherWayNamesTheSameAsset) {
+    Fixture f;
+    SourcePair pair(f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
+    const auto plain = CoreAIModelStaging::locate(pair.folder);
+    ASSERT_TRUE(plain.has_value());
+    for (const auto& [encoder, decoder] :
+         {std::pair{"./encoder.aimodel/", "/decoder.bin"}, std::pair{"encoder.aimodel/", "./decoder.bin"}}) {
+        SCOPED_TRACE(encoder);
+        writeText(pair.folder / "manifest.json", manifestJson(encoder, pair.encoderSha, decoder, pair.decoderSha));
+        EXPECT_EQ(CoreAIModelStaging::locate(pair.folder), plain);
+        EXPECT_TRUE(CoreAIModelStaging::verify(pair.folder).has_value());
+        const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                                *platform::Bundle::open(f.scratch.path() / "app"));
+        EXPECT_TRUE(state.isPresent) << state.detail;
+        EXPECT_EQ(fs::read_symlink(f.staging() / "encoder.aimodel"), fs::absolute(pair.folder / "encoder.aimodel"));
+        EXPECT_EQ(fs::read_symlink(f.staging() / "decoder.bin"), fs::absolute(pair.folder / "decoder.bin"));
+        fs::remove_all(f.staging());
+    }
+    writeText(pair.folder / "manifest.json", manifestJson("encoder.aimodel", pair.encoderSha, "/gone.bin", "b"));
+    EXPECT_EQ(CoreAIModelStaging::locate(pair.folder).error(), CoreAIEngineFault::assetMissing("/gone.bin"));
 }
 
 TEST(CoreAIModelStaging, LocatesAPairAndNamesWhatIsMissing) {
@@ -277,14 +306,21 @@ TEST(CoreAIModelStaging, APathThatReadsAsTheParentFolderRemovesNoSiblingPair) {
     const fs::path sibling = *CoreAIModelStaging::stagingFolder("other-variant");
     writeText(sibling / "manifest.json", "{}");
     const fs::path source = f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6";
-    for (const char* path : {R"(..\u0000)", ".", "./", "manifest.json", "staged.json"}) {
+    writeText(source / "decoder.bin", "decoder weights");
+    // The first two are refused as the manifest is read; the others name the
+    // staging folder itself or its manifest, which staging never clears or links over.
+    const std::pair<const char*, bool> rows[] = {{R"(..\u0000)", true}, {"staged.json", true},
+                                                 {".", false},          {"./", false},
+                                                 {"", false},           {"manifest.json", false}};
+    for (const auto& [path, refusedAsRead] : rows) {
         SCOPED_TRACE(path);
         writeText(source / "manifest.json", manifestJson(path, "a", "decoder.bin", "b"));
         const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
                                                                 *platform::Bundle::open(f.scratch.path() / "app"));
         EXPECT_FALSE(state.isPresent);
-        EXPECT_TRUE(state.detail.starts_with("manifest.json could not be read: ")) << state.detail;
+        EXPECT_EQ(state.detail.starts_with("manifest.json could not be read: "), refusedAsRead) << state.detail;
         EXPECT_EQ(readText(sibling / "manifest.json"), "{}");
+        EXPECT_EQ(readText(source / "decoder.bin"), "decoder weights");
     }
 }
 

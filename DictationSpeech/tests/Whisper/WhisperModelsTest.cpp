@@ -14,6 +14,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 using namespace quillotte;
 namespace fs = std::filesystem;
 
@@ -45,6 +47,10 @@ struct Fixture {
         return std::get<std::string>(*v);
     }
     std::optional<fs::path> resolve() { return WhisperModels::modelFolder(defaults, base, kRepo); }
+    static std::string readText(const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 };
 
 } // namespace
@@ -79,29 +85,134 @@ TEST(WhisperModels, AnOlderAbsoluteSettingIsReRootedOntoThisBaseFolder) {
     EXPECT_EQ(f.setting(WhisperModels::folderKey), std::nullopt);
 }
 
-// The user's own folder is copied in and left where it was; an existing copy
-// never costs the user their folder.
-TEST(WhisperModels, AFolderOutsideTheBaseIsCopiedInAndLeftUntouched) {
+TEST(WhisperModels, AFolderOutsideTheBaseIsMovedIn) {
     Fixture f;
     const fs::path outside = f.root / "Downloads" / "my-model";
-    fs::create_directories(outside);
+    fs::create_directories(outside / "notes");
     std::ofstream(outside / "ggml-model.bin") << "mine";
+    std::ofstream(outside / "notes" / "readme") << "kept with it";
     ASSERT_TRUE(f.defaults.setValue(WhisperModels::folderKey, platform::DefaultsValue(outside.string())));
     const fs::path destination = f.base / "models" / kRepo / "my-model";
     EXPECT_EQ(f.resolve(), destination);
-    EXPECT_TRUE(fs::exists(outside / "ggml-model.bin"));
-    EXPECT_TRUE(fs::exists(destination / "ggml-model.bin"));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(f.readText(destination / "ggml-model.bin"), "mine");
+    EXPECT_EQ(f.readText(destination / "notes" / "readme"), "kept with it");
     EXPECT_TRUE(fs::exists(f.base / "CACHEDIR.TAG"));
     EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), "models/owner/repo/my-model");
+    EXPECT_EQ(f.setting(WhisperModels::folderKey), std::nullopt);
+    EXPECT_EQ(f.setting(WhisperModels::variantKey), "my-model");
+}
 
-    fs::remove(f.base / "CACHEDIR.TAG");
+TEST(WhisperModels, AFolderOutsideIsDeletedWhenTheBaseHoldsAUsableCopy) {
+    Fixture f;
+    const fs::path destination = f.variant("v");
+    const fs::path outside = f.root / "elsewhere" / "v";
+    fs::create_directories(outside);
+    std::ofstream(outside / "ggml-model.bin") << "old copy";
     EXPECT_EQ(WhisperModels::adoptIntoBase(outside, f.base, kRepo), destination);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(f.readText(destination / "ggml-model.bin"), "model v");
+
+    // A destination that is a link to the found folder is that folder: it stays.
+    const fs::path linked = f.root / "linked" / "w";
+    fs::create_directories(linked);
+    std::ofstream(linked / "ggml-model.bin") << "linked";
+    fs::create_directory_symlink(linked, f.base / "models" / kRepo / "w");
+    EXPECT_EQ(WhisperModels::adoptIntoBase(linked, f.base, kRepo), f.base / "models" / kRepo / "w");
+    EXPECT_EQ(f.readText(linked / "ggml-model.bin"), "linked");
+}
+
+// What already lies at the destination without a usable model (a download
+// cut short, a folder of the user's) is never replaced: the outside folder
+// is used where it is, nothing is remembered, and the next resolution tries again.
+TEST(WhisperModels, NothingAtTheDestinationIsReplaced) {
+    Fixture f;
+    const fs::path outside = f.root / "Downloads" / "v";
+    fs::create_directories(outside);
+    std::ofstream(outside / "ggml-model.bin") << "mine";
+    ASSERT_TRUE(f.defaults.setValue(WhisperModels::folderKey, platform::DefaultsValue(outside.string())));
+    const fs::path destination = f.variant("v", /*usable=*/false);
+    std::ofstream(destination / "ggml-model.bin.part") << "half";
+    EXPECT_EQ(f.resolve(), outside);
+    EXPECT_EQ(f.readText(destination / "ggml-model.bin.part"), "half");
+    EXPECT_EQ(f.readText(outside / "ggml-model.bin"), "mine");
+    EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), std::nullopt);
+    EXPECT_EQ(f.setting(WhisperModels::folderKey), outside.string());
+    EXPECT_FALSE(fs::exists(f.base / "CACHEDIR.TAG"));
+
+    // A move that cannot happen (the download folder cannot be made) leaves it too.
+    fs::remove_all(f.base / "models");
+    std::ofstream(f.base / "models") << "a file in the way";
+    EXPECT_EQ(f.resolve(), outside);
     EXPECT_TRUE(fs::exists(outside / "ggml-model.bin"));
 
-    // A relative setting cannot lead out of the base folder.
-    ASSERT_TRUE(f.defaults.setValue(WhisperModels::relativeFolderKey, platform::DefaultsValue("../../Downloads/my-model")));
-    const auto candidates = WhisperModels::candidateFolders(f.defaults, f.base, kRepo);
-    EXPECT_EQ(std::count(candidates.begin(), candidates.end(), f.base / "../../Downloads/my-model"), 0);
+    // Once the way is clear, the next resolution moves it in.
+    fs::remove(f.base / "models");
+    EXPECT_EQ(f.resolve(), f.base / "models" / kRepo / "v");
+    EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST(WhisperModels, AFolderOnAnotherFileSystemIsMovedByCopying) {
+    const fs::path other = "/dev/shm";
+    Fixture f;
+    struct stat a {
+    }, b{};
+    if (::stat(other.c_str(), &a) != 0 || ::stat(f.root.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    const fs::path outside = other / ("quillotte-models-" + std::to_string(::getpid())) / "far";
+    fs::create_directories(outside / "sub");
+    std::ofstream(outside / "ggml-model.bin") << "far away";
+    std::ofstream(outside / "sub" / "x") << "x";
+    const fs::path destination = f.base / "models" / kRepo / "far";
+    EXPECT_EQ(WhisperModels::adoptIntoBase(outside, f.base, kRepo), destination);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(f.readText(destination / "ggml-model.bin"), "far away");
+    EXPECT_EQ(f.readText(destination / "sub" / "x"), "x");
+    EXPECT_FALSE(fs::exists(destination.parent_path() / ".far.moving"));
+    fs::remove_all(outside.parent_path());
+}
+
+// Every stored setting that is there is followed, as a path below its folder.
+TEST(WhisperModels, EveryStoredSettingGivesACandidate) {
+    struct Row {
+        const char* name;
+        std::string_view key;
+        std::string value;
+        std::string expected; // below the fixture's root; empty: no candidate
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"relativeClimbsOut",   WhisperModels::relativeFolderKey, "../../Downloads/m",        "data/quillotte/whisper.cpp/../../Downloads/m"},
+        {"relativeWithSlash",   WhisperModels::relativeFolderKey, "/models/owner/repo/v",     "data/quillotte/whisper.cpp/models/owner/repo/v"},
+        {"relativeEmpty",       WhisperModels::relativeFolderKey, "",                         "data/quillotte/whisper.cpp/"},
+        {"variantNested",       WhisperModels::variantKey,        "a/b",                      "data/quillotte/whisper.cpp/models/owner/repo/a/b"},
+        {"variantWithSlash",    WhisperModels::variantKey,        "/v",                       "data/quillotte/whisper.cpp/models/owner/repo/v"},
+        {"reRootedClimbsOut",   WhisperModels::folderKey,         "/h/quillotte/whisper.cpp/../x", "data/quillotte/whisper.cpp/../x"},
+        {"absoluteEmpty",       WhisperModels::folderKey,         "",                         ""},
+        {"absoluteNotAbsolute", WhisperModels::folderKey,         "models/v",                 ""},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture f;
+        ASSERT_TRUE(f.defaults.setValue(row.key, platform::DefaultsValue(row.value)));
+        const auto candidates = WhisperModels::candidateFolders(f.defaults, f.base, kRepo);
+        std::vector<fs::path> expected;
+        if (row.key == WhisperModels::folderKey && row.value.starts_with("/")) expected.emplace_back(row.value);
+        if (!row.expected.empty()) expected.push_back(f.root / row.expected);
+        EXPECT_EQ(candidates, expected);
+    }
+
+    // A relative setting that leads out of the base folder is followed, and
+    // the folder it finds is moved in.
+    Fixture f;
+    const fs::path outside = f.root / "Downloads" / "m";
+    fs::create_directories(outside);
+    std::ofstream(outside / "ggml-model.bin") << "mine";
+    ASSERT_TRUE(f.defaults.setValue(WhisperModels::relativeFolderKey, platform::DefaultsValue("../../../Downloads/m")));
+    EXPECT_EQ(f.resolve(), f.base / "models" / kRepo / "m");
+    EXPECT_EQ(f.setting(WhisperModels::relativeFolderKey), "models/owner/repo/m");
+    EXPECT_FALSE(fs::exists(outside));
 }
 
 TEST(WhisperModels, RecommendsThePreferredSupportedVariant) {
@@ -203,6 +314,17 @@ TEST(WhisperModels, DownloadsTheRecommendedVariantFromTheHubAndRecordsIt) {
     std::shared_ptr<platform::WhisperModelHub> hub = std::move(*platform::CurlWhisperModelHub::create(settings));
 
     ManualScheduler scheduler;
+    // A base folder that cannot be made: the download fails before any file
+    // is fetched, and no setting is written.
+    std::ofstream(f.root / "blocked") << "a file where a folder should be";
+    auto blocked = spawn(scheduler.main(), WhisperModels::download(scheduler.blocking(), hub, f.defaults,
+                                                                   f.root / "blocked" / "whisper.cpp", [](double) {}));
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(blocked.isFinished());
+    EXPECT_FALSE(blocked.finishedValue()->has_value());
+    EXPECT_TRUE(f.defaults.allKeys().empty());
+    EXPECT_EQ(server.requests("/owner/repo/resolve/main/ggml-base.en.bin"), 0);
+
     std::vector<double> progress;
     auto handle = spawn(scheduler.main(), WhisperModels::download(scheduler.blocking(), hub, f.defaults, f.base,
                                                                   [&](double p) { progress.push_back(p); }));
