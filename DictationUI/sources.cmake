@@ -138,7 +138,9 @@ set(DictationUI_HEADERS
   Kit/ShadowBlur.h
   Kit/SingleElementAccessible.h
   Kit/StyledText.h
+  Kit/SwitchToggle.h
   Kit/SymbolImage.h
+  Kit/SymbolView.h
   Kit/TextBlock.h
   Motion/Animation.h
   Motion/DrawnPose.h
@@ -379,7 +381,9 @@ set(DictationUI_SOURCES
   Kit/ShadowBlur.cpp
   Kit/SingleElementAccessible.cpp
   Kit/StyledText.cpp
+  Kit/SwitchToggle.cpp
   Kit/SymbolImage.cpp
+  Kit/SymbolView.cpp
   Kit/TextBlock.cpp
   Motion/Animation.cpp
   Motion/MotionDebug.cpp

@@ -117,6 +117,37 @@ TEST_F(X11PanelWindowServicesTest, PressesAndActivationsReachTheWatchAndNothingA
     desktop->destroyWindow(other);
 }
 
+// A step of the wheel, up, down, left or right (buttons 4 to 7), is a
+// scroll in whatever window is under the pointer, not a press there; the
+// other buttons are presses.
+TEST_F(X11PanelWindowServicesTest, AStepOfTheWheelIsNoPress) {
+    services->startWatching(watch());
+    ASSERT_TRUE(watchIsLive());
+    Display* d = desktop->display();
+    const auto probe = std::make_pair(5.0, 5.0);
+    const auto seenAt = [&](std::pair<double, double> where) {
+        return std::count(presses.begin(), presses.end(), where);
+    };
+    for (unsigned button : {2u, 3u, 4u, 5u, 6u, 7u}) {
+        SCOPED_TRACE("button " + std::to_string(button));
+        const int x = 200 + int(button) * 10;
+        XTestFakeMotionEvent(d, -1, x, 400, CurrentTime);
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+        XFlush(d);
+        // A probe seen after it: everything before it has come through.
+        presses.clear();
+        ASSERT_TRUE(pumpUntil([&] {
+            click(5, 5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return seenAt(probe) > 0;
+        }));
+        const bool wheel = button >= 4 && button <= 7;
+        EXPECT_EQ(seenAt({double(x), 400.0}), wheel ? 0 : 1);
+    }
+    services->stopWatching();
+}
+
 // The anchor moves with whatever holds it: by its gravity when its parent
 // is resized (a tray shrinking as an icon before it goes), and after it is
 // given another parent, with that parent.
