@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/Kit/EnvironmentAware.h"
 
 #include <QCheckBox>
 
