@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/RoundedShapes.h"
@@ -150,8 +151,9 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
                                            RowFacts{app, HomePageRules::joinedCounts(record)},
                                            QString::fromStdString(HomePageRules::previewText(record, 90)), 0,
                                            copyButton));
-        button->setAccessibleName(QString::fromStdString(HomePageRules::previewText(record, 60) + ". " +
-                                                         HomePageRules::spokenSummary(record, time, app)));
+        button->setAccessibleName(localized("HomeTodayDictations", "%1. %2",
+                                            {QString::fromStdString(HomePageRules::previewText(record, 60)),
+                                             QString::fromStdString(HomePageRules::spokenSummary(record, time, app))}));
         button->setAccessibleDescription(QStringLiteral("Open in History"));
         // Transparent, the button keeps its place and takes no click.
         button->onHover = [copyButton, fade](double amount) {

@@ -173,6 +173,7 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     EXPECT_EQ(page->todayDictations()->rows().size(), 4u) << "the newest is the lead card's";
     EXPECT_TRUE(page->hero()->streakBlock());
     testing::saveScreenshot(*page, "home-busy-day.png");
+    testing::saveScreenshot(*page->todayDictations(), "home-today-dictations.png");
 
     page->resize(700, 1400);
     QApplication::processEvents();
@@ -341,6 +342,24 @@ TEST_F(HomePageViewTest, TheSeeAllChevronIsSmallerThanItsText) {
     EXPECT_FALSE(testing::renderOwnPaint(*chevron).isNull());
 }
 
+// A row reads as its text (60 characters at most) and its summary, and
+// hints that it opens History.
+TEST_F(HomePageViewTest, ARowIsReadByItsTextAndSummary) {
+    HomePageState state = busyDay();
+    state.todayRecords[1] = record(20, std::string(200, 'a'), 1);
+    show(state);
+    ASSERT_TRUE(page->todayDictations());
+    ASSERT_EQ(page->todayDictations()->rows().size(), 4u);
+    QAccessibleInterface* first = QAccessible::queryAccessibleInterface(page->todayDictations()->rows()[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(QAccessible::Name).toStdString(),
+              std::string(60, 'a') + "\u2026. 11:52 AM \u00b7 Text Editor \u00b7 1 word");
+    EXPECT_EQ(first->text(QAccessible::Description), QStringLiteral("Open in History"));
+    QAccessibleInterface* second = QAccessible::queryAccessibleInterface(page->todayDictations()->rows()[1]);
+    EXPECT_EQ(second->text(QAccessible::Name).toStdString(),
+              "remind me to book the train for friday. 11:52 AM \u00b7 Text Editor \u00b7 8 words");
+}
+
 // A row is exactly as tall as its dictation row, whose own 10-point insets
 // above and below are the only padding: the button around it adds none.
 TEST_F(HomePageViewTest, ARowOfTodayIsAsTallAsItsDictationRow) {
@@ -419,6 +438,7 @@ TEST_F(HomePageViewTest, ThePauseSwitchIsSeenInTheDarkAndTheLight) {
         };
         EXPECT_GE(apart(track, ground), 45) << "the off track is seen on its row";
         EXPECT_GE(apart(knob, track), 90) << "the knob is seen on its track";
+        if (scheme == ColorScheme::dark) testing::saveScreenshot(*page, "home-first-run-dark.png");
 
         toggle->click();
         QApplication::processEvents();
