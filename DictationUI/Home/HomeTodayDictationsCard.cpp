@@ -8,6 +8,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
@@ -181,6 +182,7 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
     linkLayout->addStretch(1);
     // The semibold drawing of the symbol, in the quiet ink of 11-point text; not read.
     auto* chevron = new SymbolView("chevron.right", 11, EditorialStyles::quietText(11, environment).inkOpacity);
+    hideFromAccessibility(*chevron);
     chevron->setObjectName("homeSeeAllChevron");
     linkLayout->addWidget(chevron);
     link->setMinimumHeight(40);

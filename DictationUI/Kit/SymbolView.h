@@ -8,10 +8,12 @@ namespace quillotte {
 
 // A symbol standing alone beside text of `pointSize` points, at the size
 // SymbolImage gives for it, in the window text colour at `inkOpacity` (the
-// quiet ink of a style, or 1). Drawn, not read: hidden from assistive
-// technologies. Main thread.
+// quiet ink of a style, or 1). A drawing: its maker names it or keeps it
+// from assistive technologies. Main thread.
 class SymbolView final : public QWidget {
 public:
+    // A symbol stands on the baseline with a fifth of its height below it.
+    static constexpr double baselineFraction = 0.8;
     SymbolView(std::string symbol, double pointSize, double inkOpacity = 1, QWidget* parent = nullptr);
 
     const std::string& symbol() const { return symbol_; }
