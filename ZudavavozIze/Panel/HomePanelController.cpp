@@ -277,6 +277,7 @@ void HomePanelController::anchorMayHaveMoved() {
 
 bool HomePanelController::showsAtOnce() const {
     if (services_.reducesMotion && services_.reducesMotion()) return true;
+    // Without a compositor an X server draws no window's opacity: there is no fade to show.
     return services_.windows && !services_.windows->isCompositing();
 }
 
@@ -314,6 +315,8 @@ void HomePanelController::takeFocus() {
     services_.windows->focus(id);
 }
 
+// An X window that takes keys takes the focus from the window that had it
+// (there is no panel that is key without activating): it goes back there.
 void HomePanelController::giveFocusBack() {
     const std::optional<platform::NativeWindowId> before = std::exchange(focusBefore_, std::nullopt);
     if (!services_.windows || !before) return;
