@@ -64,7 +64,6 @@ set(DictationUI_HEADERS
   History/HistorySplitState.h
   History/HistorySplitView.h
   History/HistoryWindowView.h
-  Home/HomeAccessibility.h
   Home/HomeHeroView.h
   Home/HomeLeadCard.h
   Home/HomePageRules.h
@@ -101,7 +100,6 @@ set(DictationUI_HEADERS
   Kinds/KindMarkView.h
   Kinds/KindsPageModel.h
   Kinds/KindsPageView.h
-  Kit/AccessibleGroup.h
   Kit/AnimatedValue.h
   Kit/AppDisplayName.h
   Kit/AppIconView.h
@@ -138,7 +136,9 @@ set(DictationUI_HEADERS
   Kit/ShadowBlur.h
   Kit/SingleElementAccessible.h
   Kit/StyledText.h
+  Kit/SwitchToggle.h
   Kit/SymbolImage.h
+  Kit/SymbolView.h
   Kit/TextBlock.h
   Motion/Animation.h
   Motion/DrawnPose.h
@@ -309,7 +309,6 @@ set(DictationUI_SOURCES
   History/HistorySearchRow.cpp
   History/HistorySplitView.cpp
   History/HistoryWindowView.cpp
-  Home/HomeAccessibility.cpp
   Home/HomeHeroView.cpp
   Home/HomeLeadCard.cpp
   Home/HomePageRules.cpp
@@ -343,7 +342,6 @@ set(DictationUI_SOURCES
   Kinds/KindMarkView.cpp
   Kinds/KindsPageModel.cpp
   Kinds/KindsPageView.cpp
-  Kit/AccessibleGroup.cpp
   Kit/AnimatedValue.cpp
   Kit/AppDisplayName.cpp
   Kit/AppIconView.cpp
@@ -379,7 +377,9 @@ set(DictationUI_SOURCES
   Kit/ShadowBlur.cpp
   Kit/SingleElementAccessible.cpp
   Kit/StyledText.cpp
+  Kit/SwitchToggle.cpp
   Kit/SymbolImage.cpp
+  Kit/SymbolView.cpp
   Kit/TextBlock.cpp
   Motion/Animation.cpp
   Motion/MotionDebug.cpp

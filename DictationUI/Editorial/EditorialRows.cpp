@@ -169,13 +169,6 @@ QString EditorialValueRow::accessibilityLabel(const QString& title, const QStrin
 }
 
 namespace {
-// A value row is read as one element: its title and value are not read on their own.
-QAccessibleInterface* accessibleValueRow(const QString&, QObject* object) {
-    if (auto* row = dynamic_cast<EditorialValueRow*>(object))
-        return new SingleElementAccessible(row, QAccessible::StaticText);
-    return nullptr;
-}
-
 // A value that asks for the width it takes on one line and wraps only where
 // the row is narrower: a wrapping label's own guess is a quarter of eighty
 // characters, which put a value of a few words on two lines beside a half
@@ -196,11 +189,8 @@ public:
 EditorialValueRow::EditorialValueRow(const QString& title, const QString& value, std::optional<QString> detail,
                                      QWidget* parent)
     : QWidget(parent), title_(title), value_(new ValueLabel) {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleValueRow);
-        return true;
-    }();
-    (void)installed;
+    // Read as one element: its title and value are not read on their own.
+    markSingleElement(*this, QAccessible::StaticText);
     value_->setTextFormat(Qt::PlainText);
     value_->setText(value);
     value_->setTextInteractionFlags(Qt::TextSelectableByMouse);

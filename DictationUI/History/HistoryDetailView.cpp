@@ -6,11 +6,12 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
-#include "DictationUI/Kit/AccessibleGroup.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/DisclosureButton.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/WhatChanged/WhatChangedView.h"
@@ -24,8 +25,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
@@ -45,22 +44,6 @@ TextBlock* text(const std::string& value, const TextStyle& style, const char* na
     return block;
 }
 
-// A disclosure's title: its arrow tells whether it is open, so an open one
-// is not drawn as a button held down.
-class DisclosureButton final : public QToolButton {
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        QStyleOptionToolButton option;
-        initStyleOption(&option);
-        option.state &= ~QStyle::State_On;
-        painter.drawComplexControl(QStyle::CC_ToolButton, option);
-    }
-};
-
 // A title that opens and closes the content under it; `hint` is what a
 // screen reader adds about it.
 QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* content,
@@ -69,22 +52,18 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* button = new DisclosureButton;
+    auto* button = new DisclosureButton(title);
     button->setObjectName(name);
-    button->setText(title);
     button->setAccessibleName(title);
     button->setAccessibleDescription(hint);
-    button->setCheckable(true);
-    button->setChecked(open);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    button->setAutoRaise(true);
+    button->setExpanded(open);
     button->setFont(Painting::font(EditorialStyles::system(13, weight)));
     layout->addWidget(button, 0, Qt::AlignLeft);
     content->setVisible(open);
     layout->addWidget(content);
-    QObject::connect(button, &QToolButton::toggled, box, [button, content, toggled](bool on) {
-        button->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+    QObject::connect(button, &QToolButton::clicked, box, [button, content, toggled] {
+        const bool on = !button->isExpanded();
+        button->setExpanded(on);
         content->setVisible(on);
         if (toggled) toggled(on);
     });
@@ -207,7 +186,8 @@ QWidget* HistoryDetailView::dictationCard() {
     card->setObjectName("dictationCard");
     card->contentLayout()->setSpacing(16);
 
-    auto* header = new AccessibleGroup(QAccessible::Heading);
+    auto* header = new QWidget;
+    markSingleElement(*header, QAccessible::Heading);
     header->setObjectName("detailHeader");
     header->setAccessibleName(qs(state_.headerAccessibleLabel));
     auto* headerLayout = new QVBoxLayout(header);
@@ -359,7 +339,8 @@ QWidget* HistoryDetailView::aboutSection() {
     timingLayout->setContentsMargins(0, 8, 0, 0);
     timingLayout->setSpacing(0);
     for (const auto& [title, value] : state_.timingRows) {
-        auto* line = new AccessibleGroup(QAccessible::StaticText);
+        auto* line = new QWidget;
+        markSingleElement(*line, QAccessible::StaticText);
         line->setObjectName("timingRow");
         const QString shown = value.empty() ? QStringLiteral("Not recorded") : qs(value);
         line->setAccessibleName(qs(title) + ": " + shown);

@@ -4,8 +4,8 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/History/HistorySearchRow.h"
-#include "DictationUI/Kit/AccessibleGroup.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -32,7 +32,8 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // The two lines read as one heading.
 QWidget* pageHeader(const ViewEnvironment& environment) {
-    auto* header = new AccessibleGroup(QAccessible::Heading);
+    auto* header = new QWidget;
+    markSingleElement(*header, QAccessible::Heading);
     header->setObjectName("historyHeader");
     header->setAccessibleName(QStringLiteral("History, History"));
     auto* layout = new QVBoxLayout(header);
@@ -114,7 +115,8 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     auto* divider = new EditorialDivider(EditorialDivider::Axis::vertical);
     row->addWidget(divider);
     detailStack_ = new QStackedWidget;
-    auto* pick = new AccessibleGroup(QAccessible::StaticText);
+    auto* pick = new QWidget;
+    markSingleElement(*pick, QAccessible::StaticText);
     pick->setObjectName("pickState");
     pick->setAccessibleName(QStringLiteral("Pick a dictation. Its text, and how it was made, appear here."));
     auto* pickOuter = new QVBoxLayout(pick);

@@ -9,13 +9,13 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
-#include "DictationUI/Home/HomeAccessibility.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
@@ -164,8 +164,8 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     headline_->setObjectName("homeHeadline");
     // Qt 6.4 has no state for an element that updates often; the name change
     // of each new headline is what a screen reader hears.
-    HomeAccessibility::makeSingleElement(headline_,
-                                         QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
+    markSingleElement(*headline_, QAccessible::StaticText);
+    headline_->setAccessibleName(QString::fromStdString(HomePageRules::headlineAccessibilityLabel(status)));
     auto* headlineLayout = new QVBoxLayout(headline_);
     headlineLayout->setContentsMargins(0, 0, 0, 0);
     headlineLayout->setSpacing(8);
@@ -245,8 +245,9 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     sentence_ = new TextBlock(QString::fromStdString(sentence), EditorialStyles::system(13));
     sentence_->setObjectName("homeTodaySentence");
     goalLayout->addWidget(sentence_);
-    HomeAccessibility::makeSingleElement(goal_, QString::fromStdString(sentence),
-                                         QString::fromStdString(GoalRingModel::accessibilityValue(progress_.fraction)));
+    markSingleElement(*goal_, QAccessible::StaticText);
+    setSingleElementValue(*goal_, QString::fromStdString(GoalRingModel::accessibilityValue(progress_.fraction)));
+    goal_->setAccessibleName(QString::fromStdString(sentence));
     numbers_->addWidget(goal_);
 
     streakLines_ = streakLinesOf(state);
@@ -318,7 +319,8 @@ QWidget* HomeHeroView::makeStreak(const HomePageState& state) {
             new TextBlock(QString::fromStdString(*lines->sentence), EditorialStyles::quietText(12, environment_)));
         spoken += ", " + *lines->sentence;
     }
-    HomeAccessibility::makeSingleElement(streak, QString::fromStdString(spoken));
+    markSingleElement(*streak, QAccessible::StaticText);
+    streak->setAccessibleName(QString::fromStdString(spoken));
     return streak;
 }
 
@@ -359,8 +361,7 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
         progress_ = progress;
         ring_->setValues(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress.count),
                          progress.isMet);
-        HomeAccessibility::setValue(goal_,
-                                    QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
+        setSingleElementValue(*goal_, QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
     }
     const QString sentence = QString::fromStdString(HomePageRules::todaySentence(
         state.todayDictationCount, state.todayWordCount, state.facts, environment_.locale));

@@ -6,9 +6,10 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
-#include "DictationUI/Home/HomeAccessibility.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/LeadingPullLayout.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -34,7 +35,7 @@ QWidget* quoteMark(const ViewEnvironment& environment) {
     mark->setAccessibleName(QString());
     auto* slot = new QWidget;
     slot->setFixedSize(34, 20);
-    HomeAccessibility::hide(slot);
+    hideFromAccessibility(*slot);
     mark->setParent(slot);
     mark->move(0, -20);
     mark->resize(34, 90);
@@ -88,8 +89,8 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
         // The line with the room above it is the one element; made so
         // before the line goes in.
         auto* padded = new QWidget;
-        HomeAccessibility::makeSingleElement(padded,
-                                             QString::fromStdString(HomePageRules::spokenSummary(*record, time, app)));
+        markSingleElement(*padded, QAccessible::StaticText);
+        padded->setAccessibleName(QString::fromStdString(HomePageRules::spokenSummary(*record, time, app)));
         auto* line =
             new DictationRowLine(QString::fromStdString(record->targetBundleIdentifier), QString::fromStdString(time),
                                  RowFacts{app, HomePageRules::joinedCounts(*record)}, nullptr);

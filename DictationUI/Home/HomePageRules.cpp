@@ -1,5 +1,7 @@
 #include "DictationUI/Home/HomePageRules.h"
 
+#include "DictationCore/Calendar/Calendar.h"
+#include "DictationCore/Calendar/DateFormat.h"
 #include "DictationCore/Insights/Wording/InsightsWording.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
@@ -131,8 +133,15 @@ std::optional<std::string> bestDayLine(std::span<const WeekStripDay> days, std::
     for (const WeekStripDay& day : days)
         if (day.totals.words > 0 && (!best || day.totals.words > best->totals.words)) best = &day;
     if (!best) return std::nullopt;
+    // A key no calendar can place (a year out of its range) names no day,
+    // today or another.
+    const Calendar calendar = Calendar::gregorian(TimeZone::current());
+    const std::optional<Date> date = best->day.date(calendar);
+    if (!date) return std::nullopt;
     if (best->isToday) return "Today is your busiest day this week so far.";
-    return "Your best day this week was " + InsightsWording::weekdayName(best->day, locale) + ".";
+    const std::string weekday = DateFormat::withSkeleton("EEEE", *date, calendar.timeZone(), locale);
+    if (weekday.empty()) return std::nullopt;
+    return "Your best day this week was " + weekday + ".";
 }
 
 std::string firstDictationDetail(const std::string& triggerName) {

@@ -79,7 +79,7 @@ std::string headlineAccessibilityLabel(const HomeStatus& status);
 // The speed as a whole number in the locale, "—" without one.
 std::string speedText(std::optional<double> wordsPerMinute, std::string_view locale);
 // The best day of the week by words, the earliest of equals; none without
-// words.
+// words, or when that day is no date of the calendar.
 std::optional<std::string> bestDayLine(std::span<const WeekStripDay> days, std::string_view locale);
 // "Hold <trigger> and speak. …"
 std::string firstDictationDetail(const std::string& triggerName);

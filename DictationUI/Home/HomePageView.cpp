@@ -10,6 +10,7 @@
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
 #include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachInvitationCard.h"
 
@@ -213,7 +214,7 @@ void HomePageView::build() {
     page_->addContent(hero_);
 
     auto* rows = new EditorialRows;
-    auto* toggle = new QCheckBox;
+    auto* toggle = new SwitchToggle(environment_);
     toggle->setObjectName("homePause");
     toggle->setAccessibleName(QStringLiteral("Pause dictation"));
     toggle->setAccessibleDescription(QStringLiteral("The trigger is ignored while this is on."));

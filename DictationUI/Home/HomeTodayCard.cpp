@@ -8,10 +8,10 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
-#include "DictationUI/Home/HomeAccessibility.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/LayoutSwap.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QVBoxLayout>
@@ -74,7 +74,8 @@ QWidget* HomeTodayCard::makeWeek(const ViewEnvironment& environment) const {
         week->addWidget(bestDay);
     }
     const auto spoken = WeekSparklineModel::spokenSummary(weekDays_, Calendar::gregorian(TimeZone::current()), locale);
-    HomeAccessibility::makeSingleElement(section, QString::fromStdString(spoken.value_or("This week")));
+    markSingleElement(*section, QAccessible::StaticText);
+    section->setAccessibleName(QString::fromStdString(spoken.value_or("This week")));
     return section;
 }
 

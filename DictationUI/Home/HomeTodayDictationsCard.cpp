@@ -9,10 +9,11 @@
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
+#include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/RoundedShapes.h"
-#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/SymbolView.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -143,15 +144,17 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
         const std::string time = state.timeOf ? state.timeOf(record) : std::string();
         auto* button = new AreaButton(environment.reduceMotion);
         button->setObjectName("homeTodayRow");
+        // The row's own insets are its whole padding: the plain button adds none.
         auto* inside = new QVBoxLayout(button);
-        inside->setContentsMargins(0, 10, 0, 10);
+        inside->setContentsMargins(0, 0, 0, 0);
         inside->addWidget(new DictationRow(QString::fromStdString(record.targetBundleIdentifier),
                                            QString::fromStdString(time),
                                            RowFacts{app, HomePageRules::joinedCounts(record)},
                                            QString::fromStdString(HomePageRules::previewText(record, 90)), 0,
                                            copyButton));
-        button->setAccessibleName(QString::fromStdString(HomePageRules::previewText(record, 60) + ". " +
-                                                         HomePageRules::spokenSummary(record, time, app)));
+        button->setAccessibleName(localized("HomeTodayDictations", "%1. %2",
+                                            {QString::fromStdString(HomePageRules::previewText(record, 60)),
+                                             QString::fromStdString(HomePageRules::spokenSummary(record, time, app))}));
         button->setAccessibleDescription(QStringLiteral("Open in History"));
         // Transparent, the button keeps its place and takes no click.
         button->onHover = [copyButton, fade](double amount) {
@@ -177,13 +180,9 @@ HomeTodayDictationsCard::HomeTodayDictationsCard(const HomePageState& state, con
     linkLayout->setSpacing(8);
     linkLayout->addWidget(new TextBlock(QStringLiteral("See all in History"), EditorialStyles::system(13)));
     linkLayout->addStretch(1);
-    TextStyle chevronStyle = EditorialStyles::quietText(11, environment);
-    chevronStyle.weight = 600;
-    // A drawing: not read. Kept out before its text names it.
-    auto* chevron = new TextBlock;
+    // The semibold drawing of the symbol, in the quiet ink of 11-point text; not read.
+    auto* chevron = new SymbolView("chevron.right", 11, EditorialStyles::quietText(11, environment).inkOpacity);
     hideFromAccessibility(*chevron);
-    chevron->setStyle(chevronStyle);
-    chevron->setText(QStringLiteral("\u203A"));
     chevron->setObjectName("homeSeeAllChevron");
     linkLayout->addWidget(chevron);
     link->setMinimumHeight(40);

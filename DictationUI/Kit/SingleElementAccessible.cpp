@@ -7,6 +7,7 @@ namespace quillotte {
 namespace {
 
 constexpr const char* roleProperty = "quillotteSingleElementRole";
+constexpr const char* valueProperty = "quillotteSingleElementValue";
 
 // What a marked widget offers besides its label; a child of the widget, so
 // it lives as long as the widget does.
@@ -22,6 +23,10 @@ class MarkedElementAccessible final : public SingleElementAccessible {
 public:
     MarkedElementAccessible(QWidget* widget, QAccessible::Role role) : SingleElementAccessible(widget, role) {}
 
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return widget()->property(valueProperty).toString();
+        return SingleElementAccessible::text(t);
+    }
     QStringList actionNames() const override {
         QStringList names = SingleElementAccessible::actionNames();
         if (const ElementAction* action = elementAction()) names.append(action->name);
@@ -62,5 +67,7 @@ void markSingleElement(QWidget& widget, QAccessible::Role role, QString actionNa
     widget.setProperty(roleProperty, int(role));
     if (!actionName.isEmpty()) new ElementAction(std::move(actionName), std::move(action), &widget);
 }
+
+void setSingleElementValue(QWidget& widget, const QString& value) { widget.setProperty(valueProperty, value); }
 
 } // namespace quillotte

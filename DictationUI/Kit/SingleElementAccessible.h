@@ -28,5 +28,8 @@ public:
 // interface once, and a name change may already make it. Main thread.
 void markSingleElement(QWidget& widget, QAccessible::Role role, QString actionName = {},
                        std::function<void()> action = {});
+// What a marked element says beside its name, such as a ring's value; set
+// and changed at any time.
+void setSingleElementValue(QWidget& widget, const QString& value);
 
 } // namespace quillotte

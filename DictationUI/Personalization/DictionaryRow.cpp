@@ -50,7 +50,7 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     first->addWidget(term, 0, Qt::AlignVCenter);
     if (!entry_.replacement.empty()) {
         // The arrow in the caption size and quiet ink, the replacement as reading text.
-        auto* arrow = new QuietSymbol("arrow.right", Role::caption, environment);
+        auto* arrow = quietSymbol("arrow.right", Role::caption, environment);
         arrow->setObjectName("replacedBy");
         first->addWidget(arrow, 0, Qt::AlignVCenter);
         auto* replacement = new TextBlock(QString::fromStdString(entry_.replacement),

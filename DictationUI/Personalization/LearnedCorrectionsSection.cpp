@@ -173,7 +173,7 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
     before->setObjectName("before");
     header->addItem({before, 1, 0, false, {}});
     // The arrow in the caption size and quiet ink, the corrected side bold.
-    auto* arrow = new QuietSymbol("arrow.right", Role::caption, environment);
+    auto* arrow = quietSymbol("arrow.right", Role::caption, environment);
     arrow->setObjectName("becomes");
     arrow->setAccessibleName("becomes");
     header->addItem(baselineItem(arrow));

@@ -110,7 +110,7 @@ void SymbolText::paintEvent(QPaintEvent*) {
     QColor ink = palette().windowText().color();
     ink.setAlphaF(ink.alphaF() * inkOpacity_);
     const double top =
-        std::max(0.0, text_->geometry().top() + text_->firstBaseline() - symbolSize_ * QuietSymbol::baselineFraction);
+        std::max(0.0, text_->geometry().top() + text_->firstBaseline() - symbolSize_ * SymbolView::baselineFraction);
     SymbolImage::paint(painter, QRectF(0, top, symbolSize_, symbolSize_), symbol_, ink);
 }
 
@@ -125,8 +125,8 @@ FirstBaselineRow::Item baselineItem(QWidget* widget) {
             const QFontMetricsF metrics(box->font());
             return (height - metrics.height()) / 2 + metrics.ascent();
         };
-    } else if (dynamic_cast<QuietSymbol*>(widget)) {
-        item.baseline = [](int, int height) { return height * QuietSymbol::baselineFraction; };
+    } else if (dynamic_cast<SymbolView*>(widget)) {
+        item.baseline = [](int, int height) { return height * SymbolView::baselineFraction; };
     } else if (auto* label = dynamic_cast<SymbolText*>(widget)) {
         item.baseline = [label](int width, int) {
             return label->text()->layoutFor(width - label->contentsMargins().left()).ascent;
@@ -135,19 +135,9 @@ FirstBaselineRow::Item baselineItem(QWidget* widget) {
     return item;
 }
 
-QuietSymbol::QuietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment,
-                         QWidget* parent)
-    : QWidget(parent), symbol_(std::move(symbol)),
-      inkOpacity_(EditorialType::quietInkOpacity(environment.increaseContrast)) {
-    setFixedSize(SymbolImage::sizeFor(PersonalizationTypography::scaledSize(role, environment.readingScale)).toSize());
-}
-
-void QuietSymbol::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor ink = palette().windowText().color();
-    ink.setAlphaF(ink.alphaF() * inkOpacity_);
-    SymbolImage::paint(painter, QRectF(rect()), symbol_, ink);
+SymbolView* quietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment) {
+    return new SymbolView(std::move(symbol), PersonalizationTypography::scaledSize(role, environment.readingScale),
+                          EditorialType::quietInkOpacity(environment.increaseContrast));
 }
 
 } // namespace quillotte

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
+#include "DictationUI/Kit/SymbolView.h"
 #include "DictationUI/Personalization/PersonalizationTypography.h"
 
 #include <QWidget>
@@ -65,21 +66,7 @@ private:
 };
 
 // A symbol alone, in a role's size and quiet ink.
-class QuietSymbol final : public QWidget {
-public:
-    // A symbol stands on the baseline with a fifth of its height below it.
-    static constexpr double baselineFraction = 0.8;
-    QuietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment,
-                QWidget* parent = nullptr);
-    QSize sizeHint() const override { return minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::string symbol_;
-    double inkOpacity_;
-};
+SymbolView* quietSymbol(std::string symbol, PersonalizationTypography::Role role, const ViewEnvironment& environment);
 
 // A control or mark of a row lined up on the texts' first baseline: a quiet
 // button on its title's line, a switch on its label's, a symbol as a letter

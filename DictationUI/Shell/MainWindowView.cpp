@@ -198,6 +198,12 @@ void MainWindowView::buildToolbar(QWidget* toolbar) {
     QObject::connect(sidebarButton_, &QToolButton::clicked, this, [this] { toggleSidebar(); });
     layout->addWidget(sidebarButton_);
     layout->addSpacing(16);
+    if (container_ == MainWindowPresenter::panel) {
+        toolbarTitle_ = new QLabel(QStringLiteral("Quillotte"), toolbar);
+        toolbarTitle_->setObjectName("toolbarTitle");
+        layout->addWidget(toolbarTitle_);
+        layout->addSpacing(16);
+    }
     readout_ = new QWidget(toolbar);
     readout_->setObjectName("statusReadout");
     readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -543,6 +549,7 @@ void MainWindowView::setEnvironment(const ViewEnvironment& environment) {
     sidebar_->setFixedWidth(int(sidebarIdealWidth * scale));
     QFont font = Painting::font(EditorialStyles::system(13, 600));
     readoutTitle_->setFont(font);
+    if (toolbarTitle_) toolbarTitle_->setFont(Painting::font(EditorialStyles::system(15, 700)));
     sidebarButton_->setIcon(QIcon(symbolPixmap("sidebar.leading", 15, Painting::primary(environment, 0.75), 2)));
     for (auto& [page, row] : rows_) row->setEnvironment(environment);
     settingsRow_->setEnvironment(environment);

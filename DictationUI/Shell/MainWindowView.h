@@ -88,6 +88,9 @@ public:
     SidebarRowLabel* settingsRow() const { return settingsRow_; }
     const StatusReadoutState& status() const { return status_; }
     QWidget* statusReadout() const { return readout_; }
+    // The window's title in its toolbar: shown in the panel form, whose
+    // window has no title bar of its own; none in the main window.
+    QLabel* toolbarTitle() const { return toolbarTitle_; }
     // While a new status cross-fades: the old one's picture fading out.
     bool isStatusChanging() const;
     QWidget* outgoingStatus() const;
@@ -134,6 +137,7 @@ private:
     bool boxLeaving_ = false;
     SidebarRowLabel* settingsRow_ = nullptr;
     std::map<MainWindowItem, SidebarRowLabel*> rows_;
+    QLabel* toolbarTitle_ = nullptr;
     QWidget* readout_ = nullptr;
     QLabel* readoutSymbol_ = nullptr;
     QLabel* readoutTitle_ = nullptr;

@@ -43,7 +43,8 @@ using NativeWindowId = std::uint64_t;
 class PanelWindowServices {
 public:
     struct Watch {
-        // The pointer's position on the desktop when a button went down.
+        // The pointer's position on the desktop when a button went down;
+        // a step of the wheel is no press.
         std::function<void(double x, double y)> onPress;
         // The newly active window; none when no window is active.
         std::function<void(std::optional<NativeWindowId> window)> onActiveWindow;

@@ -137,7 +137,10 @@ struct X11PanelWindowServices::Impl {
             XGenericEventCookie* cookie = &event.xcookie;
             if (cookie->type != GenericEvent || cookie->extension != opcode || !XGetEventData(display, cookie))
                 continue;
-            if (cookie->evtype == XI_RawButtonPress) {
+            // Buttons 4 to 7 are the wheel's steps, up, down, left and
+            // right: a scroll, not a press.
+            const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+            if (cookie->evtype == XI_RawButtonPress && (raw->detail < 4 || raw->detail > 7)) {
                 Window root = 0, child = 0;
                 int rx = 0, ry = 0, wx = 0, wy = 0;
                 unsigned mask = 0;

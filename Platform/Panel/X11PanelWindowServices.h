@@ -18,7 +18,8 @@ class X11Connection;
 // The panel's services on X11. A connection of its own, read on a thread of
 // its own, selects on the root window, only while a watch runs: XInput2 raw
 // button presses (listen-only, so a press is seen whichever application it
-// lands in; raw events carry no position, so the pointer is asked for it) and changes of
+// lands in; raw events carry no position, so the pointer is asked for it;
+// buttons 4 to 7, the wheel's steps, are no press) and changes of
 // _NET_ACTIVE_WINDOW (set by the window manager, or by whoever makes a
 // window frontmost where none runs). Screens come from the toolkit (Qt),
 // which reads the work area the desktop leaves free. Callbacks are posted

@@ -35,6 +35,11 @@ QRect qRectOf(const RectF& r) {
 // give it; the content window takes the focus while shown and has no shadow.
 enum class PanelWindowKind { backdrop, content };
 
+// On a Wayland session these stay plain tool windows that the compositor
+// places and stacks as it likes: Wayland gives a client no position or level
+// for a window of its own, and the layer shell that stands in for that is
+// the pill's, drawn off screen without keyboard input, which the panel's
+// pages need.
 std::unique_ptr<QWidget> makePanelWindow(const char* name, PanelWindowKind kind) {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     if (kind == PanelWindowKind::backdrop)
@@ -119,9 +124,16 @@ void HomePanelController::makeWindows() {
 
     content_ = makePanelWindow("panel", PanelWindowKind::content);
     content_->setAccessibleName(QStringLiteral("Quillotte"));
+    // The content window is clear, so the backdrop's fill shows through
+    // wherever the pages draw no ground of their own. Without a compositor
+    // an X server draws no window's transparency: there the content keeps
+    // its own opaque ground.
+    const bool clear = !services_.windows || services_.windows->isCompositing();
+    if (clear) content_->setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(content_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new MainWindowView(selection_, MainWindowPresenter::panel, factories_, content_.get());
+    if (clear) view_->setAutoFillBackground(false);
     layout->addWidget(view_);
     const ViewEnvironment panel = panelEnvironment(environment_.value_or(ViewEnvironment{}));
     content_->setPalette(Painting::controlPalette(content_->palette(), panel));
@@ -172,6 +184,14 @@ void HomePanelController::makeWindows() {
             QMetaObject::invokeMethod(
                 content_.get(), [this] { keyFocusMoved(); }, Qt::QueuedConnection);
     });
+    // Without the window services (a Wayland session, which tells no client
+    // of another's activation) another application becoming active is seen
+    // as this one losing the keyboard to it.
+    if (!services_.windows)
+        QObject::connect(app, &QGuiApplication::applicationStateChanged, content_.get(),
+                         [this](Qt::ApplicationState state) {
+                             if (state != Qt::ApplicationActive && isShown_) hide();
+                         });
     keyWatch_ = std::make_unique<KeyWatch>([this](QKeyEvent* event) { return handleKey(event); });
     app->installEventFilter(keyWatch_.get());
 }
@@ -257,6 +277,7 @@ void HomePanelController::anchorMayHaveMoved() {
 
 bool HomePanelController::showsAtOnce() const {
     if (services_.reducesMotion && services_.reducesMotion()) return true;
+    // Without a compositor an X server draws no window's opacity: there is no fade to show.
     return services_.windows && !services_.windows->isCompositing();
 }
 
@@ -294,6 +315,8 @@ void HomePanelController::takeFocus() {
     services_.windows->focus(id);
 }
 
+// An X window that takes keys takes the focus from the window that had it
+// (there is no panel that is key without activating): it goes back there.
 void HomePanelController::giveFocusBack() {
     const std::optional<platform::NativeWindowId> before = std::exchange(focusBefore_, std::nullopt);
     if (!services_.windows || !before) return;
@@ -309,29 +332,34 @@ void HomePanelController::orderOut() {
     backdrop_->setWindowOpacity(1);
 }
 
-void HomePanelController::animateAlphas(double from, double to, double seconds, bool easeOut,
-                                        std::function<void()> completion) {
+void HomePanelController::animateAlphas(double to, double seconds, bool easeOut, std::function<void()> completion) {
     fade_->stop();
     fadeDone_ = std::move(completion);
+    // Each value goes on from where it stands: a hide that cuts a show short
+    // fades and shrinks from the show's point, not from full.
+    const double contentFrom = content_->windowOpacity();
+    const double backdropFrom = backdrop_->windowOpacity();
+    const double scaleFrom = scaleEffect() ? scaleEffect()->scale() : 1;
+    const double scaleTo = to > 0 ? 1 : smallGrowth;
     fade_->setStartValue(0.0);
     fade_->setEndValue(1.0);
     fade_->setDuration(int(seconds * 1000));
     fade_->setEasingCurve(QEasingCurve::Linear);
     QObject::disconnect(fade_, &QVariantAnimation::valueChanged, nullptr, nullptr);
-    QObject::connect(fade_, &QVariantAnimation::valueChanged, content_.get(), [this, from, to, seconds, easeOut](
-                                                                                  const QVariant& value) {
-        const double p = value.toDouble();
-        // The content eases; on the way in the backdrop leads, fading in
-        // linearly over its first part.
-        const double eased = easeOut ? 1 - std::pow(1 - p, 3) : p * p * p;
-        const double lead = easeOut ? std::min(p * seconds / backdropFadeSeconds, 1.0) : eased;
-        content_->setWindowOpacity(from + (to - from) * eased);
-        backdrop_->setWindowOpacity(from + (to - from) * lead);
-        // The content grows from the arrow's tip as it fades in, and shrinks
-        // back into it as it fades out.
-        if (PanelScaleEffect* effect = scaleEffect())
-            effect->setScale(smallGrowth + (1 - smallGrowth) * (from + (to - from) * eased));
-    });
+    QObject::connect(
+        fade_, &QVariantAnimation::valueChanged, content_.get(),
+        [this, to, seconds, easeOut, contentFrom, backdropFrom, scaleFrom, scaleTo](const QVariant& value) {
+            const double p = value.toDouble();
+            // The content eases; on the way in the backdrop leads, fading in
+            // linearly over its first part.
+            const double eased = easeOut ? 1 - std::pow(1 - p, 3) : p * p * p;
+            const double lead = easeOut ? std::min(p * seconds / backdropFadeSeconds, 1.0) : eased;
+            content_->setWindowOpacity(contentFrom + (to - contentFrom) * eased);
+            backdrop_->setWindowOpacity(backdropFrom + (to - backdropFrom) * lead);
+            // The content grows from the arrow's tip as it fades in, and shrinks
+            // back into it as it fades out.
+            if (PanelScaleEffect* effect = scaleEffect()) effect->setScale(scaleFrom + (scaleTo - scaleFrom) * eased);
+        });
     fade_->start();
 }
 
@@ -384,7 +412,7 @@ void HomePanelController::show(std::optional<MainWindowItem> item) {
     isAnimating_ = true;
     presentation_.update(true, true);
     backdropView_->animateGrowth(1, fadeInSeconds, true);
-    animateAlphas(0, 1, fadeInSeconds, true, [this] {
+    animateAlphas(1, fadeInSeconds, true, [this] {
         isAnimating_ = false;
         if (!isShown_) return;
         endScale();
@@ -409,9 +437,11 @@ void HomePanelController::hide() {
     }
     isAnimating_ = true;
     presentation_.update(false, true);
-    startScale(1);
+    // Settled, the content is drawn as it is; coming in, it shrinks from
+    // the scale it has reached.
+    if (!scaleEffect()) startScale(1);
     backdropView_->animateGrowth(smallGrowth, fadeOutSeconds, false);
-    animateAlphas(1, 0, fadeOutSeconds, false, [this] {
+    animateAlphas(0, fadeOutSeconds, false, [this] {
         isAnimating_ = false;
         if (isShown_) return;
         endScale();
@@ -512,6 +542,11 @@ bool HomePanelController::handleKey(QKeyEvent* event) {
     }
     hide();
     return true;
+}
+
+void HomePanelController::advanceAnimationsForTesting(double seconds) {
+    if (fade_->state() == QAbstractAnimation::Running)
+        fade_->setCurrentTime(std::min(fade_->currentTime() + int(std::lround(seconds * 1000)), fade_->duration()));
 }
 
 void HomePanelController::finishAnimationsForTesting() {

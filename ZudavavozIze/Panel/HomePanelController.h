@@ -106,6 +106,8 @@ public:
     double usedChromeHeight() const { return usedChromeHeight_; }
     // Draws the content scaled while it comes and goes; none otherwise.
     PanelScaleEffect* scaleEffect() const;
+    // Moves the fade on by that much, as its clock would.
+    void advanceAnimationsForTesting(double seconds);
     void finishAnimationsForTesting();
 
 private:
@@ -125,7 +127,8 @@ private:
     bool handleKey(QKeyEvent* event);
     void takeFocus();
     void giveFocusBack();
-    void animateAlphas(double from, double to, double seconds, bool easeOut, std::function<void()> completion);
+    // Both windows' alphas and the content's scale, from where they stand.
+    void animateAlphas(double to, double seconds, bool easeOut, std::function<void()> completion);
     // Reduce Motion, or no compositor to draw a fade.
     bool showsAtOnce() const;
     void startScale(double scale);

@@ -1,5 +1,6 @@
 #include "ZudavavozIze/SettingsWindow/SettingsSidebar.h"
 
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 
 #include <QAccessible>
@@ -23,12 +24,12 @@ public:
 
 // A pane row: an item of the list that is selected when its pane is shown;
 // choosing it (a click, or the screen reader's select action) shows its pane.
-class SidebarItemAccessible final : public QAccessibleWidget {
+class SidebarItemAccessible final : public SingleElementAccessible {
 public:
-    explicit SidebarItemAccessible(SidebarRowLabel* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+    explicit SidebarItemAccessible(SidebarRowLabel* row) : SingleElementAccessible(row, QAccessible::ListItem) {}
 
     QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = SingleElementAccessible::state();
         s.selectable = true;
         s.selected = row()->isSelected();
         return s;
@@ -37,9 +38,6 @@ public:
     void doAction(const QString& name) override {
         if (name == QAccessibleActionInterface::pressAction() && row()->onChoose) row()->onChoose();
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
 private:
     SidebarRowLabel* row() const { return static_cast<SidebarRowLabel*>(widget()); }

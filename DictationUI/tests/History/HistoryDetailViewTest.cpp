@@ -225,6 +225,40 @@ TEST(HistoryDetailView, TheDeleteButtonIsPulledPastTheCardsLeadingEdge) {
     EXPECT_EQ(card->width(), view.findChild<QWidget*>("dictationCard")->width()) << "the cards keep their width";
 }
 
+// A disclosure reads as a button that is collapsed or expanded, is never
+// drawn held down, and opens and closes what follows it on a click, from
+// the screen reader's press as from the pointer.
+TEST(HistoryDetailView, ADisclosureReadsAsExpandedOrCollapsedAndOpensItsContent) {
+    testing::ensureApplication();
+    HistoryDetailView view({});
+    HistoryDetailState state = runningLab();
+    state.isRunningLab = false;
+    state.rawTranscript = "send the notes to jon";
+    view.setState(state);
+    view.resize(900, 900);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QToolButton*>("rawDisclosure") != nullptr; }, 2000));
+    auto* raw = view.findChild<QToolButton*>("rawDisclosure");
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(raw);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->role(), QAccessible::Button);
+    EXPECT_TRUE(reading->state().expandable);
+    EXPECT_TRUE(reading->state().collapsed);
+    EXPECT_FALSE(raw->isChecked()) << "not drawn as held down";
+
+    raw->click();
+    EXPECT_TRUE(view.showsRawTranscript());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(raw)->state().expanded);
+    EXPECT_EQ(raw->arrowType(), Qt::DownArrow);
+    EXPECT_FALSE(raw->isChecked());
+
+    QAccessibleInterface* again = QAccessible::queryAccessibleInterface(raw);
+    ASSERT_TRUE(again->actionInterface());
+    again->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(view.showsRawTranscript());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(raw)->state().collapsed);
+}
+
 } // namespace
 } // namespace quillotte
 

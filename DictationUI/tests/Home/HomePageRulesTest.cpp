@@ -117,6 +117,13 @@ WeekStripDay day(int d, std::int64_t words, bool today = false) {
     return w;
 }
 
+// A key whose year no calendar reaches.
+WeekStripDay noDate(std::int64_t words, bool today = false) {
+    WeekStripDay w = day(2, words, today);
+    w.day.year = std::int64_t(1) << 40;
+    return w;
+}
+
 TEST(HomePageRules, TheBestDayOfTheWeek) {
     // 2026-03-02 is a Monday.
     struct Row {
@@ -133,6 +140,8 @@ TEST(HomePageRules, TheBestDayOfTheWeek) {
         {"earliestOfEquals", {day(3, 400), day(6, 400, true)},                       "Your best day this week was Tuesday."},
         {"todayByOne",       {day(3, 400), day(6, 401, true)},                       "Today is your busiest day this week so far."},
         {"negativeIsNone",   {day(3, -5)},                                           std::nullopt},
+        {"noDateToday",      {noDate(900, true)},                                    std::nullopt},
+        {"noDateOther",      {day(3, 100), noDate(900)},                             std::nullopt},
     };
     // clang-format on
     for (const Row& row : rows) {

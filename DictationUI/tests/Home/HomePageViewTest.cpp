@@ -3,6 +3,7 @@
 #include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/WeekSparklineView.h"
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Editorial/DictationRow.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialPage.h"
@@ -15,6 +16,8 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/RoundedShapes.h"
+#include "DictationUI/Kit/SymbolImage.h"
+#include "DictationUI/Kit/SymbolView.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/WaveformView.h"
@@ -170,6 +173,7 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     EXPECT_EQ(page->todayDictations()->rows().size(), 4u) << "the newest is the lead card's";
     EXPECT_TRUE(page->hero()->streakBlock());
     testing::saveScreenshot(*page, "home-busy-day.png");
+    testing::saveScreenshot(*page->todayDictations(), "home-today-dictations.png");
 
     page->resize(700, 1400);
     QApplication::processEvents();
@@ -320,15 +324,53 @@ TEST_F(HomePageViewTest, TheSymbolDiscLinesUpWithTheTitlesFirstBaseline) {
     }
 }
 
-// The link's chevron is a small mark, smaller than the link's own 13-point
-// text and semibold, so the text leads.
+// The link's chevron is the chevron symbol, a small mark beside 11-point
+// text in quiet ink, smaller than the link's own 13-point text, so the text
+// leads; it ends at the link's trailing edge.
 TEST_F(HomePageViewTest, TheSeeAllChevronIsSmallerThanItsText) {
     show(busyDay());
     ASSERT_TRUE(page->todayDictations());
-    auto* chevron = page->todayDictations()->findChild<TextBlock*>("homeSeeAllChevron");
-    ASSERT_TRUE(chevron);
-    EXPECT_EQ(chevron->style().size, 11);
-    EXPECT_EQ(chevron->style().weight, 600);
+    auto* chevron = page->todayDictations()->findChild<SymbolView*>("homeSeeAllChevron");
+    ASSERT_TRUE(chevron) << "a symbol, not a text glyph";
+    EXPECT_EQ(chevron->symbol(), "chevron.right");
+    EXPECT_TRUE(SymbolImage::exists(chevron->symbol()));
+    EXPECT_EQ(chevron->pointSize(), 11);
+    EXPECT_EQ(chevron->inkOpacity(), EditorialStyles::quietText(11, environment).inkOpacity);
+    EXPECT_EQ(chevron->size(), QSize(14, 14)) << "1.25 times 11 points, whole";
+    QAbstractButton* link = page->todayDictations()->seeAllLink();
+    EXPECT_EQ(chevron->mapTo(link, QPoint(chevron->width(), 0)).x(), link->width());
+    EXPECT_FALSE(testing::renderOwnPaint(*chevron).isNull());
+}
+
+// A row reads as its text (60 characters at most) and its summary, and
+// hints that it opens History.
+TEST_F(HomePageViewTest, ARowIsReadByItsTextAndSummary) {
+    HomePageState state = busyDay();
+    state.todayRecords[1] = record(20, std::string(200, 'a'), 1);
+    show(state);
+    ASSERT_TRUE(page->todayDictations());
+    ASSERT_EQ(page->todayDictations()->rows().size(), 4u);
+    QAccessibleInterface* first = QAccessible::queryAccessibleInterface(page->todayDictations()->rows()[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(QAccessible::Name).toStdString(),
+              std::string(60, 'a') + "\u2026. 11:52 AM \u00b7 Text Editor \u00b7 1 word");
+    EXPECT_EQ(first->text(QAccessible::Description), QStringLiteral("Open in History"));
+    QAccessibleInterface* second = QAccessible::queryAccessibleInterface(page->todayDictations()->rows()[1]);
+    EXPECT_EQ(second->text(QAccessible::Name).toStdString(),
+              "remind me to book the train for friday. 11:52 AM \u00b7 Text Editor \u00b7 8 words");
+}
+
+// A row is exactly as tall as its dictation row, whose own 10-point insets
+// above and below are the only padding: the button around it adds none.
+TEST_F(HomePageViewTest, ARowOfTodayIsAsTallAsItsDictationRow) {
+    show(busyDay());
+    ASSERT_TRUE(page->todayDictations());
+    ASSERT_FALSE(page->todayDictations()->rows().empty());
+    for (QAbstractButton* row : page->todayDictations()->rows()) {
+        auto* inner = row->findChild<DictationRow*>();
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->geometry(), row->rect()) << "the row's insets, and nothing more";
+    }
 }
 
 // The link's ground is the shared 8-point continuous shape in the
@@ -372,6 +414,39 @@ TEST_F(HomePageViewTest, TheLastDictationsButtonsArePulledPastTheText) {
     EXPECT_EQ(copy->mapTo(page.get(), QPoint(0, 0)).x(), textX - 8);
     EXPECT_EQ(share->mapTo(page.get(), QPoint(0, 0)).x(), copy->mapTo(page.get(), QPoint(copy->width() + 4, 0)).x());
     EXPECT_EQ(copy->visibleRegion().boundingRect(), copy->rect()) << "the pulled button is cut off";
+}
+
+// The pause switch stands out from its row in the dark as in the light:
+// its track, off, is a wash clearly apart from the row's ground, its knob
+// is light, and on, the track takes the accent.
+TEST_F(HomePageViewTest, ThePauseSwitchIsSeenInTheDarkAndTheLight) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        environment.colorScheme = scheme;
+        page->setEnvironment(environment);
+        show(firstRun());
+        QAbstractButton* toggle = page->pauseSwitch();
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->size(), QSize(32, 18)) << "the small switch";
+        const QImage picture = page->grab().toImage();
+        const QPoint origin = toggle->mapTo(page.get(), QPoint(0, 0));
+        const QColor ground = picture.pixelColor(origin + QPoint(-6, 9));
+        const QColor track = picture.pixelColor(origin + QPoint(24, 9));
+        const QColor knob = picture.pixelColor(origin + QPoint(9, 9));
+        const auto apart = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        EXPECT_GE(apart(track, ground), 45) << "the off track is seen on its row";
+        EXPECT_GE(apart(knob, track), 90) << "the knob is seen on its track";
+        if (scheme == ColorScheme::dark) testing::saveScreenshot(*page, "home-first-run-dark.png");
+
+        toggle->click();
+        QApplication::processEvents();
+        const QImage on = page->grab().toImage();
+        EXPECT_EQ(on.pixelColor(toggle->mapTo(page.get(), QPoint(8, 9))).rgb(),
+                  Painting::resolve(ColorToken::accent, environment).rgb())
+            << "on: the accent";
+    }
 }
 
 // What a new state makes again (the streak, this week) is drawn by the

@@ -308,8 +308,8 @@ TEST_F(PanesRender, AQuietLabelsSymbolIsDrawnInQuietInkAndFollowsIncreasedContra
         const int expected = int(std::lround(background + (ink - background) * opacity));
         const char* which = increased ? "increased contrast" : "standard contrast";
         EXPECT_NEAR(darkestEitherSide(image, label.text()->geometry().left()).first, expected, 8) << which;
-        QuietSymbol arrow("arrow.right", Role::reading, environment);
-        EXPECT_NEAR(darkestEitherSide(arrow.grab().toImage(), arrow.width()).first, expected, 8) << which;
+        std::unique_ptr<SymbolView> arrow(quietSymbol("arrow.right", Role::reading, environment));
+        EXPECT_NEAR(darkestEitherSide(arrow->grab().toImage(), arrow->width()).first, expected, 8) << which;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
@@ -289,6 +290,62 @@ TEST_F(HomePanelControllerTest, ItsWindowsAreNamedLikeTheApplicationAndToldApart
     EXPECT_TRUE(windows.blurBehind.at(backdrop));
 }
 
+// The content window is clear, so the backdrop's fill shows through where
+// the pages draw no ground, and carries its title, visible, in its toolbar.
+// Without a compositor no transparency is drawn: the content keeps a ground.
+TEST_F(HomePanelControllerTest, TheContentWindowIsClearAndShowsItsTitle) {
+    panel->show(std::nullopt);
+    QWidget* content = panel->contentWindow();
+    EXPECT_TRUE(content->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(panel->view()->autoFillBackground());
+    QWidget* toolbar = panel->view()->findChild<QWidget*>(QStringLiteral("toolbar"));
+    ASSERT_TRUE(toolbar);
+    QImage picture(content->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    content->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QPoint emptyToolbar = toolbar->mapTo(content, QPoint(toolbar->width() - 4, toolbar->height() / 2));
+    EXPECT_EQ(qAlpha(picture.pixel(emptyToolbar)), 0) << "the backdrop shows through the toolbar";
+
+    QLabel* title = panel->view()->toolbarTitle();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Quillotte"));
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->window(), content);
+    MainWindowSelection other;
+    MainWindowView window(other, MainWindowPresenter::window, pages());
+    EXPECT_FALSE(window.toolbarTitle()) << "the main window's title is its title bar's";
+}
+
+TEST_F(HomePanelControllerTest, WithoutACompositorTheContentKeepsItsGround) {
+    windows.compositing = false;
+    panel->show(std::nullopt);
+    EXPECT_FALSE(panel->contentWindow()->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(panel->view()->autoFillBackground());
+}
+
+// On a Wayland session there are no window services to tell of presses
+// elsewhere or of another application's window becoming active; this
+// application losing the keyboard to another one closes the panel there,
+// and this one becoming active again does not.
+TEST_F(HomePanelControllerTest, WithoutWindowServicesAnotherApplicationTakingTheKeyboardClosesIt) {
+    HomePanelController::Services services;
+    services.reducesMotion = [] { return true; };
+    services.reloadHome = [this] { ++reloads; };
+    HomePanelController wayland(selection, pages(), services);
+    wayland.show(std::nullopt);
+    ASSERT_TRUE(wayland.isShown());
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(wayland.isShown()) << "this application becoming active";
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(wayland.isShown());
+    EXPECT_FALSE(wayland.contentWindow()->isVisible());
+
+    // The window services, where they run, tell of it themselves.
+    panel->show(std::nullopt);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(panel->isShown());
+}
+
 TEST_F(HomePanelControllerTest, AModalWindowHoldsThePanelOpen) {
     panel->show(std::nullopt);
     QWidget modal;
@@ -381,6 +438,41 @@ TEST_F(HomePanelControllerTest, TheAnimationsAndWhatTheyLeaveAlone) {
     panel->hide();
     panel->finishAnimationsForTesting();
     EXPECT_FALSE(panel->contentWindow()->isVisible());
+    EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1) << "ready for the next show";
+}
+
+// A hide while the panel is still coming in fades and shrinks it from where
+// the show had brought it, never first to full opacity and scale.
+TEST_F(HomePanelControllerTest, AHideThatCutsAShowShortGoesOnFromWhereItStands) {
+    reducesMotion = false;
+    panel->show(std::nullopt);
+    panel->advanceAnimationsForTesting(0.06); // a quarter of the way in
+    const double content = panel->contentWindow()->windowOpacity();
+    const double backdrop = panel->backdropWindow()->windowOpacity();
+    ASSERT_TRUE(panel->scaleEffect());
+    const double scale = panel->scaleEffect()->scale();
+    ASSERT_GT(content, 0.1);
+    ASSERT_LT(content, 0.9);
+    ASSERT_LT(scale, 0.99);
+
+    panel->hide();
+    // A window's opacity is kept in steps of 1/255.
+    EXPECT_NEAR(panel->contentWindow()->windowOpacity(), content, 1.0 / 255);
+    EXPECT_NEAR(panel->backdropWindow()->windowOpacity(), backdrop, 1.0 / 255);
+    ASSERT_TRUE(panel->scaleEffect());
+    EXPECT_DOUBLE_EQ(panel->scaleEffect()->scale(), scale);
+    double lastContent = content, lastScale = scale;
+    for (int step = 0; step < 3; ++step) {
+        panel->advanceAnimationsForTesting(0.045);
+        EXPECT_LE(panel->contentWindow()->windowOpacity(), lastContent + 1.0 / 255) << "never up on the way out";
+        EXPECT_LE(panel->scaleEffect()->scale(), lastScale);
+        lastContent = panel->contentWindow()->windowOpacity();
+        lastScale = panel->scaleEffect()->scale();
+    }
+    EXPECT_GE(lastScale, HomePanelController::smallGrowth);
+    panel->finishAnimationsForTesting();
+    EXPECT_FALSE(panel->contentWindow()->isVisible());
+    EXPECT_FALSE(panel->isAnimating());
     EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1) << "ready for the next show";
 }
 

@@ -117,6 +117,38 @@ TEST_F(X11PanelWindowServicesTest, PressesAndActivationsReachTheWatchAndNothingA
     desktop->destroyWindow(other);
 }
 
+// A step of the wheel, up, down, left or right (buttons 4 to 7), is a
+// scroll in whatever window is under the pointer, not a press there; the
+// other buttons are presses.
+TEST_F(X11PanelWindowServicesTest, AStepOfTheWheelIsNoPress) {
+    services->startWatching(watch());
+    ASSERT_TRUE(watchIsLive());
+    Display* d = desktop->display();
+    // A change of the active window comes after every event before it, and
+    // leaves the pointer where it is: each button's press, if reported,
+    // has come through by then, at the pointer's place.
+    const unsigned long marks[] = {desktop->createWindow("mark-a", "Mark", 4243),
+                                   desktop->createWindow("mark-b", "Mark", 4244)};
+    int step = 0;
+    for (unsigned button : {2u, 3u, 4u, 5u, 6u, 7u}) {
+        SCOPED_TRACE("button " + std::to_string(button));
+        const int x = 200 + int(button) * 10;
+        XTestFakeMotionEvent(d, -1, x, 400, CurrentTime);
+        XFlush(d);
+        presses.clear();
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+        XFlush(d);
+        const unsigned long mark = marks[step++ % 2];
+        desktop->makeFrontmost(mark);
+        ASSERT_TRUE(pumpUntil([&] { return !active.empty() && active.back() == NativeWindowId(mark); }));
+        const bool wheel = button >= 4 && button <= 7;
+        EXPECT_EQ(std::count(presses.begin(), presses.end(), std::make_pair(double(x), 400.0)), wheel ? 0 : 1);
+    }
+    services->stopWatching();
+    for (unsigned long mark : marks) desktop->destroyWindow(mark);
+}
+
 // The anchor moves with whatever holds it: by its gravity when its parent
 // is resized (a tray shrinking as an icon before it goes), and after it is
 // given another parent, with that parent.
