@@ -56,8 +56,7 @@ public:
     std::function<std::pair<SessionState, PillProgressHint>()> currentState;
 
     // --- PillPresenting ---
-    // Shows the capsule as a dictation begins; a notice still showing from
-    // before it goes.
+    // Shows the capsule for the current state; the notice is not touched.
     void present() override;
     void dismiss() override;
     void showNotice(PillNotice notice) override;
