@@ -102,6 +102,7 @@ void EditByVoicePanelController::show() {
     window_->orderFront();
     window_->view().setReducesMotion(reducesMotion && reducesMotion());
     window_->view().setIncreasesContrast(increasesContrast && increasesContrast());
+    window_->view().setReducesTransparency(reducesTransparency && reducesTransparency());
     window_->view().setShown(true);
     isVisible.set(true);
     announcer_.setTarget(&window_->view());

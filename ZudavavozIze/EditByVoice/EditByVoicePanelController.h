@@ -42,6 +42,8 @@ public:
     std::function<bool()> reducesMotion;
     // The desktop's wish for more contrast, asked at each show; none: no.
     std::function<bool()> increasesContrast;
+    // The desktop's wish for less transparency, asked at each show; none: no.
+    std::function<bool()> reducesTransparency;
 
     // How long the card stays on screen while its content animates out.
     static constexpr Duration orderOutDelay = milliseconds(250);
