@@ -39,19 +39,32 @@ public:
         setObjectName(QStringLiteral("editByVoiceCard"));
     }
 
+    // The header row alone stands on a capsule. Under the whole selection a
+    // capsule as tall as the card would put the selection's box corners
+    // outside it, so the corners keep the header row's capsule ends.
+    double cornerRadius() const {
+        const double capsule = std::min(width(), height()) / 2.0;
+        if (!header) return capsule;
+        return std::min(capsule, (header->geometry().height() + 2 * M::verticalInset) / 2);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const PillSurfaceStyle style =
-            PillSurfaceStyle::make(appearance_, "editByVoice", false, false, false, devicePixelRatioF());
-        PillSurfacePainter::paintBackground(painter, rect(), style);
-        PillSurfacePainter::paintOverlay(painter, rect(), style);
+        const PillSurfaceStyle style = PillSurfaceStyle::make(appearance_, "editByVoice", false, reduceTransparency,
+                                                              increaseContrast, devicePixelRatioF());
+        PillSurfacePainter::paintBackground(painter, rect(), style, cornerRadius());
+        PillSurfacePainter::paintOverlay(painter, rect(), style, cornerRadius());
     }
 
 public:
     // Drawn parts of the card, which its label speaks for.
     QWidget* symbol = nullptr;
     QWidget* waveform = nullptr;
+    QLayout* header = nullptr;
+    // The desktop's wishes the surface follows.
+    bool reduceTransparency = false;
+    bool increaseContrast = false;
 
 private:
     PillAppearance appearance_;
@@ -189,6 +202,7 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     outer->setSpacing(int(M::stackSpacing));
 
     auto* row = new QHBoxLayout;
+    d->card->header = row;
     row->setSpacing(int(M::rowSpacing));
     d->symbol = new QLabel(card);
     d->card->symbol = d->symbol;
@@ -209,6 +223,8 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     row->addLayout(texts);
     row->addSpacing(int(M::rowSpacing));
     row->addStretch(1);
+    // Qt's widget styles on Linux have one control size (its small size is macOS-only), so Revert is the standard
+    // button.
     d->revert = new QPushButton(QStringLiteral("Revert"), card);
     d->revert->setFont(Fonts::systemFont(13, QFont::DemiBold));
     d->revert->setFocusPolicy(Qt::NoFocus);
@@ -322,8 +338,15 @@ double EditByVoicePanelView::waveformOpacity() const {
 
 void EditByVoicePanelView::setReducesMotion(bool reduces) { d->reducesMotion = reduces; }
 
+void EditByVoicePanelView::setReducesTransparency(bool reduces) {
+    d->card->reduceTransparency = reduces;
+    d->card->update();
+}
+
 void EditByVoicePanelView::setIncreasesContrast(bool increases) {
     d->increasesContrast = increases;
+    d->card->increaseContrast = increases;
+    d->card->update();
     QPalette quiet = d->status->palette();
     quiet.setColor(QPalette::WindowText, quietInk(increases));
     d->status->setPalette(quiet);
@@ -359,14 +382,14 @@ QSize EditByVoicePanelView::sizeHint() const { return layout() ? layout()->sizeH
 
 QRect EditByVoicePanelView::cardRect() const { return d->card->geometry(); }
 
+double EditByVoicePanelView::cornerRadius() const { return d->card->cornerRadius(); }
+
 QRegion EditByVoicePanelView::drawnRegion() const {
     const QRectF card = cardRect();
     if (card.isEmpty()) return {};
     // A pixel over the edge all round keeps the antialiased rim.
     const QRectF outline = card.adjusted(-1, -1, 1, 1);
-    const double radius = std::min(outline.width(), outline.height()) / 2;
-    QPainterPath path;
-    path.addRoundedRect(outline, radius, radius);
+    const QPainterPath path = PillSurfacePainter::outline(outline, cornerRadius() + 1);
     QRegion region;
     for (const QPolygonF& polygon : path.toFillPolygons()) region += QRegion(polygon.toPolygon());
     return region;

@@ -28,8 +28,11 @@ public:
 
     // Asked whether to move less; read by the next change of phase or visibility.
     void setReducesMotion(bool reduces);
-    // The status line's quiet ink is opaque under increased contrast.
+    // The status line's quiet ink is opaque under increased contrast, and the
+    // card's surface takes its border.
     void setIncreasesContrast(bool increases);
+    // The card's surface turns to the plain material.
+    void setReducesTransparency(bool reduces);
     QColor statusInk() const;
     // Animates the card in (a spring of 0.35 s) or out (0.25 s), or fades
     // it over 0.2 s when motion is reduced. A view made alone stands shown.
@@ -45,6 +48,9 @@ public:
     QSize sizeHint() const override;
     // The card inside the margin, in the view's coordinates.
     QRect cardRect() const;
+    // The card's corners: half its height while it is the header row alone,
+    // and the header row's capsule ends under the whole selection.
+    double cornerRadius() const;
     // The card's rounded outline as pixels: where a window without a
     // compositor (which would show its clear parts black) is cut to.
     QRegion drawnRegion() const;

@@ -6,7 +6,8 @@ namespace quillotte {
 
 std::optional<PillPresentation> PillContentState::presentationFor(const PillContentInputs& inputs) {
     if (inputs.state.is<SessionState::Listening>()) {
-        // Nothing is being recorded, so "keep speaking" would be untrue too.
+        // "Listening" while the microphone sends nothing would report a failed recording as working; nothing
+        // is being recorded, so "keep speaking" would be untrue too.
         if (inputs.microphoneIsSilent) return PillPresentation::silentMicrophone();
         if (inputs.isPreparing) return PillPresentation::preparing();
     }

@@ -2,6 +2,8 @@
 
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/RoundedShapes.h"
+#include "DictationUI/Motion/NumericRoll.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillSymbolView.h"
@@ -43,6 +45,7 @@ constexpr Animation greetingDelay = Animation::linear(0.016);
 // The capsule is read by its label: the symbol and the waveform are drawn
 // parts of it, not elements of their own. The toolkit lists every child
 // widget, so the capsule names its readable children itself.
+// The accessibility bus cannot merge a child's action into its parent, so the action button stays a child element.
 class PillContentAccessible final : public QAccessibleWidget {
 public:
     explicit PillContentAccessible(PillContentView* view) : QAccessibleWidget(view) {}
@@ -81,9 +84,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
 
 PillContentView::PillContentView(QWidget* parent)
     : QWidget(parent), symbol_(new PillSymbolView(this)), waveform_(new WaveformView(this)),
-      button_(new QPushButton(this)), presence_(new AnimatedValue(0, this)),
-      contentOpacity_(new AnimatedValue(1, this)), oldContentOpacity_(new AnimatedValue(0, this)),
-      width_(new AnimatedValue(PillMetrics::minimumWidth, this)), counted_(new AnimatedValue(0, this)),
+      button_(new QPushButton(this)), presence_(new AnimatedValue(0, this)), rowOpacity_(new AnimatedValue(0, this)),
+      labelChange_(new AnimatedValue(1, this)), width_(new AnimatedValue(PillMetrics::minimumWidth, this)),
       drop_(new AnimatedValue(0, this)), greetingWait_(new AnimatedValue(0, this)) {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(accessibleFor);
@@ -103,9 +105,9 @@ PillContentView::PillContentView(QWidget* parent)
         if (callbacks_.onAction) callbacks_.onAction();
     });
     // Several values move in one animation frame (the width, the fades, the
-    // count): the capsule is laid out, drawn and its shape told once for the
+    // label): the capsule is laid out, drawn and its shape told once for the
     // frame, after all of them have moved.
-    for (AnimatedValue* value : {presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_}) {
+    for (AnimatedValue* value : {presence_, rowOpacity_, labelChange_, width_, drop_}) {
         connect(value, &AnimatedValue::changed, this, [this] {
             if (frameDue_) return;
             frameDue_ = true;
@@ -158,23 +160,29 @@ void PillContentView::applyInputs(bool firstTime) {
         presence_->set(inputs_.isVisible ? 1 : 0);
         started_ = true;
     }
-    const std::optional<PillPresentation> before = state_.shown();
-    const std::optional<PillPresentation> next = PillContentState::presentationFor(inputs_);
-    const bool replaces = before && next && !(*before == *next);
-    if (replaces && isVisible() && presence() > 0.5) snapshotRow();
-    if (state_.takePresentation(inputs_) && before) {
-        // A new content: the old row fades out, the new one fades in after
-        // it, and the width settles.
+    const bool reshown = state_.takePresentation(inputs_);
+    // The row comes in with the capsule and goes with it; a new presentation
+    // on a capsule that stays changes the row's parts in place.
+    const bool inserted = body() == PillContentState::Body::capsule;
+    if (firstTime) {
+        rowOpacity_->set(inserted ? 1 : 0);
+    } else if (inserted != capsuleInserted_) {
         const PillMotion::ContentTransition transition = PillMotion::contentTransition(environment_.reduceMotion);
-        contentOpacity_->set(0);
-        contentOpacity_->animateTo(1, transition.insertion);
-        if (!oldContent_.isNull()) {
-            oldContentOpacity_->set(1);
-            oldContentOpacity_->animateTo(0, transition.removal);
+        if (inserted) {
+            rowOpacity_->set(0);
+            rowOpacity_->animateTo(1, transition.insertion);
+        } else {
+            rowOpacity_->animateTo(0, transition.removal);
         }
     }
+    capsuleInserted_ = inserted;
     const std::optional<PillSymbolPlan::DoneWords> words = PillSymbolPlan::doneWords(inputs_.state);
+    // From one count to another the count starts again from 0 at once.
+    const bool recounts = words && greetedWords_ && words != greetedWords_;
     if (firstTime || words != greetedWords_) {
+        // A wait cut short by the restart still ends in its greeting's last
+        // steps, which the new greeting's first step then sets back.
+        if (greetingPending_) fireGreeting();
         greetedWords_ = words;
         startGreeting();
     }
@@ -187,6 +195,10 @@ void PillContentView::applyInputs(bool firstTime) {
     }
     if (body() == PillContentState::Body::restingMark) setAccessibleName(QStringLiteral("Quillotte is ready"));
     layoutCapsule();
+    if (reshown && !recounts)
+        changeLabel(PillMotion::settle(environment_.reduceMotion));
+    else
+        changeLabel(std::nullopt);
     updateGeometry();
     update();
 }
@@ -208,7 +220,6 @@ void PillContentView::setWaveform(const WaveformSampleBuffer& waveform) {
 
 void PillContentView::startGreeting() {
     state_.beginGreeting(greetedWords_, environment_.reduceMotion);
-    counted_->set(0);
     drop_->set(state_.arrivalDrop());
     greetingPending_ = greetedWords_.has_value();
     greetingWait_->set(0);
@@ -218,7 +229,9 @@ void PillContentView::startGreeting() {
 void PillContentView::fireGreeting() {
     greetingPending_ = false;
     state_.finishGreeting(greetedWords_);
-    counted_->animateTo(static_cast<double>(state_.countedWords()), PillMotion::countUp);
+    // The number rolls from 0 to the words inserted.
+    layoutCapsule();
+    changeLabel(PillMotion::countUp);
     if (!environment_.reduceMotion) drop_->animateTo(0, PillMotion::arrivalSpring);
     else drop_->set(0);
     if (const auto& shown = state_.shown()) {
@@ -229,8 +242,7 @@ void PillContentView::fireGreeting() {
 
 void PillContentView::finishAnimations() {
     for (int round = 0; round < 2; ++round) {
-        for (AnimatedValue* value :
-             {greetingWait_, presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_})
+        for (AnimatedValue* value : {greetingWait_, presence_, rowOpacity_, labelChange_, width_, drop_})
             value->finish();
         symbol_->finishAnimations();
     }
@@ -239,8 +251,8 @@ void PillContentView::finishAnimations() {
 }
 
 void PillContentView::seekAnimationsForTesting(double seconds) {
-    for (AnimatedValue* value : {presence_, contentOpacity_, oldContentOpacity_, width_, counted_, drop_})
-        value->seekForTesting(seconds);
+    if (greetingPending_ && seconds >= greetingDelay.totalDuration()) greetingWait_->finish();
+    for (AnimatedValue* value : {presence_, rowOpacity_, labelChange_, width_, drop_}) value->seekForTesting(seconds);
     layoutCapsule();
 }
 
@@ -257,17 +269,51 @@ QRectF PillContentView::drawnCapsuleRect() const {
 
 double PillContentView::presence() const { return presence_->value(); }
 double PillContentView::arrivalDrop() const { return drop_->value(); }
-std::int64_t PillContentView::drawnCount() const { return std::llround(counted_->value()); }
+std::int64_t PillContentView::drawnCount() const { return state_.countedWords(); }
 
-QString PillContentView::drawnLabel() const {
+namespace {
+QString joined(const std::vector<QString>& lines) {
+    QStringList list;
+    for (const QString& line : lines) list << line;
+    return list.join(QLatin1Char('\n'));
+}
+} // namespace
+
+PillContentView::LabelFit PillContentView::drawnFit() const {
     if (std::optional<PillSymbolPlan::DoneWords> words = PillSymbolPlan::doneWords(inputs_.state)) {
         const QString text = qs("+" + std::to_string(drawnCount()) + " " + std::string(words->unit));
-        return QFontMetricsF(labelFont()).elidedText(text, Qt::ElideRight, labelWidth_ + 0.5);
+        return LabelFit{{QFontMetricsF(labelFont()).elidedText(text, Qt::ElideRight, labelWidth_ + 0.5)},
+                        PillType::labelSize,
+                        labelWidth_,
+                        0};
     }
-    QStringList lines;
-    for (const QString& line : labelFit_.lines) lines << line;
-    return lines.join(QLatin1Char('\n'));
+    return labelFit_;
 }
+
+QString PillContentView::drawnLabel() const { return joined(drawnFit().lines); }
+
+void PillContentView::changeLabel(std::optional<Animation> animation) {
+    LabelFit now = drawnFit();
+    if (now.lines == drawnFit_.lines && now.pointSize == drawnFit_.pointSize) return;
+    // Only a label that shows changes with motion; one coming in with its
+    // capsule fades in with the row.
+    if (animation && !drawnFit_.lines.empty() && rowOpacity_->value() > 0) {
+        changingFrom_ = drawnFit_;
+        changeReduced_ = environment_.reduceMotion;
+        labelChange_->set(0);
+        labelChange_->animateTo(1, *animation);
+    } else {
+        changingFrom_ = {};
+        labelChange_->set(1);
+    }
+    drawnFit_ = std::move(now);
+}
+
+QString PillContentView::labelChangingFrom() const {
+    return labelChange_->isAnimating() ? joined(changingFrom_.lines) : QString();
+}
+
+double PillContentView::labelChange() const { return std::clamp(labelChange_->value(), 0.0, 1.0); }
 
 namespace {
 // The lines `text` takes at `width` in `font`.
@@ -297,6 +343,7 @@ double widestLine(const std::vector<QString>& lines, const QFont& font) {
 // Messages in the capsule are the ones a user must read ("That is a password
 // field..."), so a long one wraps onto a second line, with the lines
 // balanced, and steps the size down before anything is cut.
+// One line cut at its tail would hide where the words went and what to do, so the label is not held to one line.
 PillContentView::LabelFit PillContentView::fitLabel(const QString& text, double available) {
     LabelFit fit;
     const double natural = std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text));
@@ -400,13 +447,13 @@ void PillContentView::layoutCapsule() {
         button_->setGeometry(QRect(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(mid - b.height() / 2.0)),
                                    b.width(), b.height()));
     }
-    const bool contentShown = showsCapsule && presence() > 0.5;
+    const bool contentShown = showsCapsule && rowOpacity() > 0;
     symbol_->setVisible(contentShown);
     waveform_->setVisible(contentShown && shown->showsWaveform);
     button_->setVisible(contentShown && shown->actionTitle.has_value());
     // The children fade with the painted label and are cut to the capsule's
     // shape, so no square corner or stray button shows while it widens.
-    const double alpha = std::clamp(contentOpacity_->value(), 0.0, 1.0) * std::clamp((presence() - 0.5) * 2, 0.0, 1.0);
+    const double alpha = rowOpacity();
     const QRegion shape(capsuleOutline(r).toFillPolygon().toPolygon());
     for (QWidget* child :
          {static_cast<QWidget*>(symbol_), static_cast<QWidget*>(waveform_), static_cast<QWidget*>(button_)}) {
@@ -489,27 +536,29 @@ void PillContentView::paintEvent(QPaintEvent*) {
         surface(capsule, false, p);
     }
 
-    // Nothing drawn strays outside the capsule while its width settles: the
-    // outgoing row, then the incoming one, both clipped to its shape.
+    // Nothing drawn strays outside the capsule while its width settles.
     painter.setClipPath(capsuleOutline(capsule));
-    const double shownShare = std::clamp((p - 0.5) * 2, 0.0, 1.0);
-    if (!oldContent_.isNull() && outgoingOpacity() > 0) {
-        painter.setOpacity(outgoingOpacity() * shownShare);
-        // Centred on the capsule as it is now, as the row was on the capsule then.
-        painter.drawPixmap(capsule.center() + oldContentAt_, oldContent_);
-    }
-    const double contentAlpha = std::clamp(contentOpacity_->value(), 0.0, 1.0) * shownShare;
-    if (contentAlpha <= 0) return;
-    painter.setOpacity(contentAlpha);
+    if (rowOpacity() <= 0) return;
+    painter.setOpacity(rowOpacity());
     paintRow(painter, capsule);
 }
 
+bool PillContentView::clickIsOnCapsule(QPointF at) const {
+    return body() == PillContentState::Body::capsule && state_.shown() && capsuleOutline(capsuleRect()).contains(at);
+}
+
+// A click is the primary button pressed and let go on the capsule; the
+// other buttons do nothing.
 void PillContentView::mousePressEvent(QMouseEvent* event) {
-    if (body() != PillContentState::Body::capsule || !state_.shown()) return QWidget::mousePressEvent(event);
-    QPainterPath shape;
-    const QRectF r = capsuleRect();
-    shape.addRoundedRect(r, r.height() / 2, r.height() / 2);
-    if (!shape.contains(event->position())) return QWidget::mousePressEvent(event);
+    pressedOnCapsule_ = event->button() == Qt::LeftButton && clickIsOnCapsule(event->position());
+    if (!pressedOnCapsule_) return QWidget::mousePressEvent(event);
+    event->accept();
+}
+
+void PillContentView::mouseReleaseEvent(QMouseEvent* event) {
+    const bool clicked = pressedOnCapsule_ && event->button() == Qt::LeftButton && clickIsOnCapsule(event->position());
+    if (event->button() == Qt::LeftButton) pressedOnCapsule_ = false;
+    if (!clicked) return QWidget::mouseReleaseEvent(event);
     if (state_.shown()->cancelsOnClick && callbacks_.onCancel) callbacks_.onCancel();
     event->accept();
 }
@@ -520,33 +569,78 @@ void PillContentView::paintRow(QPainter& painter, const QRectF& capsule) const {
     const double mid = capsule.center().y();
     double x = symbol_->geometry().right() + 1 + PillMetrics::spacing;
     if (shown.showsWaveform) x = waveform_->geometry().right() + 1 + PillMetrics::spacing;
-    const QFont font = labelFont(labelFit_.pointSize);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    painter.setPen(PillSurfacePainter::primaryInk());
-    if (PillSymbolPlan::doneWords(inputs_.state)) {
-        painter.drawText(QPointF(x, mid - metrics.height() / 2 + metrics.ascent()), drawnLabel());
-    } else {
-        const double lineHeight = labelFit_.linePitch > 0 ? labelFit_.linePitch : metrics.height();
-        double y = mid - lineHeight * double(labelFit_.lines.size()) / 2 + (lineHeight - metrics.height()) / 2 +
-                   metrics.ascent();
-        for (const QString& line : labelFit_.lines) {
-            painter.drawText(QPointF(x, y), line);
-            y += lineHeight;
-        }
-    }
+    paintLabel(painter, x, mid);
     x += labelWidth_ + PillMetrics::spacing;
     if (shown.tag) {
         const QFont tf = tagFont();
         const QFontMetricsF tm(tf);
         const double tw = std::ceil(tm.horizontalAdvance(qs(*shown.tag))) + 2 * tagPaddingH;
         const QRectF tagRect(x, mid - (tm.height() + 2 * tagPaddingV) / 2, tw, tm.height() + 2 * tagPaddingV);
-        QPainterPath path;
-        path.addRoundedRect(tagRect, tagRect.height() / 2, tagRect.height() / 2);
-        painter.fillPath(path, PillSurfacePainter::quaternaryFill());
+        painter.fillPath(RoundedShapes::continuous(tagRect, tagRect.height() / 2),
+                         PillSurfacePainter::quaternaryFill());
         painter.setFont(tf);
         painter.drawText(tagRect, Qt::AlignCenter, qs(*shown.tag));
     }
+}
+
+// The label, and while it changes the places whose character changed rolling
+// counting up (the old one rising out as the new one rises in, both fading;
+// in place under Reduce Motion). A label of more lines fades into the next.
+void PillContentView::paintLabel(QPainter& painter, double x, double mid) const {
+    const double base = painter.opacity();
+    painter.setPen(PillSurfacePainter::primaryInk());
+    const auto paintFit = [&](const LabelFit& fit, double opacity) {
+        if (opacity <= 0) return;
+        const QFont font = labelFont(fit.pointSize);
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setOpacity(base * opacity);
+        const double lineHeight = fit.linePitch > 0 ? fit.linePitch : metrics.height();
+        double y =
+            mid - lineHeight * double(fit.lines.size()) / 2 + (lineHeight - metrics.height()) / 2 + metrics.ascent();
+        for (const QString& line : fit.lines) {
+            painter.drawText(QPointF(x, y), line);
+            y += lineHeight;
+        }
+    };
+    const LabelFit& now = drawnFit_;
+    const double p = labelChange();
+    if (!labelChange_->isAnimating() || changingFrom_.lines.empty()) {
+        paintFit(now, 1);
+    } else if (now.lines.size() != 1 || changingFrom_.lines.size() != 1 || now.pointSize != changingFrom_.pointSize) {
+        paintFit(changingFrom_, 1 - p);
+        paintFit(now, p);
+    } else {
+        const QFont font = labelFont(now.pointSize);
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        const std::u32string from = changingFrom_.lines.front().toStdU32String();
+        const std::u32string to = now.lines.front().toStdU32String();
+        // Places line up from the right: the old text ends where the new one does.
+        const double toX = x;
+        const double fromX =
+            x + metrics.horizontalAdvance(now.lines.front()) - metrics.horizontalAdvance(changingFrom_.lines.front());
+        const double y = mid - metrics.height() / 2 + metrics.ascent();
+        const double h = metrics.height();
+        const std::vector<NumericRoll::Place> places = NumericRoll::places(from, to);
+        const std::size_t n = places.size();
+        const auto drawAt = [&](const std::u32string& text, std::size_t index, double left, double dy, double opacity) {
+            painter.setOpacity(base * opacity);
+            const double before = metrics.horizontalAdvance(QString::fromStdU32String(text.substr(0, index)));
+            painter.drawText(QPointF(left + before, y + dy * h), QString::fromStdU32String(text.substr(index, 1)));
+        };
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool hasFrom = k + from.size() >= n, hasTo = k + to.size() >= n;
+            const std::size_t fromIndex = k + from.size() - n, toIndex = k + to.size() - n;
+            if (!places[k].changes()) {
+                if (hasTo) drawAt(to, toIndex, toX, 0, 1);
+                continue;
+            }
+            if (hasFrom) drawAt(from, fromIndex, fromX, NumericRoll::leavingOffset(p, changeReduced_), 1 - p);
+            if (hasTo) drawAt(to, toIndex, toX, NumericRoll::enteringOffset(p, changeReduced_), p);
+        }
+    }
+    painter.setOpacity(base);
 }
 
 QPainterPath PillContentView::capsuleOutline(const QRectF& capsule) {
@@ -555,27 +649,6 @@ QPainterPath PillContentView::capsuleOutline(const QRectF& capsule) {
     return outline;
 }
 
-double PillContentView::outgoingOpacity() const { return std::clamp(oldContentOpacity_->value(), 0.0, 1.0); }
-
-// The row as it is now, without the surface, for its fade-out.
-void PillContentView::snapshotRow() {
-    if (!state_.shown() || size().isEmpty()) return;
-    const double ratio = devicePixelRatioF();
-    QPixmap pixmap((QSizeF(size()) * ratio).toSize());
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setOpacity(std::clamp(contentOpacity_->value(), 0.0, 1.0));
-        paintRow(painter, capsuleRect());
-        for (QWidget* child :
-             {static_cast<QWidget*>(symbol_), static_cast<QWidget*>(waveform_), static_cast<QWidget*>(button_)})
-            if (child->isVisibleTo(this)) child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
-    }
-    oldContent_ = pixmap;
-    oldContentAt_ = -capsuleRect().center();
-}
+double PillContentView::rowOpacity() const { return std::clamp(rowOpacity_->value(), 0.0, 1.0); }
 
 } // namespace quillotte

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "DictationUI/Design/ViewEnvironment.h"
+#include "DictationUI/Motion/Animation.h"
 #include "DictationUI/Pill/PillContentState.h"
 
 #include <QPainterPath>
-#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
@@ -76,8 +76,13 @@ public:
     PillSymbolView* symbolView() const { return symbol_; }
     WaveformView* waveformView() const { return waveform_; }
     QPushButton* actionButton() const { return button_; }
-    // How far the previous row still shows while it fades out, 0 when gone.
-    double outgoingOpacity() const;
+    // The row's opacity: it fades in as the capsule comes and out as it goes.
+    double rowOpacity() const;
+    // While the label changes, the text it changes from (empty otherwise) and
+    // how far the change has gone, 0 to 1: the places whose character changed
+    // roll, the rest stand still.
+    QString labelChangingFrom() const;
+    double labelChange() const;
     // Ends every running motion at its end state (renders and tests).
     void finishAnimations();
     // Puts every running motion at `seconds` after its start.
@@ -88,6 +93,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -95,8 +101,8 @@ private:
     WaveformFrame waveformFrame() const;
     void layoutCapsule();
     void paintRow(QPainter& painter, const QRectF& capsule) const;
-    void snapshotRow();
     static QPainterPath capsuleOutline(const QRectF& capsule);
+    bool clickIsOnCapsule(QPointF at) const;
     void startGreeting();
     void fireGreeting();
 
@@ -122,19 +128,25 @@ private:
         double linePitch = 0;
     };
     static LabelFit fitLabel(const QString& text, double available);
+    // The label as drawn now: the rolling count in done, else the fitted label.
+    LabelFit drawnFit() const;
+    // Starts the label's change from the one drawn so far, with `animation`,
+    // or shows the new one at once without.
+    void changeLabel(std::optional<Animation> animation);
+    void paintLabel(QPainter& painter, double x, double mid) const;
     LabelFit labelFit_;
+    LabelFit drawnFit_;
+    LabelFit changingFrom_;
+    bool changeReduced_ = false;
+    bool capsuleInserted_ = false;
+    bool pressedOnCapsule_ = false;
     PillSymbolView* symbol_;
     WaveformView* waveform_;
     QPushButton* button_;
     AnimatedValue* presence_;
-    AnimatedValue* contentOpacity_;
-    // The row that was shown before the presentation changed, fading out
-    // while the new one fades in.
-    AnimatedValue* oldContentOpacity_;
-    QPixmap oldContent_;
-    QPointF oldContentAt_;
+    AnimatedValue* rowOpacity_;
+    AnimatedValue* labelChange_;
     AnimatedValue* width_;
-    AnimatedValue* counted_;
     AnimatedValue* drop_;
     AnimatedValue* greetingWait_;
 };

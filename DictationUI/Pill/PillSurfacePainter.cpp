@@ -8,20 +8,23 @@
 
 namespace quillotte::PillSurfacePainter {
 
-namespace {
-QPainterPath capsulePath(const QRectF& r) {
+QPainterPath outline(const QRectF& rect, std::optional<double> cornerRadius) {
     QPainterPath path;
-    const double radius = std::min(r.width(), r.height()) / 2;
-    path.addRoundedRect(r, radius, radius);
+    double radius = std::min(rect.width(), rect.height()) / 2;
+    if (cornerRadius) radius = std::clamp(*cornerRadius, 0.0, radius);
+    path.addRoundedRect(rect, radius, radius);
     return path;
 }
 
-void strokeInside(QPainter& painter, const QRectF& r, const QColor& colour, double width) {
+namespace {
+void strokeInside(QPainter& painter, const QRectF& r, const QColor& colour, double width,
+                  std::optional<double> cornerRadius) {
     if (width <= 0) return;
     const QRectF inset = r.adjusted(width / 2, width / 2, -width / 2, -width / 2);
     painter.setPen(QPen(colour, width));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(capsulePath(inset));
+    if (cornerRadius) cornerRadius = std::max(0.0, *cornerRadius - width / 2);
+    painter.drawPath(outline(inset, cornerRadius));
 }
 } // namespace
 
@@ -29,11 +32,12 @@ QColor primaryInk() { return QColor(255, 255, 255); }
 QColor quaternaryFill() { return QColor(255, 255, 255, 46); }
 QColor separator() { return QColor(255, 255, 255, 40); }
 
-void paintBackground(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style) {
+void paintBackground(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style,
+                     std::optional<double> cornerRadius) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QPainterPath path = capsulePath(capsule);
+    const QPainterPath path = outline(capsule, cornerRadius);
     switch (style.material) {
     case PillSurfaceStyle::Material::glass: {
         // Regular glass: a faint light body with a brighter top edge, tinted
@@ -58,20 +62,25 @@ void paintBackground(QPainter& painter, const QRectF& capsule, const PillSurface
     painter.restore();
 }
 
-void paintOverlay(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style) {
+void paintOverlay(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style,
+                  std::optional<double> cornerRadius) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (style.mark.isVisible()) {
         painter.setPen(Qt::NoPen);
         const float white = static_cast<float>(style.mark.bodyWhite);
-        painter.fillPath(capsulePath(capsule), QColor::fromRgbF(white, white, white, 1));
+        painter.fillPath(outline(capsule, cornerRadius), QColor::fromRgbF(white, white, white, 1));
         strokeInside(painter, capsule, QColor::fromRgbF(1, 1, 1, static_cast<float>(style.mark.edgeOpacity)),
-                     style.mark.edgeWidth);
+                     style.mark.edgeWidth, cornerRadius);
     }
     switch (style.border) {
     case PillSurfaceStyle::BorderStyle::none: break;
-    case PillSurfaceStyle::BorderStyle::primary: strokeInside(painter, capsule, primaryInk(), style.borderWidth); break;
-    case PillSurfaceStyle::BorderStyle::separator: strokeInside(painter, capsule, separator(), style.borderWidth); break;
+    case PillSurfaceStyle::BorderStyle::primary:
+        strokeInside(painter, capsule, primaryInk(), style.borderWidth, cornerRadius);
+        break;
+    case PillSurfaceStyle::BorderStyle::separator:
+        strokeInside(painter, capsule, separator(), style.borderWidth, cornerRadius);
+        break;
     }
     painter.restore();
 }

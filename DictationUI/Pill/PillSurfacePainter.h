@@ -3,6 +3,9 @@
 #include "DictationUI/Pill/PillSurfaceStyle.h"
 
 #include <QColor>
+#include <QPainterPath>
+
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -20,8 +23,14 @@ QColor primaryInk();
 QColor quaternaryFill();
 QColor separator();
 
-void paintBackground(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style);
-void paintOverlay(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style);
+// The surface's outline: a capsule, or corners of `cornerRadius` points
+// when one is given and it is smaller than half the shorter side.
+QPainterPath outline(const QRectF& rect, std::optional<double> cornerRadius = std::nullopt);
+
+void paintBackground(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style,
+                     std::optional<double> cornerRadius = std::nullopt);
+void paintOverlay(QPainter& painter, const QRectF& capsule, const PillSurfaceStyle& style,
+                  std::optional<double> cornerRadius = std::nullopt);
 
 } // namespace PillSurfacePainter
 

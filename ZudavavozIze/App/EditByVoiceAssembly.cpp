@@ -87,8 +87,10 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
         AppSettings* settingsPointer = &settings;
         panel->appearance = [settingsPointer] { return settingsPointer->pillAppearance.get(); };
         if (auto motion = s.motion) panel->reducesMotion = [motion] { return motion->reducesMotion(); };
-        if (auto look = d.viewEnvironment)
+        if (auto look = d.viewEnvironment) {
             panel->increasesContrast = [look] { return look->current().increaseContrast; };
+            panel->reducesTransparency = [look] { return look->current().reduceTransparency; };
+        }
     }
     auto monitor =
         std::make_shared<EditByVoiceMonitor>(EditByVoiceService::chordOf(settings), s.makeActorExecutor(), s.keyboard);

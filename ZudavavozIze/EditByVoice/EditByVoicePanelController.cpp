@@ -64,6 +64,8 @@ void EditByVoicePanelController::refresh() {
     if (!window_) return;
     EditByVoicePanelView& view = window_->view();
     view.setContent(contentOf(*controller_, *meter_));
+    // The view lays itself out at once: its size after the new content is the measurement.
+    contentSizeChanged(view.sizeHint());
     // The announced line is the card's description only while it is still
     // what the card says: a reader coming to the card later must not hear
     // an old line after its label.
@@ -82,14 +84,20 @@ void EditByVoicePanelController::makePanel() {
     // The first show animates the card in from its hidden pose.
     view->setShownAtOnce(false);
     window_ = makeWindow_(std::move(view));
-    window_->view().setOnSizeChange([this](QSize) { positionPanel(); });
+    window_->view().setOnSizeChange([this](QSize size) { contentSizeChanged(size); });
     refresh();
+}
+
+void EditByVoicePanelController::contentSizeChanged(QSize size) {
+    if (size.width() <= 0 || size.height() <= 0 || size == contentSize_) return;
+    contentSize_ = size;
+    positionPanel();
 }
 
 void EditByVoicePanelController::positionPanel() {
     if (!window_) return;
-    QSize size = window_->view().sizeHint();
-    if (size.isEmpty())
+    QSize size = contentSize_;
+    if (size.width() == 0 && size.height() == 0)
         size = QSize(int(EditByVoicePanelMetrics::initialWidth), int(EditByVoicePanelMetrics::initialHeight));
     window_->place(size, int(EditByVoicePanelMetrics::bottomGap));
 }
@@ -102,6 +110,7 @@ void EditByVoicePanelController::show() {
     window_->orderFront();
     window_->view().setReducesMotion(reducesMotion && reducesMotion());
     window_->view().setIncreasesContrast(increasesContrast && increasesContrast());
+    window_->view().setReducesTransparency(reducesTransparency && reducesTransparency());
     window_->view().setShown(true);
     isVisible.set(true);
     announcer_.setTarget(&window_->view());

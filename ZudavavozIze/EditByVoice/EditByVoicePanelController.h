@@ -42,6 +42,8 @@ public:
     std::function<bool()> reducesMotion;
     // The desktop's wish for more contrast, asked at each show; none: no.
     std::function<bool()> increasesContrast;
+    // The desktop's wish for less transparency, asked at each show; none: no.
+    std::function<bool()> reducesTransparency;
 
     // How long the card stays on screen while its content animates out.
     static constexpr Duration orderOutDelay = milliseconds(250);
@@ -57,6 +59,11 @@ public:
 
     Observable<bool> isVisible{false};
     bool isOnScreenForTesting() const;
+    // The card's size as last measured; zero until the first measurement.
+    QSize contentSize() const { return contentSize_; }
+    // A measured size of the card: a new one that is positive in both
+    // dimensions is kept and the panel placed again; any other changes nothing.
+    void contentSizeChanged(QSize size);
 
 private:
     void makePanel();
@@ -71,6 +78,7 @@ private:
     ContinuousClock& clock_;
     MakeWindow makeWindow_;
     std::unique_ptr<EditByVoiceCardWindow> window_;
+    QSize contentSize_{0, 0};
     // Each show announces the status line, as the pill announces its own.
     QtPillAnnouncer announcer_;
     TaskField<void> orderOutTask_;

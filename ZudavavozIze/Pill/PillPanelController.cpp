@@ -28,12 +28,8 @@ void PillPanelController::orderIn() {
 
 void PillPanelController::present() {
     orderOutTask_.cancelAndClear();
-    // A dictation begins: a card from before it ("Ready. Hold … to
-    // dictate.", the last command's result) gives way to it.
-    if (model_->notice.get()) {
-        noticeTask_.cancelAndClear();
-        model_->notice.set(std::nullopt);
-    }
+    // A notice showing is left alone: it keeps its own lifetime, and one that
+    // stays until replaced ("Preparing the speech model…") stays.
     auto [state, hint] = currentState();
     model_->state.set(std::move(state));
     if (model_->hint.get() != hint) model_->hint.set(hint);

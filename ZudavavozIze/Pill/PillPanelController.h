@@ -56,14 +56,15 @@ public:
     std::function<std::pair<SessionState, PillProgressHint>()> currentState;
 
     // --- PillPresenting ---
-    // Shows the capsule as a dictation begins; a notice still showing from
-    // before it goes.
+    // Shows the capsule for the current state; the notice is not touched.
     void present() override;
     void dismiss() override;
     void showNotice(PillNotice notice) override;
+    // A kept notice ("not listening yet") would otherwise go on saying what is no longer true.
     void withdrawNotice(Uuid id) override;
     void setListIsOpen(bool open) override { model_->listIsOpen.set(open); }
     void setPreparing(bool preparing) override { model_->isPreparing.set(preparing); }
+    // A microphone that sends nothing would otherwise be shown as listening: a failed recording told as working.
     void setMicrophoneSilent(bool silent) override { model_->microphoneIsSilent.set(silent); }
     // An empty text announces nothing; high is priority 90, medium 50.
     void announce(std::string text, PillAnnouncementPriority priority) override;

@@ -2,12 +2,14 @@
 #include "DictationUI/EditByVoice/EditByVoicePanelView.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     EditByVoicePanelContent listening = content(Phase::listening, "Listening. Say what to change.");
     for (double l : {0.2, 0.6, 0.9, 0.4, 0.7}) listening.waveform.push(l);
     view.setContent(listening);
+    view.finishForTesting();
     const QImage image = testing::renderOverDesktop(view);
     keep(image, "edit-by-voice-listening.png");
     EXPECT_GE(image.width(), 200);
@@ -86,10 +89,12 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     // The card is drawn, the margin is not.
     EXPECT_NE(image.pixel(card.center().x(), card.top() + 2), image.pixel(2, 2));
     EXPECT_FALSE(view.findChild<QPushButton*>()->isVisibleTo(&view));
+    EXPECT_DOUBLE_EQ(view.cornerRadius(), card.height() / 2.0) << "the header row alone is a capsule";
 
     EditByVoicePanelContent replaced = content(Phase::replaced, "Replaced.");
     replaced.canRevert = true;
     view.setContent(replaced);
+    view.finishForTesting();
     keep(testing::renderOverDesktop(view), "edit-by-voice-replaced.png");
     EXPECT_TRUE(view.findChild<QPushButton*>()->isVisibleTo(&view));
     EXPECT_EQ(view.findChild<QPushButton*>()->font().weight(), QFont::DemiBold) << "Revert is semibold";
@@ -106,6 +111,7 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     for (std::size_t i = 7; i < failed.selection.size(); i += 8) failed.selection[i] = ' ';
     failed.showsPreviewCard = true;
     view.setContent(failed);
+    view.finishForTesting();
     const QImage full = testing::renderOverDesktop(view);
     keep(full, "edit-by-voice-failed.png");
     // 420 points of text, its box's padding, the card's insets, the margin.
@@ -118,6 +124,29 @@ TEST(EditByVoicePanelRender, ShowsThePhaseTextsAndRevert) {
     EXPECT_EQ(lines.lines.size(), 6u) << "six lines at most";
     EXPECT_TRUE(lines.truncated);
     EXPECT_EQ(text->height(), int(std::ceil(6 * lines.lineHeight + 5 * 6))) << "lines 6 points apart";
+    EXPECT_TRUE(lines.lines.back().endsWith(QChar(0x2026))) << "the cut text ends in an ellipsis";
+    EXPECT_EQ(text->color(), std::optional<QColor>(QColor(255, 255, 255))) << "light ink on the dark surface";
+    // The box, its rounded corners included, lies inside the card's outline,
+    // and the card keeps the header row's capsule ends.
+    const QRect cardAt = view.cardRect();
+    const QRect boxAt = text->parentWidget()->geometry().translated(cardAt.topLeft());
+    const QPainterPath outline = PillSurfacePainter::outline(QRectF(cardAt), view.cornerRadius());
+    const double in = 8 * (1 - std::sqrt(0.5)) + 0.5;
+    for (const QPointF corner :
+         {QPointF(boxAt.left() + in, boxAt.top() + in), QPointF(boxAt.right() + 1 - in, boxAt.top() + in),
+          QPointF(boxAt.left() + in, boxAt.bottom() + 1 - in),
+          QPointF(boxAt.right() + 1 - in, boxAt.bottom() + 1 - in)})
+        EXPECT_TRUE(outline.contains(corner)) << corner.x() << ", " << corner.y();
+    EXPECT_LT(view.cornerRadius(), cardAt.height() / 2.0);
+    EXPECT_GE(view.cornerRadius(), 20);
+    // Light text shows in the box's last line, up to its ellipsis.
+    const QRect lastLine(boxAt.left() + 8, boxAt.bottom() - 8 - int(lines.lineHeight), boxAt.width() - 16,
+                         int(lines.lineHeight));
+    int brightest = 0;
+    for (int y = lastLine.top(); y <= lastLine.bottom(); ++y)
+        for (int x = lastLine.left(); x <= lastLine.right(); ++x)
+            brightest = std::max(brightest, qGray(full.pixel(x, y)));
+    EXPECT_GT(brightest, 200);
 
     // A short selection's box is as wide as its text, at the leading edge.
     failed.selection = "the meeting is on monday";
@@ -209,6 +238,27 @@ TEST(EditByVoicePanelRender, TheStatusLineIsInQuietInk) {
         view.setIncreasesContrast(increases);
         EXPECT_NEAR(view.statusInk().alphaF(), opacity, 0.01) << increases;
     }
+}
+
+// The card's surface follows the desktop: a light 1-point border under
+// increased contrast, the opaque plain surface under reduced transparency.
+TEST(EditByVoicePanelRender, TheSurfaceFollowsContrastAndTransparency) {
+    testing::ensureApplication();
+    EditByVoicePanelView view(PillAppearance::liquidGlass);
+    view.setContent(content(Phase::replaced, "Replaced."));
+    view.finishForTesting();
+    const QImage glass = testing::renderOverDesktop(view);
+    const QRect card = view.cardRect();
+    const QPoint edge(card.center().x(), card.top());
+    const QPoint inside(card.center().x(), card.top() + 4);
+    view.setIncreasesContrast(true);
+    const QImage bordered = testing::renderOverDesktop(view);
+    EXPECT_GT(qGray(bordered.pixel(edge)), qGray(glass.pixel(edge)) + 60) << "the border is drawn";
+    view.setIncreasesContrast(false);
+    view.setReducesTransparency(true);
+    const QImage plain = testing::renderOverDesktop(view);
+    EXPECT_NE(plain.pixel(inside), glass.pixel(inside)) << "the plain surface";
+    EXPECT_EQ(qGray(plain.pixel(inside)), qGray(QColor(30, 30, 30).rgb())) << "opaque over the desktop";
 }
 
 TEST(EditByVoiceCardPose, RunsFromShrunkLowAndClearToRest) {

@@ -129,9 +129,10 @@ TEST(PillMessageFit, AWidthThatSettlesStaysInsideTheViewAtEveryFrame) {
     EXPECT_EQ(view->sizeHint().width(), int(std::ceil(view->capsuleWidth())));
 }
 
-// From listening to a blocked insertion the capsule widens while the old row
-// fades out and the new one fades in: at every frame nothing is drawn outside
-// the capsule's rounded shape (no square corner, no label past its edge).
+// From listening to a blocked insertion the capsule widens while its row stays
+// and the label changes in place, the old one going as the new one comes: at
+// every frame nothing is drawn outside the capsule's rounded shape (no square
+// corner, no label past its edge).
 TEST(PillMessageFit, EveryFrameOfAContentChangeStaysInsideTheCapsule) {
     ensureApplication();
     auto view = std::make_unique<PillContentView>();
@@ -149,7 +150,8 @@ TEST(PillMessageFit, EveryFrameOfAContentChangeStaysInsideTheCapsule) {
     in.state = SessionState::blockedInsertion("x", BlockedInsertionReason::secureTextField());
     view->setInputs(in);
     EXPECT_GT(view->capsuleWidth(), narrow);
-    EXPECT_DOUBLE_EQ(view->outgoingOpacity(), 1) << "the listening row is still there as the change begins";
+    EXPECT_EQ(view->labelChangingFrom(), QStringLiteral("Listening")) << "the label changes from the listening one";
+    EXPECT_DOUBLE_EQ(view->rowOpacity(), 1) << "the row does not fade for a new presentation";
     bool sawBoth = false;
     for (const double t : {0.0, 0.04, 0.08, 0.12, 0.16, 0.2, 0.28, 0.4, 0.6}) {
         SCOPED_TRACE(t);
@@ -166,13 +168,13 @@ TEST(PillMessageFit, EveryFrameOfAContentChangeStaysInsideTheCapsule) {
                 if (!desktop && !shape.contains(QPointF(x + 0.5, y + 0.5))) ++outside;
             }
         EXPECT_EQ(outside, 0) << "capsule " << capsule.width() << " wide";
-        if (view->outgoingOpacity() > 0.05 && view->outgoingOpacity() < 0.95) sawBoth = true;
+        if (view->labelChange() > 0.05 && view->labelChange() < 0.95) sawBoth = true;
         if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"); dir && t == 0.08)
             image.save(QString::fromUtf8(dir) + "/pill-mid-transition.png");
     }
-    EXPECT_TRUE(sawBoth) << "the old row fades out over several frames";
+    EXPECT_TRUE(sawBoth) << "the old label goes over several frames";
     view->finishAnimations();
-    EXPECT_DOUBLE_EQ(view->outgoingOpacity(), 0);
+    EXPECT_TRUE(view->labelChangingFrom().isEmpty());
 }
 
 // The notice card and the live text strip come in with the appear spring and

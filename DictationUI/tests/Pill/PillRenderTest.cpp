@@ -128,11 +128,114 @@ TEST_F(PillRender, ClicksCancelOnlyWhereThePresentationSaysSo) {
         auto view = contentFor(SessionState::refining("a"), verySlow ? PillProgressHint::verySlow : PillProgressHint::onTime);
         view->setCallbacks({[&actions] { ++actions; }, [&cancels] { ++cancels; }, {}, {}, {}});
         view->show();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, view->capsuleRect().center().toPoint() + QPoint(-30, 0));
+        const QPoint onCapsule = view->capsuleRect().center().toPoint() + QPoint(-30, 0);
+        const int before = cancels;
+        // Only the primary button clicks; a press taken off the capsule is no click.
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, onCapsule);
+        QTest::mouseClick(view.get(), Qt::MiddleButton, {}, onCapsule);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, onCapsule);
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_EQ(cancels, before);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, onCapsule);
         if (verySlow) QTest::mouseClick(view->actionButton(), Qt::LeftButton);
     }
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(actions, 1);
+}
+
+// The row comes in with the capsule, 0.14 s late and over 0.21 s easing
+// out, and goes with it over 0.1 s easing in; under Reduce Motion it fades
+// over 0.2 s both ways. A new presentation on a capsule that stays leaves it.
+TEST_F(PillRender, TheRowFadesInAndOutWithTheCapsule) {
+    struct Row {
+        const char* name;
+        bool reduceMotion;
+        bool showing;
+        double at;
+        double opacity;
+    };
+    const double inAt007 = Animation::easeOut(0.21).progress(0.07);
+    const double outAt005 = 1 - Animation::easeIn(0.1).progress(0.05);
+    // clang-format off
+    const Row rows[] = {
+        {"inWaitsItsDelay",     false, true,  0.10, 0},
+        {"inPartWay",           false, true,  0.21, inAt007},
+        {"inDone",              false, true,  0.35, 1},
+        {"outPartWay",          false, false, 0.05, outAt005},
+        {"outDone",             false, false, 0.10, 0},
+        {"reducedInHalfWay",    true,  true,  0.10, 0.5},
+        {"reducedOutHalfWay",   true,  false, 0.10, 0.5},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto view = std::make_unique<PillContentView>();
+        ViewEnvironment environment;
+        environment.reduceMotion = row.reduceMotion;
+        view->setEnvironment(environment);
+        PillContentInputs in;
+        in.state = SessionState::transcribing();
+        in.isVisible = !row.showing;
+        view->setInputs(in);
+        view->finishAnimations();
+        in.isVisible = row.showing;
+        view->setInputs(in);
+        view->seekAnimationsForTesting(row.at);
+        EXPECT_NEAR(view->rowOpacity(), row.opacity, 0.02);
+        view->finishAnimations();
+        EXPECT_DOUBLE_EQ(view->rowOpacity(), row.showing ? 1 : 0);
+    }
+    auto view = contentFor(SessionState::transcribing());
+    PillContentInputs in;
+    in.state = SessionState::refining("so the plan");
+    in.isVisible = true;
+    view->setInputs(in);
+    EXPECT_DOUBLE_EQ(view->rowOpacity(), 1);
+}
+
+// The finished count's number rolls from 0 to the words inserted: only the
+// digit's place changes, "+" and the unit stand still (Reduce Motion keeps
+// the capsule from dropping, so the rest of it stands still too).
+TEST_F(PillRender, TheFinishedNumberRollsInItsOwnPlace) {
+    auto view = std::make_unique<PillContentView>();
+    ViewEnvironment environment;
+    environment.reduceMotion = true;
+    view->setEnvironment(environment);
+    PillContentInputs in;
+    in.state = SessionState::done(3, false);
+    in.isVisible = true;
+    view->setInputs(in);
+    view->finishAnimations();
+    view->resize(view->sizeHint());
+    in.state = SessionState::done(5, false);
+    view->setInputs(in);
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("+0 words"));
+    view->seekAnimationsForTesting(0.02); // past the greeting's 16 ms wait
+    ASSERT_EQ(view->labelChangingFrom(), QStringLiteral("+0 words"));
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("+5 words"));
+    view->seekAnimationsForTesting(0.1);
+    ASSERT_GT(view->labelChange(), 0.2);
+    ASSERT_LT(view->labelChange(), 0.9);
+    const QImage rolling = renderOverDesktop(*view);
+    view->finishAnimations();
+    const QImage settled = renderOverDesktop(*view);
+    ASSERT_EQ(rolling.size(), settled.size());
+    int left = rolling.width(), right = -1;
+    // The symbol draws itself on again meanwhile: the label's part is compared.
+    for (int y = 0; y < rolling.height(); ++y)
+        for (int x = view->symbolView()->geometry().right() + 2; x < rolling.width(); ++x)
+            if (std::abs(qGray(rolling.pixel(x, y)) - qGray(settled.pixel(x, y))) > 60)
+                left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left) << "the number changes";
+    EXPECT_LT(right - left, 14) << "only one digit's place changes";
+
+    // From one count straight to another the number starts again from 0 at once.
+    in.state = SessionState::done(1, false);
+    view->setInputs(in);
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("+0 word"));
+    EXPECT_TRUE(view->labelChangingFrom().isEmpty());
+    view->finishAnimations();
+    EXPECT_EQ(view->drawnLabel(), QStringLiteral("+1 word"));
 }
 
 TEST_F(PillRender, WaveformBarsFollowPushedLevels) {

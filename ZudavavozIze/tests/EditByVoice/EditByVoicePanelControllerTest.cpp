@@ -23,13 +23,14 @@ struct RecordingCardWindow final : EditByVoiceCardWindow {
     explicit RecordingCardWindow(std::unique_ptr<EditByVoicePanelView> v, bool* orderedIn)
         : view_(std::move(v)), orderedIn_(orderedIn) {}
     EditByVoicePanelView& view() override { return *view_; }
-    void place(QSize, int) override {}
+    void place(QSize size, int bottomGap) override { placed.push_back({size, bottomGap}); }
     void orderFront() override { *orderedIn_ = true; }
     void orderOut() override { *orderedIn_ = false; }
     bool isOrderedIn() const override { return *orderedIn_; }
 
     std::unique_ptr<EditByVoicePanelView> view_;
     bool* orderedIn_;
+    std::vector<std::pair<QSize, int>> placed;
 };
 
 struct PanelHarness {
@@ -38,6 +39,7 @@ struct PanelHarness {
     std::shared_ptr<EditByVoiceController> controller;
     std::shared_ptr<EditByVoicePanelController> panel;
     EditByVoicePanelView* view = nullptr;
+    RecordingCardWindow* window = nullptr;
 
     PanelHarness() {
         ensureApplication();
@@ -50,7 +52,9 @@ struct PanelHarness {
             controller, std::make_shared<EditByVoiceMeter>(14), scheduler.main(), scheduler.continuousClock(),
             [this](std::unique_ptr<EditByVoicePanelView> made) {
                 view = made.get();
-                return std::make_unique<RecordingCardWindow>(std::move(made), &orderedIn);
+                auto recording = std::make_unique<RecordingCardWindow>(std::move(made), &orderedIn);
+                window = recording.get();
+                return recording;
             });
     }
     ~PanelHarness() {
@@ -59,6 +63,29 @@ struct PanelHarness {
         scheduler.runUntilIdle();
     }
 };
+
+// The panel takes the card's measured size, 76 points above the usable
+// area's bottom; an equal measurement, or one with a side of 0, changes
+// nothing, and a new one places the panel again.
+TEST(EditByVoicePanelController, ThePanelFollowsTheMeasuredSizeOfTheCard) {
+    PanelHarness h;
+    h.controller->phase.set(EditByVoiceController::Phase::noSelection());
+    h.panel->show();
+    ASSERT_TRUE(h.window);
+    ASSERT_FALSE(h.window->placed.empty());
+    const QSize measured = h.view->sizeHint();
+    EXPECT_EQ(h.panel->contentSize(), measured);
+    EXPECT_EQ(h.window->placed.back(), std::make_pair(measured, 76));
+    const std::size_t placements = h.window->placed.size();
+    h.panel->contentSizeChanged(measured);
+    h.panel->contentSizeChanged(QSize(0, 40));
+    h.panel->contentSizeChanged(QSize(300, 0));
+    EXPECT_EQ(h.window->placed.size(), placements);
+    EXPECT_EQ(h.panel->contentSize(), measured);
+    h.controller->phase.set(EditByVoiceController::Phase::failed("That rewrite added too much. Nothing was changed."));
+    EXPECT_NE(h.panel->contentSize(), measured) << "a longer line widens the card";
+    EXPECT_EQ(h.window->placed.back().first, h.panel->contentSize());
+}
 
 TEST(EditByVoicePanelController, AHiddenCardLeavesTheScreenAfterItsContentHasAnimatedOut) {
     struct Case {

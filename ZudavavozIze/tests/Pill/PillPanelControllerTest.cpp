@@ -190,23 +190,30 @@ TEST_F(PillPanelControllerTest, NoticesRetireAfterSixSecondsUnlessReplacedOrKept
     EXPECT_FALSE(model->notice.get());
 }
 
-// The capsule is presented as a dictation begins: a notice from before it
-// leaves, kept or not, and one shown while it runs lives its time.
-TEST_F(PillPanelControllerTest, ANoticeShowingWhenADictationBeginsGivesWay) {
-    controller->showNotice(notice("Ready. Hold right Alt to dictate."));
-    scheduler.advance(seconds(1));
+// A dictation that begins leaves the notice showing as it is: the one that
+// stays until replaced stays, a word-saved card keeps its Undo for its full
+// 6 s, counted from when it was shown.
+TEST_F(PillPanelControllerTest, PresentingANewStateLeavesTheNoticeShowing) {
+    const PillNotice preparing = notice("Preparing the speech model\u2026", true);
+    controller->showNotice(preparing);
     controller->present();
-    EXPECT_FALSE(model->notice.get());
-    EXPECT_FALSE(controller->hasPendingRetirement());
     controller->dismiss();
-    controller->showNotice(notice("Preparing the speech model\u2026", true));
     controller->present();
-    EXPECT_FALSE(model->notice.get());
-    const PillNotice during = notice("Removed the last dictation.");
-    controller->showNotice(during);
-    scheduler.advance(seconds(5));
+    scheduler.advance(seconds(30));
     ASSERT_TRUE(model->notice.get());
-    EXPECT_EQ(model->notice.get()->id, during.id);
+    EXPECT_EQ(model->notice.get()->id, preparing.id);
+
+    PillNotice saved = notice("Saved \u201Ccoimbra\u201D to your dictionary.");
+    saved.wasSaved = true;
+    saved.undoTitle = "Undo";
+    controller->showNotice(saved);
+    scheduler.advance(seconds(2));
+    controller->dismiss();
+    controller->present();
+    EXPECT_TRUE(controller->hasPendingRetirement());
+    scheduler.advance(seconds(3));
+    ASSERT_TRUE(model->notice.get());
+    EXPECT_EQ(model->notice.get()->undoTitle, std::optional<std::string>("Undo"));
     scheduler.advance(seconds(1));
     EXPECT_FALSE(model->notice.get());
 }
