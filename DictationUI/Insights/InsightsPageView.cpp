@@ -26,10 +26,14 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillotte {
 
@@ -52,6 +56,34 @@ QWidget* grid(double minimumWidth, std::initializer_list<QWidget*> items) {
     for (QWidget* item : items) layout->addWidget(item);
     return box;
 }
+
+// A linear progress bar: a quiet track and the done part in the tint, in
+// either appearance (the style's own bar keeps its light groove).
+class TintedProgressBar final : public QProgressBar {
+public:
+    TintedProgressBar(QColor track, QColor tint) : track_(track), tint_(tint) { setFixedHeight(6); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF whole(rect());
+        const double radius = whole.height() / 2;
+        painter.setBrush(track_);
+        painter.drawRoundedRect(whole, radius, radius);
+        const int span = maximum() - minimum();
+        const double fraction = span > 0 ? std::clamp(double(value() - minimum()) / span, 0.0, 1.0) : 0;
+        if (fraction <= 0) return;
+        painter.setBrush(tint_);
+        painter.drawRoundedRect(QRectF(whole.left(), whole.top(), whole.width() * fraction, whole.height()), radius,
+                                radius);
+    }
+
+private:
+    QColor track_;
+    QColor tint_;
+};
 
 } // namespace
 
@@ -93,6 +125,8 @@ void InsightsPageView::showTab(Tab tab) {
 }
 
 void InsightsPageView::share(const ShareCardContent& content) {
+    // The sheet follows the content's identity: the same share keeps its panel.
+    if (panel_ && panel_->isVisible() && panel_->content().id() == content.id()) return;
     if (panel_) panel_->close();
     panel_ = new StreakSharePanel(content, environment_, this);
     panel_->setAttribute(Qt::WA_DeleteOnClose);
@@ -100,6 +134,8 @@ void InsightsPageView::share(const ShareCardContent& content) {
     panel_->setWindowModality(Qt::WindowModal);
     panel_->open();
 }
+
+const char* InsightsPageView::segmentLabel(Tab tab) { return tab == Tab::usage ? "Your usage" : "Your voice"; }
 
 QWidget* InsightsPageView::tabControl() {
     auto* box = new QWidget;
@@ -109,9 +145,8 @@ QWidget* InsightsPageView::tabControl() {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     auto* group = new QButtonGroup(box);
-    const std::pair<Tab, const char*> tabs[] = {{Tab::usage, "Your usage"}, {Tab::voice, "Your voice"}};
-    for (const auto& [tab, title] : tabs) {
-        auto* button = new QPushButton(QString::fromLatin1(title));
+    for (const Tab tab : allCases<Tab>()) {
+        auto* button = new QPushButton(QString::fromLatin1(segmentLabel(tab)));
         button->setObjectName(tab == Tab::usage ? "tabUsage" : "tabVoice");
         button->setCheckable(true);
         button->setChecked(tab == tab_);
@@ -333,6 +368,8 @@ QWidget* InsightsPageView::usageTab() {
     stepper->setPrefix(QStringLiteral("Typing baseline: "));
     stepper->setSuffix(QStringLiteral(" words a minute"));
     stepper->setKeyboardTracking(false);
+    // A stepper: the value moves only by its steps of 5, never by typing.
+    if (auto* field = stepper->findChild<QLineEdit*>()) field->setReadOnly(true);
     stepper->setFont(Fonts::systemFont(12));
     connect(stepper, &QSpinBox::valueChanged, this, [this](int value) {
         if (actions_.setTypingBaseline) actions_.setTypingBaseline(value);
@@ -363,7 +400,7 @@ QWidget* InsightsPageView::voiceTab() {
             new TextBlock(q(InsightsWording::voiceCardProgressLine(
                               s.totalWords, std::max<std::int64_t>(0, unlockWords - s.totalWords), e.locale)),
                           EditorialStyles::readingText(e, true)));
-        auto* bar = new QProgressBar;
+        auto* bar = new TintedProgressBar(resolve(EditorialTint::track(), e), resolve(ColorToken::brandGraphic, e));
         bar->setObjectName("voiceProgressBar");
         const double fraction = std::min(1.0, double(s.totalWords) / double(unlockWords));
         // In whole percent, cut: what assistive technologies read as its value.
@@ -398,17 +435,18 @@ QWidget* InsightsPageView::voiceTab() {
     if (!state_.appRows.empty()) topApp = state_.appRows.front().displayName;
     const auto peak = InsightsWording::peakTimeLine(s.peakWeekday, s.peakHour, topApp, e.locale);
     v->addWidget(grid(
-        196, {new CatchphraseCard(s.catchphrase, e),
-              new FactTile(
-                  {"Most used word", used ? std::optional(used->word) : std::nullopt,
-                   used ? std::optional(NumberFormat::counted(used->count, "time", "times", e.locale)) : std::nullopt},
-                  e),
-              new FactTile({"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
-                            corrected ? std::optional("corrected " + NumberFormat::counted(corrected->count, "time",
-                                                                                           "times", e.locale))
-                                      : std::nullopt},
-                           e),
-              new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
+        196,
+        {new CatchphraseCard(s.catchphrase, e),
+         // The count is written with "times" also for one.
+         new FactTile({"Most used word", used ? std::optional(used->word) : std::nullopt,
+                       used ? std::optional(NumberFormat::grouped(used->count, e.locale) + " times") : std::nullopt},
+                      e),
+         new FactTile({"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
+                       corrected
+                           ? std::optional("corrected " + NumberFormat::grouped(corrected->count, e.locale) + " times")
+                           : std::nullopt},
+                      e),
+         new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
     return tab;
 }
 

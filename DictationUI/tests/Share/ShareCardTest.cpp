@@ -62,6 +62,20 @@ TEST(ShareCardContent, EachKindDerivesItsFigureCaptionAndSymbol) {
     EXPECT_NE(ShareCardContent::streak(1), ShareCardContent::milestone({Milestone::Kind::streak, 1}));
 }
 
+TEST(ShareCardContent, TheIdentityNamesTheCaseAndItsNumbersButNotTheName) {
+    // clang-format off
+    const std::pair<ShareCardContent, const char*> rows[] = {
+        {ShareCardContent::streak(12),                                   "streak-12"},
+        {ShareCardContent::streak(12345),                                "streak-12345"},
+        {ShareCardContent::milestone({Milestone::Kind::streak, 7}),      "milestone-streak.7"},
+        {ShareCardContent::milestone({Milestone::Kind::words, 10000}),   "milestone-words.10000"},
+        {ShareCardContent::voice({14, 3, 220, 9, "Ana"}),                "voice-14.3.220.9"},
+        {ShareCardContent::voice({14, 3, 220, 9, ""}),                   "voice-14.3.220.9"},
+    };
+    // clang-format on
+    for (const auto& [content, id] : rows) EXPECT_EQ(content.id(), id);
+}
+
 TEST(ShareCardContent, ShareTextsAreFilledNeverFormattedAndUnknownTeachKeysStandForThemselves) {
     EXPECT_EQ(ShareStrings::voiceCaption(39), "of 39 sounds");
     EXPECT_EQ(ShareStrings::voiceFacts(60, 60, 1200, -1),
