@@ -85,6 +85,64 @@ private:
     QColor tint_;
 };
 
+// One segment of the tab control, drawn in the page's appearance: the
+// chosen one raised on the control's ground, the other bare on the track.
+class SegmentButton final : public QPushButton {
+public:
+    SegmentButton(const QString& title, const ViewEnvironment& environment)
+        : QPushButton(title), environment_(environment) {
+        setCheckable(true);
+        setFont(systemFont(13));
+        setFocusPolicy(Qt::TabFocus);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 24, std::max(24, metrics.height() + 8)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF chip = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (isChecked()) {
+            painter.setPen(QPen(resolve(ColorToken::separator, environment_), 0.5));
+            painter.setBrush(resolve(ColorToken::controlBackground, environment_));
+            painter.drawRoundedRect(chip, 5, 5);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(resolve(ColorToken::accent, environment_), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(chip, 5, 5);
+        }
+        painter.setPen(primary(environment_, isDown() ? 0.6 : 1.0));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+
+// The segments' track.
+class SegmentTrack final : public QWidget {
+public:
+    explicit SegmentTrack(const ViewEnvironment& environment) : environment_(environment) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(ColorToken::quaternaryLabel, environment_));
+        painter.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+
 } // namespace
 
 InsightsPageView::InsightsPageView(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
@@ -138,7 +196,7 @@ void InsightsPageView::share(const ShareCardContent& content) {
 const char* InsightsPageView::segmentLabel(Tab tab) { return tab == Tab::usage ? "Your usage" : "Your voice"; }
 
 QWidget* InsightsPageView::tabControl() {
-    auto* box = new QWidget;
+    auto* box = new SegmentTrack(environment_);
     box->setObjectName("insightsTabs");
     box->setAccessibleName(QStringLiteral("Insights"));
     auto* h = new QHBoxLayout(box);
@@ -146,9 +204,8 @@ QWidget* InsightsPageView::tabControl() {
     h->setSpacing(0);
     auto* group = new QButtonGroup(box);
     for (const Tab tab : allCases<Tab>()) {
-        auto* button = new QPushButton(QString::fromLatin1(segmentLabel(tab)));
+        auto* button = new SegmentButton(QString::fromLatin1(segmentLabel(tab)), environment_);
         button->setObjectName(tab == Tab::usage ? "tabUsage" : "tabVoice");
-        button->setCheckable(true);
         button->setChecked(tab == tab_);
         group->addButton(button);
         const Tab chosen = tab;

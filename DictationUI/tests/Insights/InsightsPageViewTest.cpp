@@ -642,6 +642,29 @@ TEST_F(InsightsPageViewTest, TheAllTimeRowsShareABaselineAndTheVoiceBarIsBrandCo
     }
 }
 
+// The tab control is drawn in the page's appearance: dark in dark mode,
+// with the chosen segment's title in the light ink.
+TEST_F(InsightsPageViewTest, TheTabControlFollowsTheAppearance) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        ViewEnvironment environment;
+        environment.colorScheme = scheme;
+        auto view = page(yearState(), environment);
+        auto* usage = view->findChild<QAbstractButton*>("tabUsage");
+        auto* voice = view->findChild<QAbstractButton*>("tabVoice");
+        ASSERT_TRUE(usage && voice);
+        EXPECT_TRUE(usage->isChecked());
+        EXPECT_LE(usage->parentWidget()->width(), 300);
+        const QColor ground = Painting::resolve(ColorToken::windowBackground, environment);
+        for (QAbstractButton* button : {usage, voice}) {
+            const QImage image = view->grab(QRect(button->mapTo(view.get(), QPoint(0, 0)), button->size())).toImage();
+            // Just inside the segment, clear of its title.
+            const QColor edge = image.pixelColor(5, image.height() / 2);
+            EXPECT_LT(std::abs(edge.lightness() - ground.lightness()), 60) << button->objectName().toStdString();
+        }
+    }
+}
+
 // The stepper moves only by its steps: a typed value off them is not taken.
 TEST_F(InsightsPageViewTest, TheBaselineStepperTakesNoTypedValue) {
     auto view = page(yearState());
