@@ -151,6 +151,7 @@ InsightsPageView::InsightsPageView(Actions actions, QWidget* parent) : QWidget(p
     v->setContentsMargins(0, 0, 0, 0);
     page_ = new EditorialPage(EditorialPageLayout::mainWindowPage());
     v->addWidget(page_);
+    // Qt has no spinning indicator: a small busy bar stands in for it.
     auto* spinner = new QProgressBar(this);
     spinner->setObjectName("insightsSpinner");
     spinner->setRange(0, 0);
@@ -253,6 +254,7 @@ void InsightsPageView::rebuild() {
 
     if (state_.pendingMilestone && s.totalDictations != 0) {
         const Milestone milestone = *state_.pendingMilestone;
+        // No system share service here: the moment shares through the share panel.
         auto* banner = new MilestoneMomentBanner(
             milestone, [this, milestone] { share(ShareCardContent::milestone(milestone)); },
             [this] {
