@@ -17,6 +17,7 @@
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Insights/YourVoiceCard.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/FirstAppearance.h"
 #include "DictationUI/Kit/FittingStack.h"
 #include "DictationUI/Kit/Fonts.h"
@@ -199,6 +200,8 @@ const char* InsightsPageView::segmentLabel(Tab tab) { return tab == Tab::usage ?
 QWidget* InsightsPageView::tabControl() {
     auto* box = new SegmentTrack(environment_);
     box->setObjectName("insightsTabs");
+    // The control's label is not shown; a screen reader names its group by it.
+    markContainer(*box);
     box->setAccessibleName(QStringLiteral("Insights"));
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);

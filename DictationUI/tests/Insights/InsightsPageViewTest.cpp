@@ -655,6 +655,13 @@ TEST_F(InsightsPageViewTest, TheTabControlFollowsTheAppearance) {
         ASSERT_TRUE(usage && voice);
         EXPECT_TRUE(usage->isChecked());
         EXPECT_LE(usage->parentWidget()->width(), 300);
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(usage->parentWidget());
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->role(), QAccessible::Grouping);
+        EXPECT_EQ(control->text(QAccessible::Name), "Insights");
+        const std::vector<QObject*> segments = testing::accessibleElements(usage->parentWidget());
+        EXPECT_EQ(std::count(segments.begin(), segments.end(), usage), 1);
+        EXPECT_EQ(std::count(segments.begin(), segments.end(), voice), 1);
         const QColor ground = Painting::resolve(ColorToken::windowBackground, environment);
         for (QAbstractButton* button : {usage, voice}) {
             const QImage image = view->grab(QRect(button->mapTo(view.get(), QPoint(0, 0)), button->size())).toImage();
@@ -663,6 +670,24 @@ TEST_F(InsightsPageViewTest, TheTabControlFollowsTheAppearance) {
             EXPECT_LT(std::abs(edge.lightness() - ground.lightness()), 60) << button->objectName().toStdString();
         }
     }
+}
+
+// The share sheet follows the content's identity: sharing the same streak
+// again keeps the open panel, another share replaces it.
+TEST_F(InsightsPageViewTest, TheShareSheetFollowsTheContentsIdentity) {
+    auto view = page(yearState());
+    view->share(ShareCardContent::streak(12));
+    QApplication::processEvents();
+    QPointer<StreakSharePanel> first = view->sharePanel();
+    ASSERT_TRUE(first);
+    view->share(ShareCardContent::streak(12));
+    EXPECT_EQ(view->sharePanel(), first.data());
+    view->share(ShareCardContent::streak(13));
+    ASSERT_TRUE(view->sharePanel());
+    EXPECT_NE(view->sharePanel(), first.data());
+    EXPECT_EQ(view->sharePanel()->content().id(), "streak-13");
+    view->sharePanel()->close();
+    QApplication::processEvents();
 }
 
 // The stepper moves only by its steps: a typed value off them is not taken.
