@@ -86,8 +86,9 @@ private:
     QColor tint_;
 };
 
-// One segment of the tab control, drawn in the page's appearance: the
-// chosen one raised on the control's ground, the other bare on the track.
+// One segment of the tab control (Qt has no segmented control), drawn in the
+// page's appearance: the chosen one raised on the control's ground, the
+// other bare on the track.
 class SegmentButton final : public QPushButton {
 public:
     SegmentButton(const QString& title, const ViewEnvironment& environment)
