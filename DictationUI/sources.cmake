@@ -453,6 +453,7 @@ set(DictationUI_SOURCES
   Teach/SoundMapView.cpp
   Teach/TakeStripView.cpp
   Teach/TeachCards.cpp
+  Teach/TeachColors.cpp
   Teach/TeachInvitationCard.cpp
   Teach/TeachInvitationModel.cpp
   Teach/TeachLayout.cpp

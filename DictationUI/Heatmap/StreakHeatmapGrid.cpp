@@ -107,6 +107,9 @@ public:
     // under them or be cut by them is left out, with its month label: the
     // map never opens on half a column or a month name without its start.
     void setScrolled(int offset) {
+        // A row replaced by a rebuild may still hear from its scroller before
+        // it goes; the columns and the axis are the new row's.
+        if (owner_->row_ != this) return;
         offset_ = offset;
         for (std::size_t c = 0; c < owner_->weeks_.size(); ++c) owner_->weeks_[c]->setVisible(showsColumn(c));
         if (owner_->axis_) owner_->axis_->move(offset, 0);

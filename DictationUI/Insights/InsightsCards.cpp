@@ -9,6 +9,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Insights/AppUsageListView.h"
 #include "DictationUI/Insights/CapsuleFlowLayout.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
@@ -161,16 +162,20 @@ private:
     ViewEnvironment environment_;
 };
 
+// The label, a flexible space and the value, on their first text baselines.
 QWidget* figureRow(const QString& label, const QString& value, const ViewEnvironment& e) {
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(text(label, EditorialStyles::footnote(e)), 1);
+    auto* row = new FirstBaselineRow(8);
+    row->setObjectName("figureRow");
+    FirstBaselineRow::Item name;
+    name.widget = text(label, EditorialStyles::footnote(e));
+    row->addItem(std::move(name));
+    row->addSpacer(0, 0);
     TextStyle style = EditorialStyles::rowTitle(e);
     style.tabularDigits = true;
-    auto* v = text(value, style);
-    v->setAlignment(Qt::AlignRight);
-    h->addWidget(v);
+    FirstBaselineRow::Item figure;
+    figure.widget = text(value, style);
+    figure.priority = 1;
+    row->addItem(std::move(figure));
     speakAs(row, label + ": " + value);
     return row;
 }

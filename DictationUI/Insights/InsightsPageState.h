@@ -19,11 +19,13 @@ struct InsightsPageState {
     std::vector<AppUsageRow> appRows;
     bool isLoading = false;
     bool hasLoaded = false;
+    // A failed read says so: the empty state would report it as no history.
     std::optional<std::string> loadError;
     std::optional<Milestone> pendingMilestone;
     bool isAtRisk = false;
     std::int64_t typingBaseline = 40;
     std::string timeSavedExplanation;
+    // "this Mac" would be untrue here.
     std::string privacyLine = "Your dictations stay on this computer.";
     // The names the empty sentences use: "the trigger key", "Right Alt and Shift".
     std::string triggerName = "the trigger key";

@@ -17,6 +17,7 @@
 #include "DictationUI/Insights/MilestoneMomentBanner.h"
 #include "DictationUI/Insights/StreakSharePanel.h"
 #include "DictationUI/Insights/YourVoiceCard.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/FirstAppearance.h"
 #include "DictationUI/Kit/FittingStack.h"
 #include "DictationUI/Kit/Fonts.h"
@@ -26,10 +27,14 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillotte {
 
@@ -53,6 +58,93 @@ QWidget* grid(double minimumWidth, std::initializer_list<QWidget*> items) {
     return box;
 }
 
+// A linear progress bar: a quiet track and the done part in the tint, in
+// either appearance (the style's own bar keeps its light groove).
+class TintedProgressBar final : public QProgressBar {
+public:
+    TintedProgressBar(QColor track, QColor tint) : track_(track), tint_(tint) { setFixedHeight(6); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF whole(rect());
+        const double radius = whole.height() / 2;
+        painter.setBrush(track_);
+        painter.drawRoundedRect(whole, radius, radius);
+        const int span = maximum() - minimum();
+        const double fraction = span > 0 ? std::clamp(double(value() - minimum()) / span, 0.0, 1.0) : 0;
+        if (fraction <= 0) return;
+        painter.setBrush(tint_);
+        painter.drawRoundedRect(QRectF(whole.left(), whole.top(), whole.width() * fraction, whole.height()), radius,
+                                radius);
+    }
+
+private:
+    QColor track_;
+    QColor tint_;
+};
+
+// One segment of the tab control (Qt has no segmented control), drawn in the
+// page's appearance: the chosen one raised on the control's ground, the
+// other bare on the track.
+class SegmentButton final : public QPushButton {
+public:
+    SegmentButton(const QString& title, const ViewEnvironment& environment)
+        : QPushButton(title), environment_(environment) {
+        setCheckable(true);
+        setFont(systemFont(13));
+        setFocusPolicy(Qt::TabFocus);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 24, std::max(24, metrics.height() + 8)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF chip = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (isChecked()) {
+            painter.setPen(QPen(resolve(ColorToken::separator, environment_), 0.5));
+            painter.setBrush(resolve(ColorToken::controlBackground, environment_));
+            painter.drawRoundedRect(chip, 5, 5);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(resolve(ColorToken::accent, environment_), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(chip, 5, 5);
+        }
+        painter.setPen(primary(environment_, isDown() ? 0.6 : 1.0));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+
+// The segments' track.
+class SegmentTrack final : public QWidget {
+public:
+    explicit SegmentTrack(const ViewEnvironment& environment) : environment_(environment) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(resolve(ColorToken::quaternaryLabel, environment_));
+        painter.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+
+private:
+    ViewEnvironment environment_;
+};
+
 } // namespace
 
 InsightsPageView::InsightsPageView(Actions actions, QWidget* parent) : QWidget(parent), actions_(std::move(actions)) {
@@ -61,6 +153,7 @@ InsightsPageView::InsightsPageView(Actions actions, QWidget* parent) : QWidget(p
     v->setContentsMargins(0, 0, 0, 0);
     page_ = new EditorialPage(EditorialPageLayout::mainWindowPage());
     v->addWidget(page_);
+    // Qt has no spinning indicator: a small busy bar stands in for it.
     auto* spinner = new QProgressBar(this);
     spinner->setObjectName("insightsSpinner");
     spinner->setRange(0, 0);
@@ -93,6 +186,8 @@ void InsightsPageView::showTab(Tab tab) {
 }
 
 void InsightsPageView::share(const ShareCardContent& content) {
+    // The sheet follows the content's identity: the same share keeps its panel.
+    if (panel_ && panel_->isVisible() && panel_->content().id() == content.id()) return;
     if (panel_) panel_->close();
     panel_ = new StreakSharePanel(content, environment_, this);
     panel_->setAttribute(Qt::WA_DeleteOnClose);
@@ -101,19 +196,21 @@ void InsightsPageView::share(const ShareCardContent& content) {
     panel_->open();
 }
 
+const char* InsightsPageView::segmentLabel(Tab tab) { return tab == Tab::usage ? "Your usage" : "Your voice"; }
+
 QWidget* InsightsPageView::tabControl() {
-    auto* box = new QWidget;
+    auto* box = new SegmentTrack(environment_);
     box->setObjectName("insightsTabs");
+    // The control's label is not shown; a screen reader names its group by it.
+    markContainer(*box);
     box->setAccessibleName(QStringLiteral("Insights"));
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
     auto* group = new QButtonGroup(box);
-    const std::pair<Tab, const char*> tabs[] = {{Tab::usage, "Your usage"}, {Tab::voice, "Your voice"}};
-    for (const auto& [tab, title] : tabs) {
-        auto* button = new QPushButton(QString::fromLatin1(title));
+    for (const Tab tab : allCases<Tab>()) {
+        auto* button = new SegmentButton(QString::fromLatin1(segmentLabel(tab)), environment_);
         button->setObjectName(tab == Tab::usage ? "tabUsage" : "tabVoice");
-        button->setCheckable(true);
         button->setChecked(tab == tab_);
         group->addButton(button);
         const Tab chosen = tab;
@@ -161,6 +258,7 @@ void InsightsPageView::rebuild() {
 
     if (state_.pendingMilestone && s.totalDictations != 0) {
         const Milestone milestone = *state_.pendingMilestone;
+        // No system share service here: the moment shares through the share panel.
         auto* banner = new MilestoneMomentBanner(
             milestone, [this, milestone] { share(ShareCardContent::milestone(milestone)); },
             [this] {
@@ -333,6 +431,8 @@ QWidget* InsightsPageView::usageTab() {
     stepper->setPrefix(QStringLiteral("Typing baseline: "));
     stepper->setSuffix(QStringLiteral(" words a minute"));
     stepper->setKeyboardTracking(false);
+    // A stepper: the value moves only by its steps of 5, never by typing.
+    if (auto* field = stepper->findChild<QLineEdit*>()) field->setReadOnly(true);
     stepper->setFont(Fonts::systemFont(12));
     connect(stepper, &QSpinBox::valueChanged, this, [this](int value) {
         if (actions_.setTypingBaseline) actions_.setTypingBaseline(value);
@@ -363,7 +463,7 @@ QWidget* InsightsPageView::voiceTab() {
             new TextBlock(q(InsightsWording::voiceCardProgressLine(
                               s.totalWords, std::max<std::int64_t>(0, unlockWords - s.totalWords), e.locale)),
                           EditorialStyles::readingText(e, true)));
-        auto* bar = new QProgressBar;
+        auto* bar = new TintedProgressBar(resolve(EditorialTint::track(), e), resolve(ColorToken::brandGraphic, e));
         bar->setObjectName("voiceProgressBar");
         const double fraction = std::min(1.0, double(s.totalWords) / double(unlockWords));
         // In whole percent, cut: what assistive technologies read as its value.
@@ -398,17 +498,18 @@ QWidget* InsightsPageView::voiceTab() {
     if (!state_.appRows.empty()) topApp = state_.appRows.front().displayName;
     const auto peak = InsightsWording::peakTimeLine(s.peakWeekday, s.peakHour, topApp, e.locale);
     v->addWidget(grid(
-        196, {new CatchphraseCard(s.catchphrase, e),
-              new FactTile(
-                  {"Most used word", used ? std::optional(used->word) : std::nullopt,
-                   used ? std::optional(NumberFormat::counted(used->count, "time", "times", e.locale)) : std::nullopt},
-                  e),
-              new FactTile({"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
-                            corrected ? std::optional("corrected " + NumberFormat::counted(corrected->count, "time",
-                                                                                           "times", e.locale))
-                                      : std::nullopt},
-                           e),
-              new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
+        196,
+        {new CatchphraseCard(s.catchphrase, e),
+         // The count is written with "times" also for one.
+         new FactTile({"Most used word", used ? std::optional(used->word) : std::nullopt,
+                       used ? std::optional(NumberFormat::grouped(used->count, e.locale) + " times") : std::nullopt},
+                      e),
+         new FactTile({"Most corrected word", corrected ? std::optional(corrected->word) : std::nullopt,
+                       corrected
+                           ? std::optional("corrected " + NumberFormat::grouped(corrected->count, e.locale) + " times")
+                           : std::nullopt},
+                      e),
+         new FactTile({"Peak time and place", peak, std::nullopt}, e)}));
     return tab;
 }
 

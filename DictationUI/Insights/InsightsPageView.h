@@ -1,11 +1,13 @@
 #pragma once
 
+#include "DictationCore/Support/Enumeration.h"
 #include "DictationUI/Insights/InsightsPageState.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Share/ShareCardContent.h"
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -26,7 +28,10 @@ class StreakSharePanel;
 // to try again; an empty history says how to start. Main thread.
 class InsightsPageView final : public QWidget, public EnvironmentAware {
 public:
+    // Raw values "usage" and "voice".
     enum class Tab { usage, voice };
+    // "Your usage", "Your voice".
+    static const char* segmentLabel(Tab tab);
 
     struct Actions {
         std::function<void()> retry;
@@ -78,5 +83,13 @@ private:
     // state show theirs at once, their entrances played with the first ones.
     bool shownLoaded_ = false;
 };
+
+template <>
+struct EnumTable<InsightsPageView::Tab> {
+    static constexpr std::array entries{EnumEntry{InsightsPageView::Tab::usage, "usage"},
+                                        EnumEntry{InsightsPageView::Tab::voice, "voice"}};
+};
+template <>
+struct RawValueTable<InsightsPageView::Tab> : CaseNameRawValues<InsightsPageView::Tab> {};
 
 } // namespace quillotte

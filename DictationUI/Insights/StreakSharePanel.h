@@ -30,6 +30,7 @@ public:
     // "30 days in a row" with the locale's grouping.
     static QString shareTitle(const ShareCardContent& content, std::string_view locale);
 
+    const ShareCardContent& content() const { return content_; }
     const std::optional<QImage>& picture() const { return picture_; }
     // Writes the picture as PNG; false when there is none or it cannot be written.
     bool savePicture(const QString& path) const;

@@ -5,12 +5,21 @@
 #include "DictationUI/Share/ShareStrings.h"
 
 #include <algorithm>
+#include <string>
 
 namespace quillotte {
 
 namespace {
 std::string daysCaption(std::int64_t days) { return days == 1 ? "day in a row" : "days in a row"; }
 } // namespace
+
+std::string ShareCardContent::id() const {
+    if (const auto* s = getIf<Streak>()) return "streak-" + std::to_string(s->days);
+    if (const auto* m = getIf<MilestoneReached>()) return "milestone-" + m->milestone.key();
+    const VoiceScore& score = getIf<Voice>()->score;
+    return "voice-" + std::to_string(score.sounds) + "." + std::to_string(score.levels) + "." +
+           std::to_string(score.words) + "." + std::to_string(score.pairs);
+}
 
 std::int64_t ShareCardContent::number() const {
     if (const auto* s = getIf<Streak>()) return s->days;

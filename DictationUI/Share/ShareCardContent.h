@@ -42,6 +42,9 @@ struct ShareCardContent {
     template <class Case>
     const Case* getIf() const { return std::get_if<Case>(&value); }
 
+    // What tells one share apart from another: "streak-12", "milestone-streak.7",
+    // "voice-14.3.220.9" (sounds, levels, words, pairs; the name is no part of it).
+    std::string id() const;
     std::int64_t number() const;
     // "day in a row" / "days in a row" / "words dictated" / "of 39 sounds".
     std::string caption() const;

@@ -28,6 +28,32 @@ double ShareCardLayout::codeSide(int modules) {
     return modules * std::max(1.0, std::floor(codeLimit / modules));
 }
 
+namespace ShareCardText {
+
+Fitted fit(QFont font, const QString& text, double width, double minimumScale) {
+    const double size = Fonts::size(font);
+    QFontMetricsF metrics(font);
+    const double natural = metrics.horizontalAdvance(text);
+    double scale = 1;
+    if (natural > width && natural > 0) {
+        scale = std::max(minimumScale, width / natural);
+        Fonts::setSize(font, size * scale);
+        metrics = QFontMetricsF(font);
+        // Hinted advances do not scale exactly: a line that fits at its
+        // scale shrinks a little further rather than lose its end.
+        while (metrics.horizontalAdvance(text) > width && scale > minimumScale) {
+            scale = std::max(minimumScale, scale - 0.005);
+            Fonts::setSize(font, size * scale);
+            metrics = QFontMetricsF(font);
+        }
+    }
+    const QString shown =
+        metrics.horizontalAdvance(text) > width ? metrics.elidedText(text, Qt::ElideRight, width) : text;
+    return {shown, size * scale};
+}
+
+} // namespace ShareCardText
+
 namespace {
 
 struct Palette {
@@ -63,16 +89,12 @@ Palette paletteFor(ShareCardGround ground, const ViewEnvironment& environment) {
 // A one-line text in a width, shrinking to `minimumScale` before it truncates.
 void drawFitted(QPainter& painter, QFont font, const QString& text, double centreX, double top, double width,
                 double minimumScale, double& height) {
-    QFontMetricsF metrics(font);
-    const double natural = metrics.horizontalAdvance(text);
-    if (natural > width && natural > 0) {
-        const double scale = std::max(minimumScale, width / natural);
-        Fonts::setSize(font, Fonts::size(font) * scale);
-        metrics = QFontMetricsF(font);
-    }
-    const QString shown = metrics.horizontalAdvance(text) > width ? metrics.elidedText(text, Qt::ElideRight, width) : text;
+    const ShareCardText::Fitted fitted = ShareCardText::fit(font, text, width, minimumScale);
+    Fonts::setSize(font, fitted.pointSize);
+    const QFontMetricsF metrics(font);
     painter.setFont(font);
-    painter.drawText(QPointF(centreX - metrics.horizontalAdvance(shown) / 2, top + metrics.ascent()), shown);
+    painter.drawText(QPointF(centreX - metrics.horizontalAdvance(fitted.shown) / 2, top + metrics.ascent()),
+                     fitted.shown);
     height = metrics.height();
 }
 
@@ -140,8 +162,19 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     const double footerWidth = leftWidth + (codeBox > 0 ? 16 + codeBox : 0);
 
     const double factsHeight = facts ? QFontMetricsF(factsFont).height() : 0;
-    const double total = ShareCardLayout::ringSide + ShareCardLayout::stackSpacing + (facts ? factsHeight + ShareCardLayout::stackSpacing : 0) + footerHeight;
-    double y = (side - total) / 2;
+    const double gaps = facts ? 2 : 1;
+    const double parts = ShareCardLayout::ringSide + (facts ? factsHeight : 0) + footerHeight;
+    double spacing = ShareCardLayout::stackSpacing;
+    double y = (side - parts - gaps * spacing) / 2;
+    // The ring's stroke reaches half its width past its frame: a stack that
+    // would run it or the code square off the card (and off the exported
+    // picture) closes its gaps until both stand the code's inset inside.
+    const double overhang = ShareCardLayout::ringLineWidth / 2;
+    const double room = side - 2 * ShareCardLayout::codeInset;
+    if (overhang + parts + gaps * spacing > room) {
+        spacing = std::max(0.0, (room - overhang - parts) / gaps);
+        y = ShareCardLayout::codeInset + overhang + std::max(0.0, room - overhang - parts - gaps * spacing) / 2;
+    }
     const double cx = side / 2;
 
     // The ring block.
@@ -186,12 +219,12 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     cy += figureHeight + 2;
     painter.setPen(palette.ink(0.8));
     drawFitted(painter, captionFont, qt(content.caption()), cx, cy, ShareCardLayout::ringSide, 1, drawn);
-    y += ShareCardLayout::ringSide + ShareCardLayout::stackSpacing;
+    y += ShareCardLayout::ringSide + spacing;
 
     if (facts) {
         painter.setPen(palette.ink(0.8));
         drawFitted(painter, factsFont, qt(*facts), cx, y, side - 2 * 20, 0.7, drawn);
-        y += factsHeight + ShareCardLayout::stackSpacing;
+        y += factsHeight + spacing;
     }
 
     // The footer row, vertically centred, 16 points apart.

@@ -4,7 +4,9 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Share/ShareCardContent.h"
 
+#include <QFont>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -35,6 +37,16 @@ inline constexpr Rgba flame{249 / 255.0, 120 / 255.0, 41 / 255.0, 1};
 inline constexpr Rgba ember{244 / 255.0, 103 / 255.0, 21 / 255.0, 1};
 inline constexpr Rgba cream{255 / 255.0, 244 / 255.0, 234 / 255.0, 1};
 } // namespace ShareCardColors
+
+namespace ShareCardText {
+struct Fitted {
+    QString shown;
+    double pointSize = 0;
+};
+// One line in `width` points: the font shrunk as far as `minimumScale` of
+// its size, and only then the text cut with an ellipsis.
+Fitted fit(QFont font, const QString& text, double width, double minimumScale);
+} // namespace ShareCardText
 
 // What the card draws, decided without a display.
 struct ShareCardLayout {

@@ -37,13 +37,13 @@ void CoverageRingView::paintEvent(QPaintEvent*) {
     const QRectF frame(0, 0, size_, size_);
     if (covered_ >= soundCount) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Painting::resolve(TeachColors::doneFill, environment_));
+        painter.setBrush(Painting::resolve(TeachColors::doneFill(), environment_));
         painter.drawEllipse(frame);
         // The check mark symbol as text of 0.42 × size would draw it.
         const QSizeF symbol = SymbolImage::sizeFor(size_ * checkScale);
         SymbolImage::paint(painter,
                            QRectF(QPointF((size_ - symbol.width()) / 2, (size_ - symbol.height()) / 2), symbol),
-                           "checkmark", Painting::resolve(ColorToken::onBrand, environment_));
+                           "checkmark", Painting::resolve(TeachColors::doneOnBrand(), environment_));
         return;
     }
     const double line = size_ * 0.1;

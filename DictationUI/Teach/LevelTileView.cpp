@@ -96,8 +96,8 @@ void LevelTileView::paintEvent(QPaintEvent*) {
         ink = Painting::resolve(ColorToken::onBrand, environment_);
         break;
     case TileState::done:
-        fill = Painting::resolve(TeachColors::doneFill, environment_);
-        ink = Painting::resolve(ColorToken::onBrand, environment_);
+        fill = Painting::resolve(TeachColors::doneFill(), environment_);
+        ink = Painting::resolve(TeachColors::doneOnBrand(), environment_);
         break;
     }
     painter.setPen(Qt::NoPen);
@@ -176,7 +176,7 @@ void CelebrationBurst::paintEvent(QPaintEvent*) {
         const double length = even ? 10 : 6;
         painter.save();
         painter.rotate(i * 45.0);
-        painter.setBrush(even ? Painting::resolve(TeachColors::doneGraphic, environment_)
+        painter.setBrush(even ? Painting::resolve(TeachColors::doneGraphic(), environment_)
                               : Painting::resolve(ColorToken::brandGraphic, environment_));
         const double d = rayDistance(i, tile_, amount_);
         painter.drawRoundedRect(QRectF(-1.5, -d - length / 2, 3, length), 1.5, 1.5);

@@ -82,7 +82,7 @@ protected:
             metrics.boundingRect(QRectF(0, 0, textWidth, tallest), Qt::TextWordWrap | Qt::AlignLeft, title_).height());
         const double top = (height() - (textHeight + ruleGap + 0.5)) / 2;
         const QRectF text(0, top, textWidth, textHeight);
-        painter.setPen(isDone_ ? Painting::resolve(TeachColors::doneInk, environment_)
+        painter.setPen(isDone_ ? Painting::resolve(TeachColors::doneInk(), environment_)
                                : Painting::ink(style, environment_));
         painter.save();
         painter.setClipRect(text);
@@ -92,7 +92,7 @@ protected:
             // On the first line's baseline, at the trailing edge.
             const double baseline = top + metrics.ascent();
             SymbolImage::paint(painter, QRectF(QPointF(width() - symbol.width(), baseline - symbol.height()), symbol),
-                               "checkmark", Painting::resolve(TeachColors::doneGraphic, environment_));
+                               "checkmark", Painting::resolve(TeachColors::doneGraphic(), environment_));
         }
         painter.fillRect(QRectF(0, text.bottom() + ruleGap, width(), 0.5), Painting::primary(environment_, 0.1));
     }
@@ -121,7 +121,7 @@ std::optional<PathScrollRequest> TeachPathView::focusRequest(const std::vector<P
 }
 
 DynamicColor TeachPathView::segmentColor(TileState from, std::optional<TileState> to) {
-    if (from == TileState::done && to == TileState::done) return TeachColors::doneGraphic;
+    if (from == TileState::done && to == TileState::done) return TeachColors::doneGraphic();
     if (from == TileState::done && to == TileState::current) return EditorialColors::color(ColorToken::brandGraphic);
     return EditorialColors::color(ColorToken::quaternaryLabel);
 }

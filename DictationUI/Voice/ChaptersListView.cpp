@@ -49,7 +49,7 @@ ChaptersListView::ChaptersListView(const std::vector<PathLevel>& levels, std::in
 }
 
 QColor ChaptersListView::countColor(const VoicePageAnatomy::ChapterRow& row, const ViewEnvironment& environment) {
-    if (row.done >= 5) return Painting::resolve(TeachColors::doneInk, environment);
+    if (row.done >= 5) return Painting::resolve(TeachColors::doneInk(), environment);
     return Painting::primary(environment, environment.increaseContrast ? 1.0 : 0.75);
 }
 

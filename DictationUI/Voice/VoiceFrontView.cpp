@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -31,6 +32,7 @@ TextStyle readingText(const ViewEnvironment& environment) { return EditorialStyl
 
 std::string VoiceFrontView::deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences,
                                            const TeachCourseSize& course) {
+    // "of 60" would be untrue while the sentence sets here fill fewer levels.
     const bool passesOver = course.levels > 0 && course.levels < VoiceSets::levelCount;
     if (answeredSentences <= 0)
         return TeachStrings::text(passesOver ? Key::deepEyebrowNotStartedPassedOver : Key::deepEyebrowNotStarted);
@@ -60,6 +62,7 @@ QWidget* VoiceFrontView::shortSetCard() {
     const ViewEnvironment environment;
     auto* card = new EditorialCard(EditorialCardVariant::warm, EditorialColors::color(ColorToken::brandFill), this);
     card->setObjectName(QStringLiteral("voice.front.short"));
+    markContainer(*card);
     QVBoxLayout* body = card->contentLayout();
     body->setSpacing(16);
 
@@ -84,14 +87,16 @@ QWidget* VoiceFrontView::shortSetCard() {
         left->addWidget(texts);
         left->addWidget(strip);
         row->addWidget(leftWidget, 1);
-        row->addSpacing(16);
+        // A flexible space of at least 16 with the stack's gap on each side; the
+        // layout sets one gap itself before the guide (none beside a spacer).
+        row->addSpacing(16 + 16);
         row->addWidget(guide_, 0, Qt::AlignBottom);
     } else {
         QVBoxLayout* column = L::column(header, 16);
         column->addWidget(texts);
         auto* stripRow = new QWidget(header);
         QHBoxLayout* row = L::row(stripRow, 16);
-        row->addWidget(strip, 1);
+        row->addWidget(strip, 1, Qt::AlignBottom);
         row->addWidget(guide_, 0, Qt::AlignBottom);
         column->addWidget(stripRow);
     }
@@ -158,6 +163,7 @@ QWidget* VoiceFrontView::deepSetCard() {
     const ViewEnvironment environment;
     auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill), this);
     card->setObjectName(QStringLiteral("voice.front.deep"));
+    markContainer(*card);
     auto* inner = new QWidget(card);
     QHBoxLayout* row = L::row(inner, 16);
     const std::int64_t number = content_.answeredSentences > 0 ? content_.level : 1;
@@ -174,6 +180,7 @@ QWidget* VoiceFrontView::deepSetCard() {
                     label, environment));
     textStack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::deepTitle), {}, texts),
                                      EditorialStyles::sectionTitle, environment));
+    // The counts are those of the sentence sets here, which may fill fewer than 60 levels.
     textStack->addWidget(
         styles_.add(L::text(TeachScreenCopy::deepLine(content_.course), {}, texts), readingText, environment));
     openDeep_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);

@@ -11,6 +11,8 @@
 #include <QAccessible>
 #include <QApplication>
 
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace quillotte {
@@ -302,6 +304,48 @@ TEST_F(HeatmapRender, AScrolledMapOpensOnTheWeekdayLettersAndWholeColumns) {
                         firstShown - static_cast<int>(g.axisLabelWidth()) - 1, static_cast<int>(g.axisRowHeight()))),
             0);
         grid.hide();
+    }
+}
+
+// A map drawn anew for a new locale after it was placed keeps to the same
+// rule: the letters at the leading edge and only whole columns after them,
+// never the first columns cut in half under where the letters should be.
+TEST_F(HeatmapRender, AMapDrawnAnewForANewLocaleOpensOnWholeColumns) {
+    const auto history = testing::SampleHistory::make();
+    ViewEnvironment env;
+    env.locale = "en_US";
+    env.reduceMotion = true;
+    for (const bool shownFirst : {false, true}) {
+        SCOPED_TRACE(shownFirst ? "drawn anew after it was shown" : "drawn anew before it was shown");
+        QWidget card;
+        auto* layout = new QVBoxLayout(&card);
+        auto* grid = new StreakHeatmapGrid(history.heatmap, DynamicColor::fixed({0, 0, 1, 1}), 12, 3, 1,
+                                           StreakHeatmapGrid::AxisType::fixed, "grid", "legend", heatFill());
+        layout->addWidget(grid);
+        if (shownFirst) {
+            card.resize(300, 240);
+            card.show();
+            QApplication::processEvents();
+        }
+        grid->setEnvironment(env);
+        card.resize(360, 240);
+        card.show();
+        QApplication::processEvents();
+        // Drawing the page (a screenshot, a render) delivers what the
+        // replaced parts were still owed.
+        QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+        card.render(&image);
+        ASSERT_TRUE(grid->scroller()->isScrolling());
+        const HeatmapGeometry g = grid->geometry();
+        EXPECT_EQ(grid->weekdayAxis()->mapTo(grid->scroller(), QPoint(0, 0)), QPoint(0, 0));
+        int shown = 0;
+        for (const QWidget* cell : grid->dayCells()) {
+            if (!cell->isVisibleTo(grid)) continue;
+            ++shown;
+            EXPECT_GE(cell->mapTo(grid->scroller(), QPoint(0, 0)).x(), static_cast<int>(g.columnX(0)) - 1)
+                << cell->accessibleName().toStdString();
+        }
+        EXPECT_GE(shown, 7 * 10);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/FitOrScroll.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -546,6 +548,165 @@ TEST_F(InsightsPageViewTest, TheVoiceTabCountsUpToItsCardThenShowsIt) {
     EXPECT_TRUE(facts[1].starts_with("Most corrected word: ")) << facts[1];
     EXPECT_TRUE(facts[2].starts_with("Peak time and place: ")) << facts[2];
     keep(*view, "insights-voice.png");
+}
+
+// The counts of the voice tab's word tiles are written with "times" also
+// for one.
+TEST_F(InsightsPageViewTest, TheWordTilesCountTimesAlsoForOne) {
+    struct Row {
+        const char* name;
+        std::int64_t count;
+        const char* used;
+        const char* corrected;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"one",      1,    "1 times",     "corrected 1 times"},
+        {"many",     41,   "41 times",    "corrected 41 times"},
+        {"grouped",  1250, "1,250 times", "corrected 1,250 times"},
+    };
+    // clang-format on
+    ViewEnvironment english;
+    english.locale = "en_US";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InsightsPageState state = yearState();
+        state.snapshot.mostUsedWord = WordCount{"really", row.count};
+        state.snapshot.mostCorrectedWord = WordCount{"teh", row.count};
+        auto view = page(state, english);
+        view->showTab(InsightsPageView::Tab::voice);
+        QApplication::processEvents();
+        EXPECT_TRUE(shows(view.get(), QString::fromLatin1(row.used)));
+        EXPECT_TRUE(shows(view.get(), QString::fromLatin1(row.corrected)));
+    }
+}
+
+// The tabs are stored and compared by their raw values.
+TEST(InsightsTab, RawValuesAndSegmentLabels) {
+    using Tab = InsightsPageView::Tab;
+    EXPECT_EQ(allCases<Tab>(), (std::array{Tab::usage, Tab::voice}));
+    EXPECT_EQ(rawValue(Tab::usage), "usage");
+    EXPECT_EQ(rawValue(Tab::voice), "voice");
+    EXPECT_EQ(fromRawValue<Tab>("usage"), Tab::usage);
+    EXPECT_EQ(fromRawValue<Tab>("voice"), Tab::voice);
+    for (const char* other : {"Usage", "usage ", "", "Your usage"}) EXPECT_EQ(fromRawValue<Tab>(other), std::nullopt);
+    EXPECT_STREQ(InsightsPageView::segmentLabel(Tab::usage), "Your usage");
+    EXPECT_STREQ(InsightsPageView::segmentLabel(Tab::voice), "Your voice");
+}
+
+// Every "All time" row stands its label and its value on one text baseline,
+// though the value is set larger; the voice tab's bar is drawn in the brand's
+// graphic colour.
+TEST_F(InsightsPageViewTest, TheAllTimeRowsShareABaselineAndTheVoiceBarIsBrandColoured) {
+    auto view = page(yearState());
+    settle(*view);
+    auto* allTime = view->findChild<QWidget*>("allTime");
+    ASSERT_TRUE(allTime);
+    int rows = 0;
+    for (QWidget* row : allTime->findChildren<QWidget*>("figureRow")) {
+        std::vector<TextBlock*> blocks;
+        for (QWidget* child : row->findChildren<QWidget*>())
+            if (auto* block = dynamic_cast<TextBlock*>(child)) blocks.push_back(block);
+        ASSERT_EQ(blocks.size(), 2u);
+        ++rows;
+        SCOPED_TRACE(blocks[0]->text().toStdString());
+        ASSERT_NE(blocks[0]->height(), blocks[1]->height()) << "two sizes of text, or the test proves nothing";
+        const auto baseline = [&](TextBlock* block) { return block->y() + block->firstBaseline(); };
+        EXPECT_NEAR(baseline(blocks[0]), baseline(blocks[1]), 1.0);
+        EXPECT_NEAR(blocks[1]->x() + blocks[1]->width(), row->width(), 1) << "the value at the trailing edge";
+    }
+    EXPECT_GE(rows, 5);
+
+    InsightsPageState few;
+    few.hasLoaded = true;
+    few.snapshot = InsightsSnapshot::empty(DayKey{2026, 3, 14});
+    few.snapshot.totalWords = 1000;
+    few.snapshot.totalDictations = 40;
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ViewEnvironment environment;
+        environment.colorScheme = scheme;
+        auto voice = page(few, environment);
+        voice->showTab(InsightsPageView::Tab::voice);
+        settle(*voice);
+        auto* bar = voice->findChild<QProgressBar*>("voiceProgressBar");
+        ASSERT_TRUE(bar);
+        const QImage image = bar->grab().toImage();
+        const QColor drawn = image.pixelColor(bar->width() / 4, bar->height() / 2);
+        const QColor brand = Painting::resolve(ColorToken::brandGraphic, environment);
+        SCOPED_TRACE(drawn.name().toStdString() + " against " + brand.name().toStdString());
+        EXPECT_EQ(drawn.rgb(), brand.rgb());
+        const QColor rest = image.pixelColor(bar->width() * 3 / 4, bar->height() / 2);
+        EXPECT_LT(std::abs(rest.lightness() - Painting::resolve(ColorToken::windowBackground, environment).lightness()),
+                  40)
+            << "the track is quiet on the page's ground, not a light groove";
+    }
+}
+
+// The tab control is drawn in the page's appearance: dark in dark mode,
+// with the chosen segment's title in the light ink.
+TEST_F(InsightsPageViewTest, TheTabControlFollowsTheAppearance) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        ViewEnvironment environment;
+        environment.colorScheme = scheme;
+        auto view = page(yearState(), environment);
+        auto* usage = view->findChild<QAbstractButton*>("tabUsage");
+        auto* voice = view->findChild<QAbstractButton*>("tabVoice");
+        ASSERT_TRUE(usage && voice);
+        EXPECT_TRUE(usage->isChecked());
+        EXPECT_LE(usage->parentWidget()->width(), 300);
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(usage->parentWidget());
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->role(), QAccessible::Grouping);
+        EXPECT_EQ(control->text(QAccessible::Name), "Insights");
+        const std::vector<QObject*> segments = testing::accessibleElements(usage->parentWidget());
+        EXPECT_EQ(std::count(segments.begin(), segments.end(), usage), 1);
+        EXPECT_EQ(std::count(segments.begin(), segments.end(), voice), 1);
+        const QColor ground = Painting::resolve(ColorToken::windowBackground, environment);
+        for (QAbstractButton* button : {usage, voice}) {
+            const QImage image = view->grab(QRect(button->mapTo(view.get(), QPoint(0, 0)), button->size())).toImage();
+            // Just inside the segment, clear of its title.
+            const QColor edge = image.pixelColor(5, image.height() / 2);
+            EXPECT_LT(std::abs(edge.lightness() - ground.lightness()), 60) << button->objectName().toStdString();
+        }
+    }
+}
+
+// The share sheet follows the content's identity: sharing the same streak
+// again keeps the open panel, another share replaces it.
+TEST_F(InsightsPageViewTest, TheShareSheetFollowsTheContentsIdentity) {
+    auto view = page(yearState());
+    view->share(ShareCardContent::streak(12));
+    QApplication::processEvents();
+    QPointer<StreakSharePanel> first = view->sharePanel();
+    ASSERT_TRUE(first);
+    view->share(ShareCardContent::streak(12));
+    EXPECT_EQ(view->sharePanel(), first.data());
+    view->share(ShareCardContent::streak(13));
+    ASSERT_TRUE(view->sharePanel());
+    EXPECT_NE(view->sharePanel(), first.data());
+    EXPECT_EQ(view->sharePanel()->content().id(), "streak-13");
+    view->sharePanel()->close();
+    QApplication::processEvents();
+}
+
+// The stepper moves only by its steps: a typed value off them is not taken.
+TEST_F(InsightsPageViewTest, TheBaselineStepperTakesNoTypedValue) {
+    auto view = page(yearState());
+    auto* stepper = view->findChild<QSpinBox*>("typingBaseline");
+    ASSERT_TRUE(stepper);
+    stepper->setFocus();
+    QTest::keyClick(stepper, Qt::Key_End);
+    QTest::keyClick(stepper, Qt::Key_Backspace);
+    QTest::keyClicks(stepper, "42");
+    QTest::keyClick(stepper, Qt::Key_Return);
+    EXPECT_EQ(stepper->value(), 40);
+    EXPECT_EQ(baseline, 0) << "nothing was set";
+    QTest::keyClick(stepper, Qt::Key_Up);
+    EXPECT_EQ(baseline, 45);
+    QTest::keyClick(stepper, Qt::Key_Down);
+    QTest::keyClick(stepper, Qt::Key_Down);
+    EXPECT_EQ(baseline, 35);
 }
 
 // The voice card's three states: no summary yet, a summary being written

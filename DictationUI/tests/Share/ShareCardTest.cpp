@@ -1,3 +1,4 @@
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Share/ShareCardContent.h"
 #include "DictationUI/Share/ShareStrings.h"
 #include "DictationUI/Share/StreakShareCard.h"
@@ -8,6 +9,7 @@
 #include "DictationCore/Teach/VoiceCode.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -60,6 +62,20 @@ TEST(ShareCardContent, EachKindDerivesItsFigureCaptionAndSymbol) {
     EXPECT_EQ(ShareCardContent::voice(score), ShareCardContent::voice(score));
     EXPECT_NE(ShareCardContent::voice(score), ShareCardContent::voice({12, 3, 45, 6, "Bo"}));
     EXPECT_NE(ShareCardContent::streak(1), ShareCardContent::milestone({Milestone::Kind::streak, 1}));
+}
+
+TEST(ShareCardContent, TheIdentityNamesTheCaseAndItsNumbersButNotTheName) {
+    // clang-format off
+    const std::pair<ShareCardContent, const char*> rows[] = {
+        {ShareCardContent::streak(12),                                   "streak-12"},
+        {ShareCardContent::streak(12345),                                "streak-12345"},
+        {ShareCardContent::milestone({Milestone::Kind::streak, 7}),      "milestone-streak.7"},
+        {ShareCardContent::milestone({Milestone::Kind::words, 10000}),   "milestone-words.10000"},
+        {ShareCardContent::voice({14, 3, 220, 9, "Ana"}),                "voice-14.3.220.9"},
+        {ShareCardContent::voice({14, 3, 220, 9, ""}),                   "voice-14.3.220.9"},
+    };
+    // clang-format on
+    for (const auto& [content, id] : rows) EXPECT_EQ(content.id(), id);
 }
 
 TEST(ShareCardContent, ShareTextsAreFilledNeverFormattedAndUnknownTeachKeysStandForThemselves) {
@@ -168,6 +184,48 @@ TEST_F(ShareCardRender, TheVoiceCardCarriesAReadableCodeSquare) {
     }
     EXPECT_EQ(VoiceCodeSquare::render(code, 0)->width(), 25);
     EXPECT_EQ(VoiceCodeSquare::render(code, 25 * 4 + 24)->width(), 100);
+}
+
+// A facts line that fits at a smaller size is shown whole at that size; only
+// one too long even at 0.7 of its size loses its end.
+TEST_F(ShareCardRender, TheFactsLineShrinksBeforeItIsCut) {
+    const QFont facts = Fonts::systemFont(ShareCardType::facts, QFont::Medium);
+    const QString scores[] = {QString::fromStdString(*ShareCardContent::voice({31, 12, 48, 6, "Ada"}).facts()),
+                              QString::fromStdString(*ShareCardContent::voice({39, 60, 1234, 567, ""}).facts())};
+    for (const QString& line : scores) {
+        SCOPED_TRACE(line.toStdString());
+        const ShareCardText::Fitted fitted = ShareCardText::fit(facts, line, 320, 0.7);
+        EXPECT_EQ(fitted.shown, line);
+        EXPECT_GE(fitted.pointSize, 0.7 * ShareCardType::facts);
+        QFont shown = facts;
+        Fonts::setSize(shown, fitted.pointSize);
+        EXPECT_LE(QFontMetricsF(shown).horizontalAdvance(fitted.shown), 320);
+    }
+    const QString tooLong = scores[0] + scores[0];
+    const ShareCardText::Fitted cut = ShareCardText::fit(facts, tooLong, 320, 0.7);
+    EXPECT_NE(cut.shown, tooLong);
+    EXPECT_TRUE(cut.shown.endsWith(QChar(0x2026)));
+    EXPECT_DOUBLE_EQ(cut.pointSize, 0.7 * ShareCardType::facts);
+}
+
+// A voice card with a named code keeps its ring's stroke and its code
+// square inside the card, clear of every edge by the code's inset: the
+// exported picture loses nothing at its top or bottom.
+TEST_F(ShareCardRender, TheVoiceCardStandsInsideItsEdges) {
+    for (const VoiceScore& card : {VoiceScore{31, 12, 48, 6, "Ada"}, VoiceScore{12, 3, 45, 6, "Ana"}}) {
+        const auto content = ShareCardContent::voice(card);
+        SCOPED_TRACE(*content.facts());
+        const auto image = ShareCardRenderer::render(content);
+        ASSERT_TRUE(image);
+        const int inset = static_cast<int>(ShareCardLayout::codeInset * ShareCardRenderer::scale) - 1;
+        const QRgb night = image->pixel(0, 0);
+        int inked = 0;
+        for (int y = 0; y < image->height(); ++y) {
+            if (y >= inset && y < image->height() - inset) continue;
+            for (int x = 0; x < image->width(); ++x) inked += image->pixel(x, y) != night;
+        }
+        EXPECT_EQ(inked, 0) << "nothing drawn within the inset of the top and bottom edges";
+    }
 }
 
 TEST_F(ShareCardRender, ThePageGroundFollowsTheAppearance) {

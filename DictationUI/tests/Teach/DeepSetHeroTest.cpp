@@ -3,6 +3,7 @@
 #include "DictationUI/Teach/DeepSetHero.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachSentenceView.h"
 #include "DictationUI/Teach/TeachSession.h"
@@ -13,6 +14,8 @@
 
 #include <QAbstractButton>
 #include <QLayout>
+
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -55,9 +58,23 @@ TEST(DeepSetHero, SaysTheLevelChapterSentencesAndSounds) {
 TEST(DeepSetHero, DrawsItsWordsWithTheActionAtTheTrailingEdge) {
     testing::ensureApplication();
     QAbstractButton* action = makeVoiceButton(VoiceButtonRank::bordered, "Continue level 23", nullptr);
-    DeepSetHero hero({23, 5, std::string(teachChapterNames[4]), 112, 38}, action);
-    hero.resize(520, hero.layout()->totalHeightForWidth(520));
-    testing::saveScreenshot(hero, "teach-deep-set-hero.png");
+    // On a stretch of page ground, as the page's margins leave around it: the
+    // ring's stroke reaches the hero's own edges.
+    QWidget ground;
+    auto* margins = new QVBoxLayout(&ground);
+    margins->setContentsMargins(20, 20, 20, 20);
+    auto* heroOnPage = new DeepSetHero({23, 5, std::string(teachChapterNames[4]), 112, 38}, action);
+    DeepSetHero& hero = *heroOnPage;
+    margins->addWidget(heroOnPage);
+    ground.resize(560, hero.layout()->totalHeightForWidth(520) + 40);
+    testing::saveScreenshot(ground, "teach-deep-set-hero.png");
+    ASSERT_EQ(hero.width(), 520);
+    for (const QWidget* child : hero.findChildren<QWidget*>())
+        if (dynamic_cast<const CoverageRingView*>(child)) {
+            const QRect ring(child->mapTo(&hero, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(hero.rect().contains(ring)) << "the whole ring within the hero";
+            EXPECT_EQ(ring.size(), QSize(44, 44));
+        }
 
     EXPECT_EQ(action->parentWidget()->parentWidget(), &hero);
     const QStringList texts = textsOf(hero);

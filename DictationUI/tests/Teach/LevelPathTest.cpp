@@ -26,7 +26,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace quillotte {
 namespace {
@@ -106,11 +109,50 @@ TEST(LevelTileView, EachStateDrawsItsFill) {
         return QColor(image.pixel((tile->x() + tile->width() - 8) * 2, (tile->y() + tile->height() - 8) * 2));
     };
     const QColor brand = Painting::resolve(ColorToken::brandFill, light);
-    const QColor doneFill = Painting::resolve(TeachColors::doneFill, light);
+    const QColor doneFill = Painting::resolve(TeachColors::doneFill(), light);
     EXPECT_NEAR(sample(current).red(), brand.red(), 2);
     EXPECT_NEAR(sample(done).green(), doneFill.green(), 2);
     EXPECT_NE(sample(locked), sample(current));
     EXPECT_EQ(current->accessibleName(), "Level 13, current, 1 of 5 kept");
+}
+
+// The done colours are the colours file's own: a changed file changes the
+// tiles, and the mark on a done tile is the same white as on the brand.
+TEST(TeachColors, AreTheColoursFilesDoneColours) {
+    std::ifstream in(std::filesystem::path(QUILLOTTE_SOURCE_DIR) / "App/Resources/Colors/EditorialColors.json");
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto file = EditorialColors::parse(json);
+    ASSERT_TRUE(file) << file.error();
+    // clang-format off
+    const std::pair<const DynamicColor&, const char*> rows[] = {
+        {TeachColors::doneFill(),    "DoneFill"},
+        {TeachColors::doneGraphic(), "DoneGraphic"},
+        {TeachColors::doneInk(),     "DoneInk"},
+        {TeachColors::doneOnBrand(), "OnBrand"},
+    };
+    // clang-format on
+    for (const auto& [color, name] : rows) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(file->contains(name));
+        EXPECT_EQ(color, file->at(name));
+    }
+    EXPECT_EQ(&TeachColors::doneFill(), &TeachColors::doneFill()) << "made once, then the same value";
+    EXPECT_EQ(TeachColors::doneOnBrand(), EditorialColors::color(ColorToken::onBrand));
+
+    testing::ensureApplication();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        ViewEnvironment environment;
+        environment.colorScheme = scheme;
+        LevelTileView done(12, TileState::done, strokes({kept, kept, kept, kept, kept}), {96, 80}, 20);
+        done.setEnvironment(environment);
+        done.resize(done.sizeHint());
+        QImage image(done.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        done.render(&image);
+        const QColor fill =
+            Painting::toQColor(scheme == ColorScheme::dark ? file->at("DoneFill").dark : file->at("DoneFill").light);
+        EXPECT_EQ(QColor(image.pixel(done.width() - 8, done.height() - 8)).rgb(), fill.rgb());
+    }
 }
 
 TEST(TeachPath, FocusSegmentsAndOffsets) {
@@ -122,7 +164,7 @@ TEST(TeachPath, FocusSegmentsAndOffsets) {
     EXPECT_EQ(TeachPathView::focusRequest(levels(5, 5))->level, 5);
     EXPECT_FALSE(TeachPathView::focusRequest(levels(5, -1)));
 
-    EXPECT_EQ(TeachPathView::segmentColor(TileState::done, TileState::done), TeachColors::doneGraphic);
+    EXPECT_EQ(TeachPathView::segmentColor(TileState::done, TileState::done), TeachColors::doneGraphic());
     EXPECT_EQ(TeachPathView::segmentColor(TileState::done, TileState::current),
               EditorialColors::color(ColorToken::brandGraphic));
     EXPECT_EQ(TeachPathView::segmentColor(TileState::current, TileState::locked),
@@ -178,7 +220,7 @@ TEST(TeachPath, EachLineRunsOnePitchDownFromItsRowsMiddleAndNeverCrossesAHeading
     QImage picture(path.size(), QImage::Format_ARGB32);
     picture.fill(Qt::white);
     path.render(&picture);
-    const QColor done = Painting::resolve(TeachColors::doneGraphic, ViewEnvironment{});
+    const QColor done = Painting::resolve(TeachColors::doneGraphic(), ViewEnvironment{});
     const auto isLine = [&](QPointF at) {
         const QColor c = picture.pixelColor(at.toPoint());
         return std::abs(c.red() - done.red()) + std::abs(c.green() - done.green()) + std::abs(c.blue() - done.blue()) <
@@ -290,7 +332,7 @@ TEST(CoverageRingView, AFullRingShowsTheCheckSymbolAtTheRingsTextSize) {
         QImage image(ring.size(), QImage::Format_ARGB32);
         image.fill(Qt::black);
         ring.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const QColor disc = Painting::resolve(TeachColors::doneFill, ViewEnvironment{});
+        const QColor disc = Painting::resolve(TeachColors::doneFill(), ViewEnvironment{});
         ASSERT_EQ(QColor(image.pixel(int(size * 0.15), int(size / 2))).rgb(), disc.rgb()) << "the done disc";
         const int gray = qGray(disc.rgb());
         const auto [top, bottom] = inkRows(image, [gray](QRgb p) { return qGray(p) > gray + (255 - gray) / 5; });

@@ -13,6 +13,7 @@
 #include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
+#include "DictationUI/Teach/TeachSentenceView.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceCodeImportView.h"
@@ -100,7 +101,8 @@ TEST(VoicePageAnatomy, ChaptersAfterTheCurrentOneAreLockedWhateverTheirTiles) {
     ensureApplication();
     const ChaptersListView list(tiles(9), 10);
     ViewEnvironment environment;
-    EXPECT_EQ(ChaptersListView::countColor(some[0], environment), Painting::resolve(TeachColors::doneInk, environment));
+    EXPECT_EQ(ChaptersListView::countColor(some[0], environment),
+              Painting::resolve(TeachColors::doneInk(), environment));
     EXPECT_EQ(ChaptersListView::countColor(some[1], environment), Painting::primary(environment, 0.75));
     environment.increaseContrast = true;
     EXPECT_EQ(ChaptersListView::countColor(some[1], environment), Painting::primary(environment, 1.0));
@@ -156,6 +158,51 @@ TEST(VoiceFrontView, TheGuideAndTheTileAreKeptFromAssistiveTechnology) {
         EXPECT_EQ(met(front.guide()), 0);
         EXPECT_EQ(met(front.startButton()), 1);
         EXPECT_EQ(met(front.openDeepSetButton()), 1);
+        front.hide();
+    }
+}
+
+// Each card is a group a screen reader enters, its texts and buttons read
+// inside it; the strip and the guide stand on one bottom line in both
+// headers, with at least 48 points (gap, space, gap) before the wide guide.
+TEST(VoiceFrontView, TheCardsAreGroupsAndTheStripAndGuideShareTheirBottom) {
+    ensureApplication();
+    for (const double width : {560.0, 900.0}) {
+        SCOPED_TRACE(width);
+        VoiceFrontView::Content content;
+        content.level = 12;
+        content.answeredSentences = 3;
+        content.words = {4, 6, 5, 7, 3};
+        content.contentWidth = width;
+        VoiceFrontView front(content);
+        front.resize(int(width), 900);
+        front.show();
+        QApplication::processEvents();
+        const std::pair<const char*, const QAbstractButton*> cards[] = {
+            {"voice.front.short", front.startButton()}, {"voice.front.deep", front.openDeepSetButton()}};
+        for (const auto& [name, button] : cards) {
+            SCOPED_TRACE(name);
+            auto* card = front.findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(card);
+            QAccessibleInterface* group = QAccessible::queryAccessibleInterface(card);
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group->role(), QAccessible::Grouping);
+            const std::vector<QObject*> inside = testing::accessibleElements(card);
+            EXPECT_EQ(std::count(inside.begin(), inside.end(), button), 1) << "its button is read inside it";
+        }
+        const VoiceSetStripView* strip = nullptr;
+        for (const QWidget* child : front.findChildren<QWidget*>())
+            if (const auto* found = dynamic_cast<const VoiceSetStripView*>(child)) strip = found;
+        ASSERT_TRUE(strip);
+        const GuideView* guide = front.guide();
+        const int stripBottom = strip->mapTo(&front, QPoint(0, strip->height())).y();
+        const int guideBottom = guide->mapTo(&front, QPoint(0, guide->height())).y();
+        EXPECT_EQ(stripBottom, guideBottom);
+        if (width >= VoiceFrontView::wideThreshold) {
+            const QWidget* column = strip->parentWidget();
+            const int columnRight = column->mapTo(&front, QPoint(column->width(), 0)).x();
+            EXPECT_GE(guide->mapTo(&front, QPoint(0, 0)).x() - columnRight, 48);
+        }
         front.hide();
     }
 }
