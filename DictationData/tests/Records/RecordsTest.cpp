@@ -159,7 +159,7 @@ TEST(StoreErrors, EachCaseHasItsSentence) {
         {"snippet",         StoreError::notFound(StoreError::Entity::snippet),              "That snippet no longer exists."},
         {"rule",            StoreError::notFound(StoreError::Entity::cleanupRule),          "That clean-up rule no longer exists."},
         {"kind",            StoreError::notFound(StoreError::Entity::customKind),           "That writing kind no longer exists."},
-        {"learnedRule",     StoreError::notFound(StoreError::Entity::learnedRule),          "That learned correction no longer exists."},
+        {"learnedRule",     StoreError::notFound(StoreError::Entity::learnedRule),          "That dictation is no longer in the history."},
         {"exportFailed",    StoreError::exportFailed(),                                     "The export could not be written."},
         {"importFailed",    StoreError::importFailed(),                                     "The file could not be imported."},
     };
