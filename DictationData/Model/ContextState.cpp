@@ -180,7 +180,7 @@ std::shared_ptr<PersistentModel> ContextState::object(const EntitySchema& entity
 std::vector<std::shared_ptr<PersistentModel>>
 ContextState::members(const EntitySchema& destination, std::string_view inverseField, std::int64_t primaryKey) {
     std::vector<std::shared_ptr<PersistentModel>> found;
-    if (!container->storeFor(destination) || !flush(ModelError::Kind::fetchFailed)) return found;
+    if (!container->storeFor(destination) || !flushForReading()) return found;
     auto select = statement(selectColumns(destination) + " WHERE " + SqlText::quoted(inverseField) + " = ? ORDER BY " +
                             SqlText::quoted(SqlText::keyColumn));
     if (!select) return found;
@@ -348,7 +348,9 @@ tl::expected<void, ModelError> ContextState::save() {
     for (const auto& object : touched) {
         const ModelContainer::Store* store = container->storeFor(object->entity());
         if (!store->allowsSave) {
-            // The message first: the rollback releases the touched objects.
+            // Refused at every later save too, so rolled back even when
+            // changes are kept. The message first: the rollback releases the
+            // touched objects.
             std::string message = fmt::format("The store that holds {} does not allow saving", object->entity().name);
             rollback();
             return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0, std::move(message)});
@@ -381,6 +383,15 @@ tl::expected<void, ModelError> ContextState::save() {
     return {};
 }
 
+tl::expected<void, ModelError> ContextState::flushForReading() {
+    auto flushed = flush(ModelError::Kind::fetchFailed);
+    // Kept changes that cannot be written now (another writer holds the
+    // store): the store is read as it is, without them, rather than every
+    // read failing until it is free.
+    if (!flushed && keptLastFailure) return {};
+    return flushed;
+}
+
 ModelError ContextState::failed(ModelError::Kind kind, const SqliteError& error, std::string_view what) {
     // A change the store refuses (a constraint, a value it cannot hold, a
     // read-only or damaged file) is rolled back even when changes are kept:
@@ -390,7 +401,8 @@ ModelError ContextState::failed(ModelError::Kind kind, const SqliteError& error,
         !error.isDamage() &&
         (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_INTERRUPT ||
          code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN || code == SQLITE_PROTOCOL);
-    if (keepsFailedChanges && passing)
+    keptLastFailure = keepsFailedChanges && passing;
+    if (keptLastFailure)
         abandonTransaction();
     else
         rollback();
@@ -487,7 +499,7 @@ tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ContextS
                                          {},
                                          0,
                                          fmt::format("{} is not in this container's schema", entity.name)});
-    if (auto flushed = flush(ModelError::Kind::fetchFailed); !flushed) return tl::unexpected(flushed.error());
+    if (auto flushed = flushForReading(); !flushed) return tl::unexpected(flushed.error());
     std::vector<FieldValue> bindings;
     std::string sql = selectColumns(entity);
     if (query.predicate) sql += " WHERE " + whereText(entity, *query.predicate, bindings);
@@ -510,7 +522,9 @@ tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ContextS
         auto row = (*select)->step();
         if (!row) return tl::unexpected(ModelError::sqlite(ModelError::Kind::fetchFailed, row.error(), "Fetch failed"));
         if (!*row) break;
-        rows.push_back(materialize(entity, **select));
+        auto object = materialize(entity, **select);
+        // A deletion kept from a failed save, in a store read without it.
+        if (!object->isDeleted()) rows.push_back(std::move(object));
     }
     (*select)->reset();
     return rows;
@@ -522,7 +536,7 @@ tl::expected<std::int64_t, ModelError> ContextState::count(const EntitySchema& e
                                          {},
                                          0,
                                          fmt::format("{} is not in this container's schema", entity.name)});
-    if (auto flushed = flush(ModelError::Kind::fetchFailed); !flushed) return tl::unexpected(flushed.error());
+    if (auto flushed = flushForReading(); !flushed) return tl::unexpected(flushed.error());
     std::vector<FieldValue> bindings;
     std::string rows = "SELECT 1 FROM " + table(entity);
     if (query.predicate) rows += " WHERE " + whereText(entity, *query.predicate, bindings);

@@ -56,6 +56,8 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     };
     std::vector<Deletion> deletions;
     bool replaysDeletions = false;
+    // Whether the last failed write kept the changes.
+    bool keptLastFailure = false;
 
     ContextState(std::shared_ptr<ModelContainer> c, SqliteDatabase d) : container(std::move(c)), db(std::move(d)) {}
 
@@ -82,6 +84,9 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     // are kept and the failure is one a later save may get past, else the
     // changes are rolled back. Answers the error to hand on.
     ModelError failed(ModelError::Kind kind, const SqliteError& error, std::string_view what);
+    // The flush before a read; changes kept from a failed write that still
+    // cannot be written do not fail the read.
+    tl::expected<void, ModelError> flushForReading();
 
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
     std::string table(const EntitySchema& entity) const;

@@ -167,6 +167,8 @@ TEST_F(LockedStore, AChangeWhoseSaveFailedGoesOutWithTheNextSave) {
     ASSERT_FALSE(failed.has_value());
     ASSERT_TRUE(failed.error().as<ModelError>().has_value());
     EXPECT_EQ(failed.error().as<ModelError>()->domain, "SQLite");
+    // Read while the store is still held: what it holds, without the change.
+    EXPECT_EQ(valueOf(run(disk->learnedRules(std::nullopt))).size(), 1u);
     ASSERT_TRUE(other.execute("ROLLBACK"));
 
     // The store reads the pending rule, holds no lock after the read, and
