@@ -3,6 +3,7 @@
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationData/Records/DictionaryTermRecord.h"
 #include "DictationData/Records/LearnedRuleRecord.h"
+#include "DictationData/Records/MishearingOriginCoding.h"
 #include "DictationData/Records/SnippetRecord.h"
 #include "DictationData/Records/StoreError.h"
 
@@ -147,6 +148,18 @@ struct ErrorRow {
     StoreError error;
     const char* message;
 };
+
+TEST(MishearingOriginCoding, ExactlyTheRawValues) {
+    EXPECT_EQ(encodeMishearingOrigin(MishearingOrigin::minedFromHistory), nlohmann::ordered_json("minedFromHistory"));
+    EXPECT_EQ(decodeMishearingOrigin(nlohmann::ordered_json("typedByHand")), MishearingOrigin::typedByHand);
+    const auto capital = decodeMishearingOrigin(nlohmann::ordered_json("TypedByHand"), {"origin"});
+    ASSERT_FALSE(capital.has_value());
+    EXPECT_EQ(capital.error().kind, DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(capital.error().codingPath, std::vector<std::string>{"origin"});
+    const auto number = decodeMishearingOrigin(nlohmann::ordered_json(1));
+    ASSERT_FALSE(number.has_value());
+    EXPECT_EQ(number.error().kind, DecodingError::Kind::typeMismatch);
+}
 
 TEST(StoreErrors, EachCaseHasItsSentence) {
     // clang-format off
