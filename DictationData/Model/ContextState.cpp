@@ -385,9 +385,10 @@ tl::expected<void, ModelError> ContextState::save() {
 
 tl::expected<void, ModelError> ContextState::flushForReading() {
     auto flushed = flush(ModelError::Kind::fetchFailed);
-    // Kept changes that cannot be written now (another writer holds the
-    // store): the store is read as it is, without them, rather than every
-    // read failing until it is free.
+    // Unsaved changes are read through the store, not merged in memory: when
+    // kept ones cannot be written now (another writer holds the store), the
+    // store is read as it is, without them, rather than every read failing
+    // until it is free.
     if (!flushed && keptLastFailure) return {};
     return flushed;
 }
