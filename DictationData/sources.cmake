@@ -99,6 +99,7 @@ set(DictationData_HEADERS
   Records/LearnedRuleExampleRecord.h
   Records/LearnedRuleRecord.h
   Records/MishearingOrigin.h
+  Records/MishearingOriginCoding.h
   Records/PurgeReport.h
   Records/RecordDateCoding.h
   Records/RecordDates.h
@@ -210,6 +211,7 @@ set(DictationData_SOURCES
   Records/DictionaryTermRecord.cpp
   Records/HistoryTotals.cpp
   Records/LearnedRuleRecord.cpp
+  Records/MishearingOriginCoding.cpp
   Records/RecordDates.cpp
   Records/SnippetRecord.cpp
   Records/SpeakerProfileRecord.cpp

@@ -1,5 +1,6 @@
 #include "DictationCore/Apps/AppCatalog.h"
 
+#include "DictationCore/Support/Hasher.h"
 #include "DictationCore/Text/Normalization.h"
 
 #include <unordered_map>
@@ -161,3 +162,12 @@ std::optional<std::string> displayName(std::string_view identifier) {
 } // namespace AppCatalog
 
 } // namespace quillotte
+
+std::size_t std::hash<quillotte::AppCatalog::Entry>::operator()(const quillotte::AppCatalog::Entry& e) const noexcept {
+    return quillotte::Hasher()
+        .combineHash(quillotte::canonicalHash(e.bundleIdentifier))
+        .combineHash(quillotte::canonicalHash(e.displayName))
+        .combine(quillotte::rawValue(e.category))
+        .combine(quillotte::rawValue(e.confidence))
+        .finalize();
+}

@@ -4,6 +4,7 @@
 #include "DictationCore/Support/Enumeration.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -68,3 +69,8 @@ template <>
 struct RawValueTable<AppCatalog::Confidence> : CaseNameRawValues<AppCatalog::Confidence> {};
 
 } // namespace quillotte
+
+template <>
+struct std::hash<quillotte::AppCatalog::Entry> {
+    std::size_t operator()(const quillotte::AppCatalog::Entry& e) const noexcept;
+};

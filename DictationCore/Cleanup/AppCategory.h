@@ -33,7 +33,7 @@ constexpr std::optional<AppCategory> appCategoryFromStoredRawValue(std::string_v
 }
 
 // The name the interface shows for a kind, the same on every page.
-constexpr std::string_view displayTitle(AppCategory category) {
+constexpr std::string_view title(AppCategory category) {
     switch (category) {
     case AppCategory::aiPrompt: return "AI prompts";
     case AppCategory::workChat: return "Work messages";

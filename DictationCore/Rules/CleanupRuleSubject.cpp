@@ -33,7 +33,7 @@ std::string CleanupRuleSubject::key() const {
 }
 
 std::optional<std::string_view> CleanupRuleSubject::categoryTitle() const {
-    if (const auto* c = getIf<Category>()) return displayTitle(c->kind);
+    if (const auto* c = getIf<Category>()) return quillotte::title(c->kind);
     return std::nullopt;
 }
 

@@ -59,27 +59,14 @@ tl::expected<std::int64_t, AnyError> DailyRollupBuilder::rebuild(ModelContext& c
         day.dictionaryFixCount += row.dictionaryFixCount;
     }
 
-    auto existing = context.fetch<DailyRollup>();
-    if (!existing) return tl::unexpected(AnyError(existing.error()));
-    std::map<std::string, std::shared_ptr<DailyRollup>> byDay;
-    for (const auto& row : *existing) {
-        auto [it, added] = byDay.try_emplace(row->get(DailyRollup::dayKey), row);
-        if (!added) context.remove(row); // one row a day
-    }
+    // Every row goes, those of days whose dictations are gone included: the
+    // roll-ups are made again from the dictations the history holds now.
+    if (auto removed = context.removeAll<DailyRollup>(); !removed) return tl::unexpected(AnyError(removed.error()));
     for (const auto& [key, day] : days) {
-        std::shared_ptr<DailyRollup> row;
-        if (auto found = byDay.find(key); found != byDay.end()) {
-            row = found->second;
-            // The day counted dictations that are gone now (deleted, or
-            // purged by the retention): its statistics stay as they were.
-            if (row->get(DailyRollup::dictationCount) > day.dictationCount) continue;
-            row->set(DailyRollup::timeZoneIdentifier, day.timeZoneIdentifier);
-        } else {
-            row = std::make_shared<DailyRollup>(key, day.timeZoneIdentifier);
-            context.insert(row);
-        }
+        auto row = std::make_shared<DailyRollup>(key, day.timeZoneIdentifier);
         row->set(DailyRollup::deviceName, deviceName);
         row->set(DailyRollup::computedAt, date);
+        context.insert(row);
         row->set(DailyRollup::dictationCount, day.dictationCount);
         row->set(DailyRollup::insertedWordCount, day.insertedWordCount);
         row->set(DailyRollup::speechDurationMilliseconds, day.speechDurationMilliseconds);

@@ -22,10 +22,10 @@ class DailyRollupBuilder final {
 public:
     DailyRollupBuilder() = delete;
 
-    // Recomputes and saves the statistics of every day that has dictations
-    // (a dictation without a day key counts on its day in `zone`). A day's
-    // roll-up that counted more dictations than the day still has is kept
-    // as it is. Answers the number of days with dictations.
+    // Deletes every roll-up and makes one again for each day that has
+    // dictations now (a dictation without a day key counts on its day in
+    // `zone`), then saves. A day whose dictations are all gone has no row
+    // after it. Answers the number of rows made.
     static tl::expected<std::int64_t, AnyError> rebuild(ModelContext& context, HistorySql& sql, const TimeZone& zone,
                                                         const std::string& deviceName, Date date);
     // Every roll-up, by day key.

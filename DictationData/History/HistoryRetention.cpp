@@ -12,7 +12,7 @@ Task<tl::expected<PurgeReport, AnyError>> apply(std::shared_ptr<HistoryStore> st
     if (preset != RetentionPreset::forever) {
         auto rebuilt = co_await store->rebuildDailyRollups(deviceName, now);
         if (!rebuilt) {
-            // Purging now would lose the statistics of what goes; next time.
+            // What goes now would never have been rolled up; next time.
             log.error("retention %{public}s on %{public}s skipped: the rollups could not be rebuilt, code %{public}ld",
                       rawValue(preset), caseName(occasion), rebuilt.error().code());
             co_return tl::unexpected(rebuilt.error());

@@ -24,9 +24,10 @@ namespace HistoryRetention {
 
 enum class Occasion { startUp, settingChanged, applyNow };
 
-// Brings the roll-ups up to date first (so that the statistics of the
-// dictations about to go are kept), then applies the preset counting back
-// from `now`, and logs the report, or the failure with its code.
+// Brings the roll-ups up to date first (so that the figures of the
+// dictations about to go stay in them until the next rebuild, which makes
+// every day again from the dictations left), then applies the preset
+// counting back from `now`, and logs the report, or the failure with its code.
 Task<tl::expected<PurgeReport, AnyError>> apply(std::shared_ptr<HistoryStore> store, RetentionPreset preset, Date now,
                                                 Occasion occasion, std::string deviceName = "Mac");
 

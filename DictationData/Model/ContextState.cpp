@@ -3,6 +3,7 @@
 #include "DictationData/Model/SqlText.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cassert>
@@ -179,7 +180,7 @@ std::shared_ptr<PersistentModel> ContextState::object(const EntitySchema& entity
 std::vector<std::shared_ptr<PersistentModel>>
 ContextState::members(const EntitySchema& destination, std::string_view inverseField, std::int64_t primaryKey) {
     std::vector<std::shared_ptr<PersistentModel>> found;
-    if (!container->storeFor(destination) || !flush(ModelError::Kind::fetchFailed)) return found;
+    if (!container->storeFor(destination) || !flushForReading()) return found;
     auto select = statement(selectColumns(destination) + " WHERE " + SqlText::quoted(inverseField) + " = ? ORDER BY " +
                             SqlText::quoted(SqlText::keyColumn));
     if (!select) return found;
@@ -247,17 +248,31 @@ void ContextState::remove(const std::shared_ptr<PersistentModel>& object) {
 
 tl::expected<void, ModelError> ContextState::flush(ModelError::Kind kind) {
     using Lifecycle = PersistentModel::Lifecycle;
-    const bool pending = std::any_of(touched.begin(), touched.end(), [](const auto& o) { return o->needsWrite_; });
+    const bool pending =
+        replaysDeletions || std::any_of(touched.begin(), touched.end(), [](const auto& o) { return o->needsWrite_; });
     if (!pending) return {};
     auto fail = [&](const SqliteError& error, std::string_view what) {
-        rollback();
-        return tl::unexpected(ModelError::sqlite(kind, error, what));
+        return tl::unexpected(failed(kind, error, what));
     };
     if (!transaction) {
         applyPageLimit();
         auto begun = GatedTransaction::begin(container->writeGate(), db);
         if (!begun) return fail(begun.error(), "The store could not be locked for writing");
         transaction.emplace(std::move(*begun));
+    }
+    if (replaysDeletions) {
+        // Rows deleted without being read in, by a transaction that was
+        // dropped: deleted again before any new row can take their keys.
+        for (const Deletion& deletion : deletions) {
+            auto erase = statement(sqlFor(*deletion.entity).remove);
+            if (!erase) return fail(erase.error(), "A row could not be deleted");
+            for (std::int64_t key : deletion.keys) {
+                (*erase)->reset();
+                (*erase)->bind(0, key);
+                if (auto done = (*erase)->run(); !done) return fail(done.error(), "A row could not be deleted");
+            }
+        }
+        replaysDeletions = false;
     }
     // To-one keys of targets written in this flush; true when one is not known yet.
     auto resolveTargets = [](PersistentModel& object) {
@@ -333,7 +348,9 @@ tl::expected<void, ModelError> ContextState::save() {
     for (const auto& object : touched) {
         const ModelContainer::Store* store = container->storeFor(object->entity());
         if (!store->allowsSave) {
-            // The message first: the rollback releases the touched objects.
+            // Refused at every later save too, so rolled back even when
+            // changes are kept. The message first: the rollback releases the
+            // touched objects.
             std::string message = fmt::format("The store that holds {} does not allow saving", object->entity().name);
             rollback();
             return tl::unexpected(ModelError{ModelError::Kind::invalidConfiguration, {}, 0, std::move(message)});
@@ -343,12 +360,12 @@ tl::expected<void, ModelError> ContextState::save() {
     if (transaction) {
         auto committed = transaction->commit();
         transaction.reset();
-        if (!committed) {
-            rollback();
+        if (!committed)
             return tl::unexpected(
-                ModelError::sqlite(ModelError::Kind::saveFailed, committed.error(), "The changes could not be saved"));
-        }
+                failed(ModelError::Kind::saveFailed, committed.error(), "The changes could not be saved"));
     }
+    deletions.clear();
+    replaysDeletions = false;
     for (const auto& object : touched) {
         if (object->lifecycle_ == Lifecycle::inserted) {
             object->lifecycle_ = Lifecycle::persisted;
@@ -366,12 +383,68 @@ tl::expected<void, ModelError> ContextState::save() {
     return {};
 }
 
+tl::expected<void, ModelError> ContextState::flushForReading() {
+    auto flushed = flush(ModelError::Kind::fetchFailed);
+    // Unsaved changes are read through the store, not merged in memory: when
+    // kept ones cannot be written now (another writer holds the store), the
+    // store is read as it is, without them, rather than every read failing
+    // until it is free.
+    if (!flushed && keptLastFailure) return {};
+    return flushed;
+}
+
+ModelError ContextState::failed(ModelError::Kind kind, const SqliteError& error, std::string_view what) {
+    // A change the store refuses (a constraint, a value it cannot hold, a
+    // read-only or damaged file) is rolled back even when changes are kept:
+    // kept, it would be refused again at every later save and keep them all out.
+    const int code = error.primaryCode();
+    const bool passing =
+        !error.isDamage() &&
+        (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_INTERRUPT ||
+         code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_CANTOPEN || code == SQLITE_PROTOCOL);
+    keptLastFailure = keepsFailedChanges && passing;
+    if (keptLastFailure)
+        abandonTransaction();
+    else
+        rollback();
+    return ModelError::sqlite(kind, error, what);
+}
+
+void ContextState::abandonTransaction() {
+    using Lifecycle = PersistentModel::Lifecycle;
+    if (transaction) {
+        transaction->rollback();
+        transaction.reset();
+    }
+    replaysDeletions = !deletions.empty();
+    const std::vector<std::shared_ptr<PersistentModel>> work = touched;
+    for (const auto& object : work) {
+        if (object->insertedSinceSave_) {
+            // Its row went with the transaction; it gets a new key when written again.
+            if (object->primaryKey_ != 0) unregister(*object);
+            object->primaryKey_ = 0;
+            if (object->lifecycle_ == Lifecycle::deleted) {
+                // Inserted and deleted again: it simply leaves.
+                std::erase(touched, object);
+                object->touched_ = false;
+                object->insertedSinceSave_ = false;
+                object->lifecycle_ = Lifecycle::detached;
+                object->context_.reset();
+                continue;
+            }
+        }
+        object->needsWrite_ = true;
+    }
+}
+
 void ContextState::rollback() {
     using Lifecycle = PersistentModel::Lifecycle;
     if (transaction) {
         transaction->rollback();
         transaction.reset();
     }
+    deletions.clear();
+    replaysDeletions = false;
     const std::vector<std::shared_ptr<PersistentModel>> work = std::move(touched);
     touched.clear();
     for (const auto& object : work) {
@@ -427,7 +500,7 @@ tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ContextS
                                          {},
                                          0,
                                          fmt::format("{} is not in this container's schema", entity.name)});
-    if (auto flushed = flush(ModelError::Kind::fetchFailed); !flushed) return tl::unexpected(flushed.error());
+    if (auto flushed = flushForReading(); !flushed) return tl::unexpected(flushed.error());
     std::vector<FieldValue> bindings;
     std::string sql = selectColumns(entity);
     if (query.predicate) sql += " WHERE " + whereText(entity, *query.predicate, bindings);
@@ -450,7 +523,9 @@ tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError> ContextS
         auto row = (*select)->step();
         if (!row) return tl::unexpected(ModelError::sqlite(ModelError::Kind::fetchFailed, row.error(), "Fetch failed"));
         if (!*row) break;
-        rows.push_back(materialize(entity, **select));
+        auto object = materialize(entity, **select);
+        // A deletion kept from a failed save, in a store read without it.
+        if (!object->isDeleted()) rows.push_back(std::move(object));
     }
     (*select)->reset();
     return rows;
@@ -462,7 +537,7 @@ tl::expected<std::int64_t, ModelError> ContextState::count(const EntitySchema& e
                                          {},
                                          0,
                                          fmt::format("{} is not in this container's schema", entity.name)});
-    if (auto flushed = flush(ModelError::Kind::fetchFailed); !flushed) return tl::unexpected(flushed.error());
+    if (auto flushed = flushForReading(); !flushed) return tl::unexpected(flushed.error());
     std::vector<FieldValue> bindings;
     std::string rows = "SELECT 1 FROM " + table(entity);
     if (query.predicate) rows += " WHERE " + whereText(entity, *query.predicate, bindings);
@@ -492,8 +567,7 @@ tl::expected<std::int64_t, ModelError> ContextState::removeMatching(const Entity
                                          fmt::format("{} is not in this container's schema", entity.name)});
     if (auto flushed = flush(ModelError::Kind::saveFailed); !flushed) return tl::unexpected(flushed.error());
     auto fail = [&](const SqliteError& error) {
-        rollback();
-        return tl::unexpected(ModelError::sqlite(ModelError::Kind::saveFailed, error, "Rows could not be deleted"));
+        return tl::unexpected(failed(ModelError::Kind::saveFailed, error, "Rows could not be deleted"));
     };
     const bool begunHere = !transaction;
     if (!transaction) {
@@ -551,12 +625,23 @@ tl::expected<std::int64_t, ModelError> ContextState::removeMatching(const Entity
         }
         auto remove = statement("DELETE FROM " + table(of) + " WHERE " + SqlText::quoted(SqlText::keyColumn) + " = ?");
         if (!remove) return tl::unexpected(remove.error());
+        Deletion deleted{&of, {}};
         for (std::int64_t key : rows) {
             (*remove)->reset();
             (*remove)->bind(0, key);
-            if (auto done = (*remove)->run(); !done) return done;
+            if (auto done = (*remove)->run(); !done) {
+                // What went so far stays deleted with the objects that stand for it.
+                if (!deleted.keys.empty()) deletions.push_back(std::move(deleted));
+                return done;
+            }
+            // A row this context wrote since its last save is not deleted
+            // again: dropped with a transaction, its key may go to a new row.
+            auto it = registered.find(RowKey{&of, key});
+            const auto object = it == registered.end() ? nullptr : it->second.lock();
+            if (!object || !object->insertedSinceSave_) deleted.keys.push_back(key);
             noteRowDeleted(of, key);
         }
+        if (!deleted.keys.empty()) deletions.push_back(std::move(deleted));
         return {};
     };
     if (auto done = erase(entity, keys); !done) return fail(done.error());

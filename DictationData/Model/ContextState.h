@@ -44,6 +44,20 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     };
     std::unordered_map<const EntitySchema*, EntitySql> entitySql;
     std::int64_t appliedPageLimit = 0;
+    // Whether a save that fails for a reason a later one may get past keeps
+    // the changes pending instead of rolling them back.
+    bool keepsFailedChanges = false;
+    // Rows removeMatching deleted in the store since the last save, by
+    // class, to be deleted again when the transaction that held that is
+    // dropped while the changes are kept (`replaysDeletions`).
+    struct Deletion {
+        const EntitySchema* entity;
+        std::vector<std::int64_t> keys;
+    };
+    std::vector<Deletion> deletions;
+    bool replaysDeletions = false;
+    // Whether the last failed write kept the changes.
+    bool keptLastFailure = false;
 
     ContextState(std::shared_ptr<ModelContainer> c, SqliteDatabase d) : container(std::move(c)), db(std::move(d)) {}
 
@@ -58,14 +72,21 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     void remove(const std::shared_ptr<PersistentModel>& object);
 
     // Writes every pending change into the open transaction (begun here when
-    // none is open). On failure the transaction is dropped and every pending
-    // change will be written again by the next flush.
+    // none is open). On failure see `failed`.
     tl::expected<void, ModelError> flush(ModelError::Kind kind);
     tl::expected<void, ModelError> save();
     void applyPageLimit();
     void rollback();
-    // Forgets what the dropped transaction wrote, keeping the pending changes.
+    // Drops the open transaction and forgets what it wrote, keeping the
+    // pending changes: the next flush writes them all again.
     void abandonTransaction();
+    // After a failed write: the transaction is abandoned when the changes
+    // are kept and the failure is one a later save may get past, else the
+    // changes are rolled back. Answers the error to hand on.
+    ModelError failed(ModelError::Kind kind, const SqliteError& error, std::string_view what);
+    // The flush before a read; changes kept from a failed write that still
+    // cannot be written do not fail the read.
+    tl::expected<void, ModelError> flushForReading();
 
     tl::expected<SqliteStatement*, SqliteError> statement(const std::string& sql);
     std::string table(const EntitySchema& entity) const;

@@ -72,6 +72,12 @@ tl::expected<void, ModelError> ModelContext::save() {
 
 void ModelContext::rollback() { state_->rollback(); }
 
+void ModelContext::setKeepsFailedChanges(bool keeps) { state_->keepsFailedChanges = keeps; }
+
+void ModelContext::releaseTransaction() {
+    if (state_->transaction) state_->abandonTransaction();
+}
+
 bool ModelContext::hasChanges() const { return !state_->touched.empty(); }
 
 tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError>

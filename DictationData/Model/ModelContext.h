@@ -37,7 +37,8 @@ struct Query {
 // them; save() commits that transaction. A save that fails is rolled back
 // completely: the store keeps what it had, every pending insert is dropped,
 // every changed or deleted object is back at its saved values, and nothing of
-// the failed save is written by a later one. Until a save or rollback, other
+// the failed save is written by a later one; unless the context keeps failed
+// changes (setKeepsFailedChanges). Until a save or rollback, other
 // workers wait to write (up to StoreWriteGate::wait in this process,
 // ModelContainer::lockWait for another).
 //
@@ -90,6 +91,14 @@ public:
     [[nodiscard]] tl::expected<void, ModelError> save();
     // Drops every pending change.
     void rollback();
+    // With `keeps`, a save that fails for a reason a later save may get past
+    // (the lock held too long, a full disk, an I/O error) leaves every change
+    // pending, to be written by the next save; a change the store refuses is
+    // rolled back all the same.
+    void setKeepsFailedChanges(bool keeps);
+    // Ends the open transaction without saving and keeps every change
+    // pending, so that no lock is held between two operations.
+    void releaseTransaction();
     bool hasChanges() const;
 
 private:

@@ -66,13 +66,11 @@ tl::expected<LearnedRuleRecord, AnyError> MishearingEntry::add(ModelContext& con
     rule->set(LearnedRule::modifiedAt, date);
     context.insert(rule);
     if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));
-    platform::Logger log("Personalization");
-    // The rule is stored: a count that fails now only costs the log its number.
-    if (auto count = context.fetchCount<LearnedRule>())
-        log.info("mishearing added origin=%{public}s rules=%{public}ld", rawValue(origin), *count);
-    else
-        log.error("mishearing added origin=%{public}s, the rules could not be counted, code %{public}ld",
-                  rawValue(origin), errorCode(count.error()));
+    // A count that fails is answered although the rule is stored.
+    auto count = context.fetchCount<LearnedRule>();
+    if (!count) return tl::unexpected(AnyError(count.error()));
+    platform::Logger("Personalization")
+        .info("mishearing added origin=%{public}s rules=%{public}ld", rawValue(origin), *count);
     return PersonalRecordMapping::record(*rule);
 }
 

@@ -29,6 +29,8 @@ Date PersonalizationStore::now() const {
 tl::expected<ModelContext*, AnyError> PersonalizationStore::workingContext() {
     auto made = context();
     if (!made) return tl::unexpected(AnyError(made.error()));
+    // A change whose save failed stays pending and goes out with the next save.
+    (*made)->setKeepsFailedChanges(true);
     return *made;
 }
 

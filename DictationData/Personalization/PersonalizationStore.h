@@ -180,12 +180,16 @@ public:
 private:
     tl::expected<ModelContext*, AnyError> workingContext();
     // Runs `use` on the working context; a context that cannot be had is
-    // the answer instead.
+    // the answer instead. Changes kept from a failed save go into a write
+    // transaction at every read: it ends with the operation, so that the
+    // store is not held locked for other writers in between.
     template <class Use>
     auto inContext(Use&& use) -> decltype(use(std::declval<ModelContext&>())) {
         auto context = workingContext();
         if (!context) return tl::unexpected(context.error());
-        return use(**context);
+        auto answer = use(**context);
+        (*context)->releaseTransaction();
+        return answer;
     }
 
     const WallClock& clock_;

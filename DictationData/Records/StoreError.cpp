@@ -23,7 +23,8 @@ std::string notFoundMessage(StoreError::Entity entity) {
     case StoreError::Entity::snippet: return "That snippet no longer exists.";
     case StoreError::Entity::cleanupRule: return "That clean-up rule no longer exists.";
     case StoreError::Entity::customKind: return "That writing kind no longer exists.";
-    case StoreError::Entity::learnedRule: return "That learned correction no longer exists.";
+    case StoreError::Entity::learnedRule:
+        return "That dictation is no longer in the history.";
     }
     return "That dictation is no longer in the history.";
 }

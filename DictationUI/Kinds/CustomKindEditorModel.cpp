@@ -63,7 +63,7 @@ CustomKindDraft CustomKindEditorModel::finished() const {
 std::vector<std::pair<std::optional<AppCategory>, std::string>> CustomKindEditorModel::markOptions() {
     std::vector<std::pair<std::optional<AppCategory>, std::string>> options{{std::nullopt, "The first letter"}};
     for (AppCategory category : kindMarkDisplayOrder())
-        options.emplace_back(category, std::string(displayTitle(category)));
+        options.emplace_back(category, std::string(quillotte::title(category)));
     return options;
 }
 

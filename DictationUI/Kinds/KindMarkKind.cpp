@@ -37,7 +37,7 @@ std::vector<KindMarkKind> KindMarkKind::builtIns() {
 }
 
 std::string KindMarkKind::displayName(std::string_view otherwise) const {
-    if (const auto* c = std::get_if<Category>(&value)) return std::string(displayTitle(c->category));
+    if (const auto* c = std::get_if<Category>(&value)) return std::string(quillotte::title(c->category));
     return std::string(otherwise);
 }
 

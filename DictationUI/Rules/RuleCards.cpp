@@ -273,7 +273,7 @@ RuleKindCard::RuleKindCard(CleanupRuleSubject subject, const RulesModel& model, 
     c->contentLayout()->addWidget(section(q(RulesStrings::yours), p_->ownRows));
 
     const std::string note =
-        category ? RulesStrings::kindNote(displayTitle(category->kind))
+        category ? RulesStrings::kindNote(quillotte::title(category->kind))
                  : std::string(RulesStrings::normalRulesNote) + " " + std::string(CleanupRuleBook::fixedRulesNote);
     c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));
     update(model);
@@ -355,8 +355,8 @@ QWidget* makeCustomKindRuleCard(const CustomKindRules& kind, const RulesModel& m
         c->contentLayout()->addWidget(sentenceSection(q(RulesStrings::yours), kind.sentences));
     else
         c->contentLayout()->addWidget(explanation(q(RulesStrings::noOwnRules), 0));
-    const std::string note =
-        kind.borrows ? RulesStrings::borrowNote(displayTitle(*kind.borrows)) : std::string(RulesStrings::ownKindsNote);
+    const std::string note = kind.borrows ? RulesStrings::borrowNote(quillotte::title(*kind.borrows))
+                                          : std::string(RulesStrings::ownKindsNote);
     c->contentLayout()->addWidget(explanation(QString::fromStdString(note)));
     return c;
 }

@@ -107,7 +107,6 @@ Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Ent
                         MainExecutor* main, std::function<void()> seeded) {
     for (int round = 1;; ++round) {
         bool complete = true;
-        std::int64_t written = 0;
         tl::expected<std::vector<AppStyleOverrideRecord>, AnyError> present = co_await store->appStyleOverrides();
         if (!present) {
             log.error("could not read the deny list: %{public}s", storeFailureText(present.error()));
@@ -123,12 +122,10 @@ Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Ent
             if (!saved) {
                 log.error("could not seed a deny list row, code %{public}ld", saved.error().code());
                 complete = false;
-            } else {
-                ++written;
             }
         }
         if (complete) {
-            log.notice("seeded %{public}ld deny list rows", static_cast<long>(written));
+            log.notice("seeded %{public}ld deny list rows", static_cast<long>(entries.size()));
             co_await on(*main, std::move(seeded));
             co_return;
         }

@@ -63,7 +63,7 @@ void AppFormattingCenter::setSelection(const KindChoice& choice) {
 
 std::string AppFormattingCenter::label(const KindChoice& choice) const {
     if (const auto* builtIn = std::get_if<KindChoice::BuiltIn>(&choice.value))
-        return std::string(displayTitle(builtIn->category));
+        return std::string(quillotte::title(builtIn->category));
     if (const auto* custom = std::get_if<KindChoice::Custom>(&choice.value)) {
         if (const CustomKindRecord* kind = customKind(custom->identifier)) return kind->name;
     }
@@ -86,7 +86,7 @@ KindMarkKind AppFormattingCenter::markKind(const KindChoice& choice) const {
 std::string AppFormattingCenter::menuTitle() const {
     const auto& tone = nextDictationTone_.get();
     if (!tone) return "Kind for the next dictation";
-    return "Next dictation: " + std::string(displayTitle(*tone));
+    return "Next dictation: " + std::string(quillotte::title(*tone));
 }
 
 void AppFormattingCenter::dropChosenCustomKind() {

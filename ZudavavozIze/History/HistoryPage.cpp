@@ -36,7 +36,7 @@ std::string secondsText(std::int64_t milliseconds) { return fmt::format("{:.1f} 
 
 std::string kindName(const DictationRecord& record) {
     const auto kind = appCategoryFromStoredRawValue(record.appCategory);
-    return kind ? std::string(displayTitle(*kind)) : std::string("Not recorded");
+    return kind ? std::string(quillotte::title(*kind)) : std::string("Not recorded");
 }
 
 std::string appNameOf(const HistoryPage::Services& s, const std::string& identifier) {

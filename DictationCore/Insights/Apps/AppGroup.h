@@ -53,7 +53,7 @@ struct AppGroup {
 
     std::string_view title() const {
         const auto c = appCategory();
-        return c ? displayTitle(*c) : std::string_view("Other");
+        return c ? quillotte::title(*c) : std::string_view("Other");
     }
     std::int64_t sortRank() const {
         const auto c = appCategory();

@@ -11,22 +11,13 @@ namespace quillotte {
 namespace Statistics {
 
 std::vector<AppGroupShare> appGroupShares(std::span<const SessionSummary> summaries) {
-    // A dictation counts under the kind it was recorded with, the kind its
-    // details show; one recorded without a kind under its application's
-    // kind in the catalogue, else as other. Applications are counted by
-    // exact bytes: spellings that are canonically equal meet again in the
-    // catalogue's lookup, which is canonical.
+    // Applications are counted by exact bytes: spellings that are
+    // canonically equal meet again in the catalogue's lookup, which is
+    // canonical. An application outside the catalogue is other, not prose.
     std::unordered_map<std::string_view, std::int64_t> perApp;
+    for (const auto& s : summaries) perApp[s.bundleIdentifier] += 1;
     std::unordered_map<AppGroup, std::int64_t> perGroup;
     std::int64_t total = 0;
-    for (const auto& s : summaries) {
-        if (s.appCategory) {
-            perGroup[AppGroup::category(*s.appCategory)] += 1;
-            total += 1;
-        } else {
-            perApp[s.bundleIdentifier] += 1;
-        }
-    }
     for (const auto& [app, count] : perApp) {
         const auto known = AppCatalog::knownCategory(app);
         perGroup[known ? AppGroup::category(*known) : AppGroup::other()] += count;

@@ -59,7 +59,7 @@ std::string VoiceProfile::summary(const VoiceProfileInput& in) {
     } else if (!in.categoryShares.empty()) {
         const auto& top = in.categoryShares.front();
         if (const auto kind = top.group.appCategory(); kind && top.share > 0)
-            first = "You dictate most into " + lowercased(displayTitle(*kind));
+            first = "You dictate most into " + lowercased(quillotte::title(*kind));
     }
     std::string sentenceOne;
     if (in.peakHour) {

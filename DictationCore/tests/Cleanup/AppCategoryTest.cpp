@@ -32,7 +32,7 @@ TEST(AppCategory, CasesInOrderWithStoredNamesAndTitles) {
         EXPECT_EQ(cases[i], rows[i].category);
         EXPECT_EQ(rawValue(rows[i].category), rows[i].stored);
         EXPECT_EQ(fromRawValue<AppCategory>(rows[i].stored), rows[i].category);
-        EXPECT_EQ(displayTitle(rows[i].category), rows[i].title);
+        EXPECT_EQ(quillotte::title(rows[i].category), rows[i].title);
         EXPECT_EQ(std::hash<AppCategory>{}(rows[i].category), std::hash<std::string_view>{}(rows[i].stored));
     }
 }

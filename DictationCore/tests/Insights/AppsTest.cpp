@@ -33,6 +33,17 @@ TEST(AppCatalog, TheTable) {
     for (const auto& a : AppCatalog::linuxAliases()) EXPECT_TRUE(AppCatalog::entry(a.bundleIdentifier)) << a.bundleIdentifier;
 }
 
+TEST(AppCatalog, EntryEqualityAndHashCoverAllFourFields) {
+    using Confidence = AppCatalog::Confidence;
+    const AppCatalog::Entry a{"x", "Caf\u00e9", AppCategory::prose, Confidence::verified};
+    const AppCatalog::Entry decomposed{"x", "Cafe\u0301", AppCategory::prose, Confidence::verified};
+    EXPECT_EQ(a, decomposed);
+    EXPECT_EQ(std::hash<AppCatalog::Entry>{}(a), std::hash<AppCatalog::Entry>{}(decomposed));
+    EXPECT_NE(std::hash<AppCatalog::Entry>{}(a),
+              std::hash<AppCatalog::Entry>{}({"x", "Caf\u00e9", AppCategory::email, Confidence::verified}));
+    EXPECT_NE(a, (AppCatalog::Entry{"x", "Caf\u00e9", AppCategory::prose, Confidence::unverified}));
+}
+
 TEST(AppCatalog, ExactLookups) {
     EXPECT_EQ(AppCatalog::category("com.apple.mail"), AppCategory::email);
     EXPECT_EQ(AppCatalog::category("com.apple.Mail"), AppCategory::prose);
@@ -110,14 +121,16 @@ TEST(AppGroupShares, OrderAndShares) {
     EXPECT_EQ(chats[2].group, AppGroup::category(AppCategory::workChat));
     EXPECT_EQ(chats[0].share, 1.0 / 3);
 
-    // The kind a dictation was recorded with wins over its application's.
+    // The catalogue's kind of the application counts, not the kind the
+    // dictation was recorded with: an application outside the catalogue is
+    // other even when its dictations were written as prose.
     std::vector<SessionSummary> recorded = to({{"org.xfce.mousepad", 2}, {"com.apple.mail", 1}});
     recorded[0].appCategory = AppCategory::prose;
     recorded[1].appCategory = AppCategory::prose;
     recorded[2].appCategory = AppCategory::workChat;
     EXPECT_EQ(Statistics::appGroupShares(recorded),
-              (std::vector<AppGroupShare>{{AppGroup::category(AppCategory::prose), 2, 2.0 / 3},
-                                          {AppGroup::category(AppCategory::workChat), 1, 1.0 / 3}}));
+              (std::vector<AppGroupShare>{{AppGroup::other(), 2, 2.0 / 3},
+                                          {AppGroup::category(AppCategory::email), 1, 1.0 / 3}}));
 
     const auto tie = Statistics::appGroupShares(to({{"", 2}, {"com.apple.Mail", 1}, {"com.apple.mail", 3}}));
     EXPECT_EQ(tie, (std::vector<AppGroupShare>{{AppGroup::category(AppCategory::email), 3, 0.5}, {AppGroup::other(), 3, 0.5}}));

@@ -108,7 +108,7 @@ TEST_F(Retention, DeletingAllKeepsTheRollups) {
 
 // What the application calls at start-up and when the setting changes: the
 // days about to go are rolled up first, and the report is logged.
-TEST_F(Retention, TheApplicationsRetentionKeepsTheStatisticsAndLogsTheReport) {
+TEST_F(Retention, TheApplicationsRetentionRollsTheDaysUpFirstAndLogsTheReport) {
     recordAt(at("2024-04-02T10:00:00Z"), "one two three");
     recordAt(at("2024-05-30T10:00:00Z"), "four five");
     auto shared = std::shared_ptr<HistoryStore>(std::move(store));
@@ -118,13 +118,15 @@ TEST_F(Retention, TheApplicationsRetentionKeepsTheStatisticsAndLogsTheReport) {
     EXPECT_EQ(report, (PurgeReport{1, 0, 0}));
     EXPECT_THAT(historyLog(), ElementsAre("purge preset=thirtyDays deleted=1 cleared=0 clips=0",
                                           "retention thirtyDays on startUp: deleted=1 cleared=0 clips=0"));
-    // The next dictation's rebuild keeps the purged day.
+    // The purged day's figures stay in the roll-ups until the next rebuild,
+    // which makes them from the dictations left.
+    EXPECT_EQ(valueOf(run(shared->historyTotals())).byDay.at(DayKey{2024, 4, 2}), (DayTotals{1, 3}));
     valueOf(run(shared->recordDictation(draftOf("six", now))));
     valueOf(run(shared->rebuildDailyRollups("Mac", now)));
     const HistoryTotals totals = valueOf(run(shared->historyTotals()));
-    EXPECT_EQ(totals.dictations, 3);
-    EXPECT_EQ(totals.words, 6);
-    EXPECT_EQ(totals.byDay.at(DayKey{2024, 4, 2}), (DayTotals{1, 3}));
+    EXPECT_EQ(totals.dictations, 2);
+    EXPECT_EQ(totals.words, 3);
+    EXPECT_FALSE(totals.byDay.contains(DayKey{2024, 4, 2}));
 }
 
 } // namespace

@@ -56,20 +56,33 @@ TEST_F(Rollups, OneRowPerDayWithTheDaysSums) {
     EXPECT_EQ(valueOf(run(store->historyTotals())).dictations, 4);
 }
 
-TEST_F(Rollups, AnEmptyHistoryHasNoDaysAndTheRollupsOfGoneDictationsStay) {
+TEST_F(Rollups, EveryRowIsMadeAgainFromTheDictationsHeldNow) {
     EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 0);
     const Uuid gone = record(draftOf("one two three", at("2024-03-09T08:00:00Z")));
     const Uuid partly = record(draftOf("four five", at("2024-03-10T08:00:00Z")));
-    record(draftOf("six", at("2024-03-10T09:00:00Z")));
-    valueOf(run(store->rebuildDailyRollups("Mac", now)));
+    const Uuid later = record(draftOf("six", at("2024-03-10T09:00:00Z")));
+    record(draftOf("seven eight", at("2024-03-10T10:00:00Z")));
+    valueOf(run(store->rebuildDailyRollups("Mac", at("2024-03-10T11:00:00Z"))));
+    EXPECT_EQ(rollupOf("2024-03-10").dictationCount, 3);
+    // Three dictations on the 10th, two of them deleted and one new one: the
+    // new one counts at once, and a day with none left has no row.
     valueOf(run(store->deleteDictation(gone)));
     valueOf(run(store->deleteDictation(partly)));
+    valueOf(run(store->deleteDictation(later)));
+    record(draftOf("nine ten eleven", at("2024-03-10T12:00:00Z")));
+    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 2); // untouched by the deletions
     EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 1);
-    EXPECT_EQ(rollupOf("2024-03-09").dictationCount, 1);
-    EXPECT_EQ(rollupOf("2024-03-10").dictationCount, 2);
+    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 1);
+    const DailyRollupRecord tenth = rollupOf("2024-03-10");
+    EXPECT_EQ(tenth.dictationCount, 2);
+    EXPECT_EQ(tenth.insertedWordCount, 5);
+    EXPECT_EQ(tenth.computedAt, now);
     const HistoryTotals totals = valueOf(run(store->historyTotals()));
-    EXPECT_EQ(totals.words, 6);
-    EXPECT_EQ(totals.byDay.size(), 2u);
+    EXPECT_EQ(totals.words, 5);
+    EXPECT_EQ(totals.byDay.size(), 1u);
+    // Run again, the same days with the same counts.
+    EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 1);
+    EXPECT_EQ(rollupOf("2024-03-10").dictationCount, 2);
 }
 
 struct NameRow {

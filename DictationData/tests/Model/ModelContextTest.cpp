@@ -165,6 +165,55 @@ TEST_F(StoreOnDisk, AFailedSaveIsRolledBackAndNotWrittenByTheNextSave) {
     EXPECT_EQ(countIn(syncedFile(), "Dictation"), 2);
 }
 
+// Another process holds the store locked past the wait: the save fails, and
+// a context that keeps failed changes writes them all with the next save.
+TEST_F(StoreOnDisk, KeptChangesOfASaveThatMetALockGoOutWithTheNextSave) {
+    context->setKeepsFailedChanges(true);
+    auto kept = dictation("kept");
+    context->insert(kept);
+    context->insert(dictation("gone"));
+    ASSERT_THAT(context->save(), HasValue());
+    // "gone" is not held in memory: its deletion is one in the store alone.
+    ASSERT_THAT(context->removeAll<Dictation>(Dictation::rawTranscript == std::string("gone")), HasValue());
+    context->releaseTransaction();
+    auto added = dictation("added");
+    context->insert(added);
+    kept->set(Dictation::finalText, std::string("changed"));
+
+    auto other = rawConnection(syncedFile());
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+    EXPECT_THAT(context->save(), HasErrorKind(ModelError::Kind::saveFailed));
+    EXPECT_TRUE(context->hasChanges());
+    EXPECT_EQ(kept->get(Dictation::finalText), "changed");
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+    EXPECT_EQ(countIn(syncedFile(), "Dictation"), 2);
+
+    ASSERT_THAT(context->save(), HasValue());
+    EXPECT_FALSE(context->hasChanges());
+    auto rows = testing::contextOf(container)->fetch<Dictation>(
+        FetchDescriptor<Dictation>{.sortBy = {SortDescriptor<Dictation>(Dictation::rawTranscript)}});
+    ASSERT_THAT(rows, HasValue());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0]->get(Dictation::rawTranscript), "added");
+    EXPECT_EQ((*rows)[1]->get(Dictation::finalText), "changed");
+}
+
+// Kept, a refused change would be refused again at every later save.
+TEST_F(StoreOnDisk, AChangeTheStoreRefusesIsRolledBackEvenWhenChangesAreKept) {
+    context->setKeepsFailedChanges(true);
+    {
+        auto db = rawConnection(syncedFile());
+        ASSERT_TRUE(db.execute("CREATE TRIGGER refuse BEFORE INSERT ON \"Dictation\" WHEN NEW.\"rawTranscript\" = "
+                               "'refused' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"));
+    }
+    context->insert(dictation("refused"));
+    EXPECT_THAT(context->save(), HasErrorKind(ModelError::Kind::saveFailed));
+    EXPECT_FALSE(context->hasChanges());
+    context->insert(dictation("next"));
+    ASSERT_THAT(context->save(), HasValue());
+    EXPECT_EQ(countIn(syncedFile(), "Dictation"), 1);
+}
+
 TEST_F(StoreOnDisk, ADeletionThatFailsToSaveLeavesTheObjectInPlace) {
     auto kept = dictation("kept");
     context->insert(kept);

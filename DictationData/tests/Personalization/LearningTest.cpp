@@ -1,3 +1,5 @@
+#include "DictationData/Models/LearnedRule.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
 
 #include <gmock/gmock.h>
@@ -59,7 +61,7 @@ TEST_F(Evidence, ApprovalKeepsAPromotionSuggestedAndReversalsDemote) {
     auto once = see(fix("recieve", "receive"), sessionA);
     EXPECT_EQ(valueOf(run(store->reverseLearnedRule(once.identifier, Date{3000}))).state, std::nullopt);
     EXPECT_EQ(refusal(run(store->reverseLearnedRule(Uuid::random(), Date{3000}))),
-              "That learned correction no longer exists.");
+              "That dictation is no longer in the history.");
 }
 
 TEST_F(Evidence, ExamplesKeepSixWordsOfContextAndComeOldestFirst) {
@@ -93,7 +95,8 @@ TEST_F(Evidence, PendingFixesAreTheUnsettledRecognitionFixesMostSeenFirst) {
     auto fillers = valueOf(run(store->learnedRulesOfKind(CorrectionKind::fillerRemoval)));
     ASSERT_EQ(fillers.size(), 1u);
     valueOf(run(store->deleteLearnedRule(fillers[0].identifier)));
-    EXPECT_EQ(refusal(run(store->learnedRuleRecord(fillers[0].identifier))), "That learned correction no longer exists.");
+    EXPECT_EQ(refusal(run(store->learnedRuleRecord(fillers[0].identifier))),
+              "That dictation is no longer in the history.");
 }
 
 class Mishearings : public testing::PersonalizationTest {
@@ -142,6 +145,45 @@ TEST_F(Mishearings, APairIsOneSuggestedRuleWhateverItsSpelling) {
     EXPECT_TRUE(mined.isUserAdded);
     EXPECT_TRUE(mined.isMinedFromHistory);
     EXPECT_EQ(personalizationLog().back(), "mishearing added origin=minedFromHistory rules=2");
+}
+
+// A store on disk that another process holds locked past the store's wait.
+class LockedStore : public testing::PersonalizationTest {
+protected:
+    testing::TemporaryFolder folder;
+    std::shared_ptr<ModelContainer> onDisk = testing::openStore(folder.path());
+    std::shared_ptr<PersonalizationStore> disk =
+        std::make_shared<PersonalizationStore>(onDisk, scheduler.makeStrand(), scheduler.wallClock());
+    SqliteDatabase other = std::move(*SqliteDatabase::open(onDisk->storeFile("Synced")->string()));
+
+    std::int64_t storedRules() { return *testing::contextOf(onDisk)->fetchCount<LearnedRule>(); }
+};
+
+TEST_F(LockedStore, AChangeWhoseSaveFailedGoesOutWithTheNextSave) {
+    const Uuid session = Uuid::random();
+    const auto first = valueOf(run(disk->recordRuleEvidence(fix("jon", "John"), session, false, "Mac", Date{1000})));
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE"));
+    auto failed = run(disk->recordRuleEvidence(fix("kwik", "quick"), session, false, "Mac", Date{1001}));
+    ASSERT_FALSE(failed.has_value());
+    ASSERT_TRUE(failed.error().as<ModelError>().has_value());
+    EXPECT_EQ(failed.error().as<ModelError>()->domain, "SQLite");
+    // Read while the store is still held: what it holds, without the change.
+    EXPECT_EQ(valueOf(run(disk->learnedRules(std::nullopt))).size(), 1u);
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+
+    // The store reads the pending rule, holds no lock after the read, and
+    // has not written it yet.
+    EXPECT_EQ(valueOf(run(disk->learnedRules(std::nullopt))).size(), 2u);
+    ASSERT_TRUE(other.execute("BEGIN IMMEDIATE; ROLLBACK"));
+    EXPECT_EQ(storedRules(), 1);
+
+    valueOf(run(disk->setLearnedRuleState(LearnedRuleState::active, first.identifier, Date{1002})));
+    EXPECT_EQ(storedRules(), 2);
+    auto rules = valueOf(run(disk->learnedRules(std::nullopt)));
+    ASSERT_EQ(rules.size(), 2u);
+    const auto& kwik = rules[0].before == "kwik" ? rules[0] : rules[1];
+    EXPECT_EQ(kwik.evidence, (RuleEvidence{1, 1, 0}));
+    EXPECT_EQ(kwik.examples.size(), 1u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationData/Records/DictionaryTermRecord.h"
 #include "DictationData/Records/LearnedRuleRecord.h"
+#include "DictationData/Records/MishearingOriginCoding.h"
 #include "DictationData/Records/SnippetRecord.h"
 #include "DictationData/Records/StoreError.h"
 
@@ -148,6 +149,18 @@ struct ErrorRow {
     const char* message;
 };
 
+TEST(MishearingOriginCoding, ExactlyTheRawValues) {
+    EXPECT_EQ(encodeMishearingOrigin(MishearingOrigin::minedFromHistory), nlohmann::ordered_json("minedFromHistory"));
+    EXPECT_EQ(decodeMishearingOrigin(nlohmann::ordered_json("typedByHand")), MishearingOrigin::typedByHand);
+    const auto capital = decodeMishearingOrigin(nlohmann::ordered_json("TypedByHand"), {"origin"});
+    ASSERT_FALSE(capital.has_value());
+    EXPECT_EQ(capital.error().kind, DecodingError::Kind::dataCorrupted);
+    EXPECT_EQ(capital.error().codingPath, std::vector<std::string>{"origin"});
+    const auto number = decodeMishearingOrigin(nlohmann::ordered_json(1));
+    ASSERT_FALSE(number.has_value());
+    EXPECT_EQ(number.error().kind, DecodingError::Kind::typeMismatch);
+}
+
 TEST(StoreErrors, EachCaseHasItsSentence) {
     // clang-format off
     const std::vector<ErrorRow> rows = {
@@ -159,7 +172,7 @@ TEST(StoreErrors, EachCaseHasItsSentence) {
         {"snippet",         StoreError::notFound(StoreError::Entity::snippet),              "That snippet no longer exists."},
         {"rule",            StoreError::notFound(StoreError::Entity::cleanupRule),          "That clean-up rule no longer exists."},
         {"kind",            StoreError::notFound(StoreError::Entity::customKind),           "That writing kind no longer exists."},
-        {"learnedRule",     StoreError::notFound(StoreError::Entity::learnedRule),          "That learned correction no longer exists."},
+        {"learnedRule",     StoreError::notFound(StoreError::Entity::learnedRule),          "That dictation is no longer in the history."},
         {"exportFailed",    StoreError::exportFailed(),                                     "The export could not be written."},
         {"importFailed",    StoreError::importFailed(),                                     "The file could not be imported."},
     };

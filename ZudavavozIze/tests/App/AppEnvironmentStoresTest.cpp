@@ -122,7 +122,8 @@ TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNo
 }
 
 // The General pane's deny-list switch meets a store another process holds:
-// the refused write is logged with the failure's code and nothing is stored.
+// the refused write is logged with the failure's code, and the change stays
+// pending until a save goes through.
 TEST_F(AppEnvironmentStores, ARefusedDenyListWriteIsLoggedWithItsCode) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();
@@ -137,12 +138,21 @@ TEST_F(AppEnvironmentStores, ARefusedDenyListWriteIsLoggedWithItsCode) {
     EXPECT_TRUE(
         h.logged("could not write a deny list row, code " + std::to_string(caseIndex(ModelError::Kind::saveFailed))));
 
+    auto stored = [&] {
+        auto rows =
+            testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
+        return std::any_of(rows.begin(), rows.end(),
+                           [](const AppStyleOverrideRecord& row) { return row.bundleIdentifier == "org.example.app"; });
+    };
+    // Read while the store is held: what it holds, without the change.
+    EXPECT_FALSE(stored());
     ASSERT_TRUE(other->execute("ROLLBACK"));
-    auto rows =
-        testing::valueOf(testing::runTask(h.scheduler, env.store().personalizationStore()->appStyleOverrides()));
-    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const AppStyleOverrideRecord& row) {
-        return row.bundleIdentifier == "org.example.app";
-    }));
+    EXPECT_TRUE(stored());
+    env.store().setInsertionDenied(true, "org.example.other");
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(*other->queryInteger(
+                  "SELECT count(*) FROM \"AppStyleOverride\" WHERE \"bundleIdentifier\" = 'org.example.app'"),
+              1);
 }
 
 // Damage inside a store that opens: the first read that meets it stops the
