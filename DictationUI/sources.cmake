@@ -109,6 +109,7 @@ set(DictationUI_HEADERS
   Kit/BorderedButton.h
   Kit/BorderlessButton.h
   Kit/ContainerAccessible.h
+  Kit/ControlSize.h
   Kit/DesktopEntry.h
   Kit/DisclosureButton.h
   Kit/EnvironmentAware.h
@@ -351,6 +352,7 @@ set(DictationUI_SOURCES
   Kit/BorderedButton.cpp
   Kit/BorderlessButton.cpp
   Kit/ContainerAccessible.cpp
+  Kit/ControlSize.cpp
   Kit/DesktopEntry.cpp
   Kit/DisclosureButton.cpp
   Kit/EnvironmentAware.cpp

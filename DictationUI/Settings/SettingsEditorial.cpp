@@ -2,6 +2,8 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ControlSize.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/MenuButton.h"
@@ -220,6 +222,7 @@ SettingsButtonRow::SettingsButtonRow(const QString& title, std::optional<QString
     layout->setContentsMargins(0, 0, 0, 0);
     row_ = new EditorialRow(title, std::move(detail), button_);
     layout->addWidget(row_);
+    ControlSize::makeSmall(*button_);
     button_->setAccessibleName(title + QStringLiteral(": ") + buttonTitle);
     QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action) action();
@@ -394,6 +397,8 @@ SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QStri
     value_->setMaximumWidth(260);
     value_->setAlignment(Qt::AlignRight);
     row->addWidget(value_, 0, Qt::AlignVCenter);
+    ControlSize::makeSmall(*change_);
+    change_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     change_->setAccessibleName(QStringLiteral("Change ") + title.toLower());
     auto* menu = new QMenu(change_);
     // One mark at most; choosing the marked item again keeps it marked.
@@ -559,10 +564,16 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
     (void)installed;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new TextBlock(title, EditorialStyles::system(13)), 1);
-    top->addWidget(valueText_);
-    column->addLayout(top);
+    // The title and the value stand on the first line's baseline, also when the title wraps.
+    auto* top = new FirstBaselineRow(8);
+    top->setObjectName(QStringLiteral("sliderHeader"));
+    auto* titleText = new TextBlock(title, EditorialStyles::system(13));
+    titleText->setObjectName(QStringLiteral("sliderTitle"));
+    top->addItem({titleText, 0, 0, false, {}});
+    top->addSpacer(0, -1);
+    valueText_->setObjectName(QStringLiteral("sliderValue"));
+    top->addItem({valueText_, 1, 0, true, {}});
+    column->addWidget(top);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
     ends_.push_back({minimumLabel, makeEnd(minimumLabel)});
@@ -666,6 +677,7 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
     row->addWidget(value_, 0, Qt::AlignVCenter);
     if (actionTitle && action) {
         action_ = new QPushButton(*actionTitle);
+        ControlSize::makeSmall(*action_);
         action_->setAccessibleName(title + QStringLiteral(": ") + *actionTitle);
         QObject::connect(action_, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         row->addWidget(action_);

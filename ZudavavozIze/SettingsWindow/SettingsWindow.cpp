@@ -84,6 +84,7 @@ public:
     EditorialCard* header = nullptr;
     Subscription selectionWatch;
     Subscription textSizeWatch;
+    QWidget* detailColumn = nullptr;
 };
 
 SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
@@ -91,7 +92,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
                                QWidget* parent)
     : QWidget(parent), model_(std::make_unique<SettingsWindowModel>(settings, presentation, std::move(hooks))),
       d(std::make_unique<Private>(
-          Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
+          Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
     setObjectName(QStringLiteral("settingsWindow"));
     // As a sheet it may be given less height than it asks for (a small
     // main window): the pane scrolls and the Done button stays in sight.
@@ -147,6 +148,8 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
 
     // The detail column: the header card, then the pane.
     auto* detailColumn = new QWidget(this);
+    detailColumn->setObjectName(QStringLiteral("settingsDetail"));
+    d->detailColumn = detailColumn;
     d->detail = new QVBoxLayout(detailColumn);
     d->detail->setContentsMargins(0, 0, 0, 0);
     d->detail->setSpacing(0);
@@ -278,6 +281,12 @@ void SettingsWindow::present(const std::string& key, std::string_view title, std
 
 void SettingsWindow::setEnvironment(const ViewEnvironment& environment) {
     d->environment = environment;
+    // Every control of the detail column takes the brand ink as its tint.
+    QPalette tinted = d->detailColumn->palette();
+    const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        tinted.setColor(group, QPalette::Highlight, ink);
+    d->detailColumn->setPalette(tinted);
     for (auto& [pane, row] : d->rows) row->setEnvironment(environment);
     for (auto& [key, row] : d->extraRows) row->setEnvironment(environment);
     propagateEnvironment(d->header, environment);

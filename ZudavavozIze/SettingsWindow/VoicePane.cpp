@@ -214,6 +214,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
 
     p_->downloads = new SettingsSection(QStringLiteral("Downloads"));
     p_->downloads->setObjectName(QStringLiteral("downloads"));
+    // The small models come with the system's packages here, not with macOS.
     p_->downloads->setFooter(new SettingsFooterText(QStringLiteral(
         "The small speech models come with the system's packages. The large model downloads when you ask for it.")));
     page->addContent(p_->downloads);

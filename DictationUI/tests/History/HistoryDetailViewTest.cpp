@@ -1,4 +1,5 @@
 #include "DictationUI/History/HistoryDetailView.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -70,6 +72,15 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     auto* busy = view.findChild<QProgressBar*>("labProgress");
     ASSERT_TRUE(busy);
     EXPECT_EQ(busy->minimum(), busy->maximum()) << "the indicator should show no amount, only that work goes on";
+    // The heading's three parts share one vertical centre.
+    QApplication::processEvents();
+    auto* heading = view.findChild<QWidget*>("labHeading");
+    auto* running = view.findChild<QWidget*>("labRunning");
+    ASSERT_TRUE(heading && running);
+    const auto middle = [&](QWidget* w) { return w->mapTo(&view, QPointF(0, w->height() / 2.0)).y(); };
+    EXPECT_GT(heading->height(), running->height() + 4) << "the two texts are of different heights";
+    EXPECT_NEAR(middle(running), middle(heading), 1);
+    EXPECT_NEAR(middle(busy), middle(heading), 1);
 
     HistoryDetailState done = runningLab();
     done.isRunningLab = false;
@@ -79,6 +90,9 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.findChild<QProgressBar*>("labProgress"), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>("labRunning"), nullptr);
+    auto* use = view.findChild<QPushButton*>("useLabResult.rules");
+    ASSERT_TRUE(use);
+    EXPECT_TRUE(ControlSize::isSmall(*use));
 }
 
 // Which columns of a widget's picture, at mid-height, differ from the

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
@@ -209,9 +210,44 @@ TEST(SettingsKit, RowGapsAreTheKitsOwn) {
     EXPECT_EQ(title->geometry().left() - radio->symbol()->geometry().right() - 1, 10);
     TextBlock* value = titled(*slider, "40%");
     ASSERT_NE(value, nullptr);
-    const int headerBottom = std::max(value->geometry().bottom(), titled(*slider, "Volume")->geometry().bottom());
+    const auto bottomIn = [&](const QWidget* w) { return w->mapTo(slider, QPoint(0, w->height() - 1)).y(); };
+    const int headerBottom = std::max(bottomIn(value), bottomIn(titled(*slider, "Volume")));
     const int sliderTop = std::min(slider->slider()->geometry().top(), slider->minimumLabel()->geometry().top());
     EXPECT_EQ(sliderTop - headerBottom - 1, 8);
+}
+
+// The header's value stands on the title's first baseline, beside its first
+// line, when a narrow row wraps the title.
+TEST(SettingsKit, ASliderHeaderStandsOnTheFirstBaseline) {
+    testing::ensureApplication();
+    SettingsSliderRow row("How long the key is held before a dictation starts listening", 275, {120, 600, 5}, "275 ms",
+                          "275 milliseconds", "120", "600", {});
+    row.resize(220, row.heightForWidth(220));
+    row.show();
+    QCoreApplication::processEvents();
+    auto* title = row.findChild<TextBlock*>("sliderTitle");
+    auto* value = row.findChild<TextBlock*>("sliderValue");
+    ASSERT_TRUE(title && value);
+    ASSERT_GT(title->height(), 2 * title->firstBaseline()) << "the title wraps";
+    const auto baseline = [&](TextBlock* t) { return t->mapTo(&row, QPoint()).y() + t->firstBaseline(); };
+    EXPECT_NEAR(baseline(value), baseline(title), 0.5);
+}
+
+// The button, menu button and status action of the rows are small controls:
+// 11-point labels, and shorter than an ordinary button of the same text.
+TEST(SettingsKit, RowButtonsAreSmallControls) {
+    testing::ensureApplication();
+    SettingsButtonRow button("Licences", std::nullopt, "Show\u2026", std::nullopt, {});
+    SettingsChooserRow chooser("Speech model", std::nullopt, "Large model", {{"Large model", true}}, {});
+    SettingsStatusRow status("Large model", "Not downloaded", false, std::nullopt, QString("Download\u2026"), [] {});
+    QPushButton ordinary("Show\u2026");
+    for (QWidget* control : {static_cast<QWidget*>(button.button()), static_cast<QWidget*>(chooser.changeButton()),
+                             static_cast<QWidget*>(status.actionButton())}) {
+        ASSERT_NE(control, nullptr);
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_DOUBLE_EQ(Fonts::size(control->font()), 11);
+        EXPECT_LT(control->sizeHint().height(), ordinary.sizeHint().height());
+    }
 }
 
 // A wheel passing over a slider leaves the value and goes on (ignored) to

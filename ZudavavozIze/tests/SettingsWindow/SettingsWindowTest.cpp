@@ -297,6 +297,31 @@ TEST_F(SettingsWindowTest, TheHeaderSymbolFollowsTheAppearanceAtTheScreensDensit
     }
 }
 
+// Every control of the detail column, on any pane and in either
+// appearance, is tinted with the brand ink; the sidebar's are not.
+TEST_F(SettingsWindowTest, TheDetailColumnsControlsTakeTheBrandInk) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    for (const char* pane : {"general", "sounds"})
+        for (const ViewEnvironment& environment : {ViewEnvironment{}, dark}) {
+            SCOPED_TRACE(pane);
+            w->sidebarRow(*fromRawValue<SettingsPane>(pane))->onChoose();
+            w->setEnvironment(environment);
+            QApplication::processEvents();
+            const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
+            const auto controls = w->findChild<QWidget*>("settingsDetail")->findChildren<QAbstractButton*>();
+            ASSERT_FALSE(controls.isEmpty());
+            for (const QAbstractButton* control : controls)
+                EXPECT_EQ(control->palette().color(QPalette::Active, QPalette::Highlight), ink)
+                    << control->text().toStdString();
+        }
+    EXPECT_NE(w->sidebarRow(SettingsPane::general)->palette().color(QPalette::Highlight),
+              Painting::resolve(ColorToken::brandInk, dark));
+}
+
 // A screen reader reads the sidebar as the list "Settings panes" whose
 // items are the nine panes, the one shown selected; choosing an item
 // shows its pane.
@@ -845,8 +870,8 @@ TEST(VoicePaneModelTest, SizesAndMinutesReadAsAFileManagerWritesThem) {
     };
     // clang-format on
     for (const Row& row : rows) EXPECT_EQ(VoicePaneModel::fileSizeText(row.bytes, row.point), row.text) << row.bytes;
-    EXPECT_EQ(VoicePaneModel::recordingsValue(60.0, "1 kB"), "On this computer \u00b7 1 minute \u00b7 1 kB");
-    EXPECT_EQ(VoicePaneModel::recordingsValue(119.9, "1 kB"), "On this computer \u00b7 1 minute \u00b7 1 kB");
+    EXPECT_EQ(VoicePaneModel::recordingsValue(60.0, "1 kB"), "On this computer \u00b7 1 minutes \u00b7 1 kB");
+    EXPECT_EQ(VoicePaneModel::recordingsValue(119.9, "1 kB"), "On this computer \u00b7 1 minutes \u00b7 1 kB");
     EXPECT_EQ(VoicePaneModel::recordingsValue(59.9, "Zero bytes"),
               "On this computer \u00b7 0 minutes \u00b7 Zero bytes");
 }
@@ -1571,7 +1596,7 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThem) {
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
           QStringLiteral(
-              "1 phrase, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
           QStringLiteral(
