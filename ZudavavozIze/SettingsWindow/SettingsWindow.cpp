@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
@@ -159,6 +160,8 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     headerPlace->setContentsMargins(20, 20, 20, 8);
     d->header = EditorialCard::tinted(EditorialColors::color(ColorToken::brandFill), detailColumn);
     d->header->setObjectName(QStringLiteral("settingsHeader"));
+    // A group a screen reader enters: the eyebrow, the pane's title (a heading) inside.
+    markContainer(*d->header);
     headerPlace->addWidget(d->header);
     auto* headerRow = new QWidget(d->header);
     auto* h = new QHBoxLayout(headerRow);

@@ -38,6 +38,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -61,6 +62,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -295,6 +297,28 @@ TEST_F(SettingsWindowTest, TheHeaderSymbolFollowsTheAppearanceAtTheScreensDensit
         }
         EXPECT_LT(softEdge(image), (softEdge(sharp) + softEdge(scaledUp)) / 2);
     }
+}
+
+// The header card is one group to assistive technologies, holding the
+// eyebrow and the pane's title.
+TEST_F(SettingsWindowTest, TheHeaderCardIsOneAccessibilityContainer) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("settingsHeader"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::Grouping);
+    QStringList texts;
+    std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* element) {
+        for (int i = 0; i < element->childCount(); ++i)
+            if (QAccessibleInterface* child = element->child(i)) {
+                texts << child->text(QAccessible::Name);
+                collect(child);
+            }
+    };
+    collect(card);
+    EXPECT_TRUE(texts.contains("Settings")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.contains("General")) << texts.join("|").toStdString();
 }
 
 // Every control of the detail column, on any pane and in either
@@ -1501,6 +1525,23 @@ TEST_F(SettingsWindowTest, TheDownloadBarIsInsetAndTheRecordingsAreAStatusRow) {
     for (auto* widget : recordings->findChildren<QWidget*>())
         if (auto* block = dynamic_cast<TextBlock*>(widget)) titled |= block->text() == "Recordings";
     EXPECT_TRUE(titled);
+
+    // The destructive rows say what the voice course's texts say.
+    using Key = TeachStrings::Key;
+    // clang-format off
+    const struct { const char* row; Key title; Key button; } rows[] = {
+        {"deleteRecordings", Key::settingsRecordingsDelete, Key::settingsRecordingsConfirmDelete},
+        {"restartDeepSet",   Key::settingsResetRow,         Key::settingsResetConfirm},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        auto* found = pane.findChild<SettingsButtonRow*>(row.row);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->button()->text().toStdString(), TeachStrings::text(row.button));
+        EXPECT_EQ(found->button()->accessibleName().toStdString(),
+                  TeachStrings::text(row.title) + ": " + TeachStrings::text(row.button));
+    }
 }
 
 TEST_F(SettingsWindowTest, WithNoEngineStoredTheChooserNamesTheOneTheApplicationRuns) {
