@@ -139,6 +139,7 @@ set(DictationUI_HEADERS
   Kit/ShadowBlur.h
   Kit/SingleElementAccessible.h
   Kit/StyledText.h
+  Kit/SwitchToggle.h
   Kit/SymbolImage.h
   Kit/TextBlock.h
   Motion/Animation.h
@@ -381,6 +382,7 @@ set(DictationUI_SOURCES
   Kit/ShadowBlur.cpp
   Kit/SingleElementAccessible.cpp
   Kit/StyledText.cpp
+  Kit/SwitchToggle.cpp
   Kit/SymbolImage.cpp
   Kit/TextBlock.cpp
   Motion/Animation.cpp

@@ -9,6 +9,7 @@
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -156,7 +157,7 @@ void SettingsSection::setFooterVisible(bool visible) {
 
 SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString> detail, std::optional<QString> hint,
                                      bool isOn, std::function<void(bool)> onChange, QWidget* parent)
-    : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), switch_(new QCheckBox) {
+    : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), switch_(new SwitchToggle) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
     leading_ = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
@@ -231,6 +232,35 @@ TEST(SettingsKit, ASliderHeaderStandsOnTheFirstBaseline) {
     ASSERT_GT(title->height(), 2 * title->firstBaseline()) << "the title wraps";
     const auto baseline = [&](TextBlock* t) { return t->mapTo(&row, QPoint()).y() + t->firstBaseline(); };
     EXPECT_NEAR(baseline(value), baseline(title), 0.5);
+}
+
+// A switch row's control is drawn as a switch: a 38 x 22 capsule filled
+// with the tint when on, its knob at the end it stands at.
+TEST(SettingsKit, ASwitchRowShowsASwitch) {
+    testing::ensureApplication();
+    SettingsSwitchRow row("Show Quib", std::nullopt, std::nullopt, true, {});
+    auto* toggle = dynamic_cast<SwitchToggle*>(row.toggle());
+    ASSERT_NE(toggle, nullptr);
+    QPalette tinted = toggle->palette();
+    tinted.setColor(QPalette::Active, QPalette::Highlight, QColor(200, 80, 30));
+    toggle->setPalette(tinted);
+    toggle->resize(toggle->sizeHint());
+    EXPECT_EQ(toggle->size(), QSize(38, 22));
+    const auto drawn = [&] {
+        QImage image(toggle->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        toggle->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    QImage on = drawn();
+    EXPECT_GT(toggle->knobRect().center().x(), toggle->trackRect().center().x());
+    EXPECT_EQ(on.pixelColor(6, 11), QColor(200, 80, 30)) << "the track left of the knob is the tint";
+    EXPECT_EQ(on.pixelColor(toggle->knobRect().center().toPoint()), QColor(Qt::white));
+    toggle->setChecked(false);
+    QImage off = drawn();
+    EXPECT_LT(toggle->knobRect().center().x(), toggle->trackRect().center().x());
+    EXPECT_NE(off.pixelColor(32, 11), QColor(200, 80, 30));
+    EXPECT_EQ(off.pixelColor(toggle->knobRect().center().toPoint()), QColor(Qt::white));
 }
 
 // The button, menu button and status action of the rows are small controls:
