@@ -102,6 +102,7 @@ set(DictationUI_HEADERS
   Kinds/KindsPageModel.h
   Kinds/KindsPageView.h
   Kit/AccessibleGroup.h
+  Kit/ActivityIndicator.h
   Kit/AnimatedValue.h
   Kit/AppDisplayName.h
   Kit/AppIconView.h
@@ -346,6 +347,7 @@ set(DictationUI_SOURCES
   Kinds/KindsPageModel.cpp
   Kinds/KindsPageView.cpp
   Kit/AccessibleGroup.cpp
+  Kit/ActivityIndicator.cpp
   Kit/AnimatedValue.cpp
   Kit/AppDisplayName.cpp
   Kit/AppIconView.cpp

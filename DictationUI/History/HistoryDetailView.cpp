@@ -7,6 +7,7 @@
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
 #include "DictationUI/Kit/AccessibleGroup.h"
+#include "DictationUI/Kit/ActivityIndicator.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/MenuButton.h"
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -428,11 +428,8 @@ QWidget* HistoryDetailView::labSection() {
     heading->addWidget(text("Compare models", EditorialStyles::sectionTitle(environment_), "labHeading"), 0,
                        Qt::AlignVCenter);
     if (state_.isRunningLab) {
-        auto* spinner = new QProgressBar;
+        auto* spinner = new ActivityIndicator;
         spinner->setObjectName("labProgress");
-        spinner->setRange(0, 0);
-        spinner->setTextVisible(false);
-        spinner->setFixedSize(48, 6);
         spinner->setAccessibleName(QStringLiteral("Running"));
         heading->addWidget(spinner, 0, Qt::AlignVCenter);
         heading->addWidget(text("Running\u2026", EditorialStyles::quietLine(environment_), "labRunning"), 0,

@@ -1,4 +1,5 @@
 #include "DictationUI/History/HistoryDetailView.h"
+#include "DictationUI/Kit/ActivityIndicator.h"
 #include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -8,7 +9,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -69,9 +69,14 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     view.resize(900, 900);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("labRunning") != nullptr; }, 2000));
-    auto* busy = view.findChild<QProgressBar*>("labProgress");
-    ASSERT_TRUE(busy);
-    EXPECT_EQ(busy->minimum(), busy->maximum()) << "the indicator should show no amount, only that work goes on";
+    auto* busy = dynamic_cast<ActivityIndicator*>(view.findChild<QWidget*>("labProgress"));
+    ASSERT_TRUE(busy) << "the indicator should show no amount, only that work goes on";
+    EXPECT_EQ(busy->size(), QSize(16, 16)) << "the small control size";
+    EXPECT_TRUE(busy->isSpinning());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(busy);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Running");
     // The heading's three parts share one vertical centre.
     QApplication::processEvents();
     auto* heading = view.findChild<QWidget*>("labHeading");
@@ -88,7 +93,7 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     view.setState(done);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("lab.rules") != nullptr; }, 2000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(view.findChild<QProgressBar*>("labProgress"), nullptr);
+    EXPECT_EQ(view.findChild<QWidget*>("labProgress"), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>("labRunning"), nullptr);
     auto* use = view.findChild<QPushButton*>("useLabResult.rules");
     ASSERT_TRUE(use);
