@@ -9,6 +9,7 @@
 #include "DictationUI/Kit/AccessibleGroup.h"
 #include "DictationUI/Kit/ActivityIndicator.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
@@ -440,6 +441,8 @@ QWidget* HistoryDetailView::labSection() {
     for (const HistoryLabCardState& result : state_.labResults) {
         auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
         card->setObjectName(qs("lab." + result.id));
+        // One element holding its children, read by its engine and its detail line.
+        markContainer(*card);
         card->setAccessibleName(qs(result.displayName + ", " + result.detailLine));
         card->contentLayout()->setSpacing(8);
         auto* first = new QWidget;

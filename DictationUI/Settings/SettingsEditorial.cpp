@@ -293,6 +293,7 @@ void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
 
 void SettingsNoteRow::drawSymbol() {
     if (!symbol_ || !symbolName_) return;
+    // Our symbol drawings come in one weight: the symbol font's semibold has no stand-in on this system.
     showSymbolOnFirstLine(
         *symbol_, *text_, *symbolName_, 12,
         Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)));

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace quillotte {
@@ -98,6 +99,21 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     auto* use = view.findChild<QPushButton*>("useLabResult.rules");
     ASSERT_TRUE(use);
     EXPECT_TRUE(ControlSize::isSmall(*use));
+    // A result's card is one group, named by its engine and detail line, holding its button.
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(view.findChild<QWidget*>("lab.rules"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->role(), QAccessible::Grouping);
+    EXPECT_EQ(card->text(QAccessible::Name), "Rules, 12 ms");
+    bool holdsButton = false;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* element) {
+        for (int i = 0; i < element->childCount(); ++i)
+            if (QAccessibleInterface* child = element->child(i)) {
+                holdsButton |= child->object() == use;
+                walk(child);
+            }
+    };
+    walk(card);
+    EXPECT_TRUE(holdsButton);
 }
 
 // Which columns of a widget's picture, at mid-height, differ from the
