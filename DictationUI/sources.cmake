@@ -100,6 +100,7 @@ set(DictationUI_HEADERS
   Kinds/KindMarkView.h
   Kinds/KindsPageModel.h
   Kinds/KindsPageView.h
+  Kit/ActivityIndicator.h
   Kit/AnimatedValue.h
   Kit/AppDisplayName.h
   Kit/AppIconView.h
@@ -107,6 +108,7 @@ set(DictationUI_HEADERS
   Kit/BorderedButton.h
   Kit/BorderlessButton.h
   Kit/ContainerAccessible.h
+  Kit/ControlSize.h
   Kit/DesktopEntry.h
   Kit/DisclosureButton.h
   Kit/EnvironmentAware.h
@@ -342,6 +344,7 @@ set(DictationUI_SOURCES
   Kinds/KindMarkView.cpp
   Kinds/KindsPageModel.cpp
   Kinds/KindsPageView.cpp
+  Kit/ActivityIndicator.cpp
   Kit/AnimatedValue.cpp
   Kit/AppDisplayName.cpp
   Kit/AppIconView.cpp
@@ -349,6 +352,7 @@ set(DictationUI_SOURCES
   Kit/BorderedButton.cpp
   Kit/BorderlessButton.cpp
   Kit/ContainerAccessible.cpp
+  Kit/ControlSize.cpp
   Kit/DesktopEntry.cpp
   Kit/DisclosureButton.cpp
   Kit/EnvironmentAware.cpp

@@ -6,7 +6,10 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Editorial/EditorialStatStrip.h"
+#include "DictationUI/Kit/ActivityIndicator.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/DisclosureButton.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
@@ -21,7 +24,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -405,22 +407,23 @@ QWidget* HistoryDetailView::labSection() {
     layout->setSpacing(8);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(text("Compare models", EditorialStyles::sectionTitle(environment_)));
+    heading->addWidget(text("Compare models", EditorialStyles::sectionTitle(environment_), "labHeading"), 0,
+                       Qt::AlignVCenter);
     if (state_.isRunningLab) {
-        auto* spinner = new QProgressBar;
+        auto* spinner = new ActivityIndicator;
         spinner->setObjectName("labProgress");
-        spinner->setRange(0, 0);
-        spinner->setTextVisible(false);
-        spinner->setFixedSize(48, 6);
         spinner->setAccessibleName(QStringLiteral("Running"));
         heading->addWidget(spinner, 0, Qt::AlignVCenter);
-        heading->addWidget(text("Running\u2026", EditorialStyles::quietLine(environment_), "labRunning"));
+        heading->addWidget(text("Running\u2026", EditorialStyles::quietLine(environment_), "labRunning"), 0,
+                           Qt::AlignVCenter);
     }
     heading->addStretch(1);
     layout->addLayout(heading);
     for (const HistoryLabCardState& result : state_.labResults) {
         auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
         card->setObjectName(qs("lab." + result.id));
+        // One element holding its children, read by its engine and its detail line.
+        markContainer(*card);
         card->setAccessibleName(qs(result.displayName + ", " + result.detailLine));
         card->contentLayout()->setSpacing(8);
         auto* first = new QWidget;
@@ -430,16 +433,17 @@ QWidget* HistoryDetailView::labSection() {
         const QColor ink = Painting::primary(environment_);
         symbol->setPixmap(QPixmap::fromImage(SymbolImage::render(
             result.failed ? "exclamationmark.circle" : "checkmark.circle", QSizeF(13, 13), ink, devicePixelRatioF())));
-        line->addWidget(symbol);
-        line->addWidget(text(result.displayName, EditorialStyles::system(13, 600)));
+        line->addWidget(symbol, 0, Qt::AlignVCenter);
+        line->addWidget(text(result.displayName, EditorialStyles::system(13, 600)), 0, Qt::AlignVCenter);
         line->addStretch(1);
         TextStyle detail = EditorialStyles::quietLine(environment_);
         detail.tabularDigits = true;
-        line->addWidget(text(result.detailLine, detail));
+        line->addWidget(text(result.detailLine, detail), 0, Qt::AlignVCenter);
         card->addContent(first);
         if (!result.failed) {
             card->addContent(text(result.after, EditorialStyles::readingText(environment_, true)));
             auto* use = new QPushButton(QStringLiteral("Use this text"));
+            ControlSize::makeSmall(*use);
             use->setObjectName(qs("useLabResult." + result.id));
             const std::string id = result.id;
             QObject::connect(use, &QAbstractButton::clicked, this, [this, id] {

@@ -353,12 +353,35 @@ const QString separator = QStringLiteral(" \u00B7 ");
 
 QString detailsOf(const HistoryRowState& row) { return qs(row.app + " \u00B7 " + row.counts); }
 
-// The details as they are laid out: each count kept whole ("4 words"), and
-// a line broken before a separator dot rather than after it.
-QString keptTogether(const HistoryRowState& row) {
-    QStringList counts = qs(row.counts).split(separator);
-    for (QString& count : counts) count = LineBreaks::unbreakable(count);
-    return LineBreaks::separatorsLeadLines(qs(row.app) + separator + counts.join(separator));
+// The counts as they are laid out: each count kept whole ("4 words"), and
+// a line broken before a separator dot rather than after it. The same
+// length as the counts, so a line's positions read the counts themselves.
+QString keptTogether(const QString& counts) {
+    QStringList parts = counts.split(separator);
+    for (QString& part : parts) part = LineBreaks::unbreakable(part);
+    return LineBreaks::separatorsLeadLines(parts.join(separator));
+}
+
+// A text on up to two lines of `width`, the second cut at its end when two
+// cannot hold it; `laidOut` is the same text with the breaks it may take.
+std::vector<QString> twoLines(const QString& text, const QString& laidOut, const QFont& font, double width) {
+    std::vector<QString> lines;
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == 1) {
+            lines.push_back(
+                QFontMetricsF(font).elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
+            break;
+        }
+        lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
 }
 } // namespace
 
@@ -371,32 +394,13 @@ std::vector<QString> HistoryListView::detailLines(const HistoryRowState& row, do
     if (start + time.horizontalAdvance(qs(row.time)) + 8 + facts.horizontalAdvance(details) <=
         width - rowInset - copySize - 8)
         return {};
+    // Stacked: the name, then the counts, each on up to two lines of their
+    // own; the dot between them belongs to the one-line form only.
     const double available = std::max(1.0, width - rowInset - start);
-    const QString kept = keptTogether(row);
-    const qsizetype appLength = qs(row.app).size();
-    std::vector<QString> lines;
-    QTextLayout layout(kept, font);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(available);
-        if (lines.size() == 1) {
-            const QString rest = details.mid(line.textStart()).trimmed();
-            // A name too long for two lines is cut before the counts, which
-            // stay whole at the end of the second.
-            const bool overflows = line.textStart() + line.textLength() < kept.size();
-            if (overflows && line.textStart() < appLength) {
-                const QString counts = separator + qs(row.counts);
-                const QString name = details.mid(line.textStart(), appLength - line.textStart()).trimmed();
-                lines.push_back(facts.elidedText(name, Qt::ElideRight, available - facts.horizontalAdvance(counts)) +
-                                counts);
-                break;
-            }
-            lines.push_back(facts.elidedText(rest, Qt::ElideRight, available));
-            break;
-        }
-        lines.push_back(details.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
+    const QString app = qs(row.app);
+    const QString counts = qs(row.counts);
+    std::vector<QString> lines = twoLines(app, app, font, available);
+    for (QString& line : twoLines(counts, keptTogether(counts), font, available)) lines.push_back(std::move(line));
     return lines;
 }
 

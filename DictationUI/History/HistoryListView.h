@@ -114,8 +114,9 @@ private:
     double headingHeight(const HistorySectionState& section, bool isFirst, double width) const;
     // The row's details ("Mousepad · 7 words") on lines of their own under
     // the time, in a row `width` wide: none when they fit beside the time;
-    // at most two, broken before a dot and never inside a count, the second
-    // cut only when two cannot hold them (then the name is cut, not the counts).
+    // otherwise the name, then the counts without the dot between them, each
+    // on up to two lines cut at the end of the second; the counts break
+    // before a dot and never inside a count.
     std::vector<QString> detailLines(const HistoryRowState& row, double width) const;
     double heightOf(const HistoryRowState& row, double width) const;
     // The lines the preview takes in a row `width` wide: one or two.

@@ -35,6 +35,7 @@ std::string tabTitle(LearnedRuleState state, std::int64_t count, const std::stri
 std::string emptyTab(LearnedRuleState state) {
     switch (state) {
     case LearnedRuleState::suggested:
+        // One fix gives a rule no state, so it is listed nowhere: saying that one fix shows here would be false.
         return "Nothing suggested yet. Make the same fix in History in two dictations and it shows up here.";
     case LearnedRuleState::active:
         return "No rule is applying on its own yet.";
@@ -46,8 +47,10 @@ std::string emptyTab(LearnedRuleState state) {
 
 std::string correctionDetail(const LearnedCorrection& correction) {
     std::vector<std::string> pieces;
+    // Only a rule the user added and never met skips its counts; a learned
+    // rule always says how often and in how many sessions, zeros included.
     if (correction.isUserAdded) pieces.emplace_back("Added by you");
-    if (correction.occurrences >= 1) {
+    if (!correction.isUserAdded || correction.occurrences >= 1) {
         pieces.push_back(counted(correction.occurrences, "1 time", " times"));
         pieces.push_back(counted(correction.distinctSessions, "1 session", " sessions"));
     }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace quillotte {
 
@@ -93,6 +94,21 @@ void RuleEditorSheet::fitField() {
                        frame.top() + frame.bottom();
     field_->setFixedHeight(height);
     field_->setVerticalScrollBarPolicy(lines > 3 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    fitHeight();
+}
+
+void RuleEditorSheet::fitHeight() {
+    // A window's layout gives it a minimum size but not the height its
+    // wrapped help text needs at the fixed width: without this the buttons
+    // stand over the help's second line.
+    // The nested layouts keep their measures of the field until told.
+    const std::function<void(QLayout*)> invalidate = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i)
+            if (QLayout* nested = layout->itemAt(i)->layout()) invalidate(nested);
+        layout->invalidate();
+    };
+    invalidate(layout());
+    setFixedHeight(layout()->totalHeightForWidth(width()));
 }
 
 std::optional<CleanupRuleBook::RuleProblem> RuleEditorSheet::problem() const {
@@ -110,6 +126,7 @@ void RuleEditorSheet::refresh() {
                                    : Painting::primary(environment_, 0.62));
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(field_->toPlainText().toStdString());
     save_->setEnabled(!current && !trimmed.empty());
+    fitHeight();
 }
 
 void RuleEditorSheet::save() {

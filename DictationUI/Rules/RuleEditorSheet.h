@@ -42,6 +42,8 @@ protected:
 private:
     void refresh();
     void fitField();
+    // The sheet's height for its width, as its wrapped texts need it.
+    void fitHeight();
     void save();
 
     std::shared_ptr<RulesModel> model_;

@@ -2,11 +2,14 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ControlSize.h"
+#include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -154,7 +157,7 @@ void SettingsSection::setFooterVisible(bool visible) {
 
 SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString> detail, std::optional<QString> hint,
                                      bool isOn, std::function<void(bool)> onChange, QWidget* parent)
-    : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), switch_(new QCheckBox) {
+    : QWidget(parent), title_(new TextBlock(title, EditorialStyles::system(13))), switch_(new SwitchToggle) {
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
     leading_ = new QHBoxLayout;
@@ -220,6 +223,7 @@ SettingsButtonRow::SettingsButtonRow(const QString& title, std::optional<QString
     layout->setContentsMargins(0, 0, 0, 0);
     row_ = new EditorialRow(title, std::move(detail), button_);
     layout->addWidget(row_);
+    ControlSize::makeSmall(*button_);
     button_->setAccessibleName(title + QStringLiteral(": ") + buttonTitle);
     QObject::connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action) action();
@@ -289,6 +293,7 @@ void SettingsNoteRow::setEnvironment(const ViewEnvironment& environment) {
 
 void SettingsNoteRow::drawSymbol() {
     if (!symbol_ || !symbolName_) return;
+    // Our symbol drawings come in one weight: the symbol font's semibold has no stand-in on this system.
     showSymbolOnFirstLine(
         *symbol_, *text_, *symbolName_, 12,
         Painting::primary(environment_, EditorialType::quietInkOpacity(environment_.increaseContrast)));
@@ -394,6 +399,8 @@ SettingsChooserRow::SettingsChooserRow(const QString& title, std::optional<QStri
     value_->setMaximumWidth(260);
     value_->setAlignment(Qt::AlignRight);
     row->addWidget(value_, 0, Qt::AlignVCenter);
+    ControlSize::makeSmall(*change_);
+    change_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     change_->setAccessibleName(QStringLiteral("Change ") + title.toLower());
     auto* menu = new QMenu(change_);
     // One mark at most; choosing the marked item again keeps it marked.
@@ -559,10 +566,16 @@ SettingsSliderRow::SettingsSliderRow(const QString& title, double value, Range r
     (void)installed;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(8);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new TextBlock(title, EditorialStyles::system(13)), 1);
-    top->addWidget(valueText_);
-    column->addLayout(top);
+    // The title and the value stand on the first line's baseline, also when the title wraps.
+    auto* top = new FirstBaselineRow(8);
+    top->setObjectName(QStringLiteral("sliderHeader"));
+    auto* titleText = new TextBlock(title, EditorialStyles::system(13));
+    titleText->setObjectName(QStringLiteral("sliderTitle"));
+    top->addItem({titleText, 0, 0, false, {}});
+    top->addSpacer(0, -1);
+    valueText_->setObjectName(QStringLiteral("sliderValue"));
+    top->addItem({valueText_, 1, 0, true, {}});
+    column->addWidget(top);
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
     ends_.push_back({minimumLabel, makeEnd(minimumLabel)});
@@ -666,6 +679,7 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
     row->addWidget(value_, 0, Qt::AlignVCenter);
     if (actionTitle && action) {
         action_ = new QPushButton(*actionTitle);
+        ControlSize::makeSmall(*action_);
         action_->setAccessibleName(title + QStringLiteral(": ") + *actionTitle);
         QObject::connect(action_, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         row->addWidget(action_);

@@ -503,6 +503,10 @@ void MainWindowView::showStatus(const StatusReadoutState& status, bool crossFade
     const QColor tint = Painting::primary(environment_);
     readoutSymbol_->setPixmap(symbolPixmap(status.symbolName, 13, tint, devicePixelRatioF()));
     readoutTitle_->setText(QString::fromStdString(status.title));
+    // The label's new width reaches only the readout's own layout; the bar
+    // that places the readout must take its new size too, or a longer title
+    // is cut at the old width.
+    readout_->updateGeometry();
     readout_->setAccessibleName(QString::fromStdString(status.accessibilityLabel()));
     if (!crossFades) return;
     // The old status's picture fades out where it stood as the new one fades in.

@@ -5,6 +5,7 @@
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -21,17 +22,16 @@ namespace quillotte {
 
 namespace {
 
-// The kind mark of the normal rules, at its size of 17 points, centred in
-// the icon frame.
-void paintNormalRulesMark(QPainter& painter, const QRectF& frame, const QColor& tint,
-                          const ViewEnvironment& environment) {
+// A kind's mark at its size of 17 points, centred in the icon frame.
+void paintKindMark(QPainter& painter, const KindMarkKind& kind, const QRectF& frame, const QColor& tint,
+                   const ViewEnvironment& environment) {
     constexpr double side = 17;
     const QRectF square(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
     KindMarkPainter::Style style;
     style.ink = tint;
     style.background = Painting::resolve(ColorToken::windowBackground, environment);
     style.emphasized = KindMarkPainter::isEmphasized(environment.boldText, environment.increaseContrast);
-    KindMarkPainter::paint(painter, KindMarkKind::normalRules(), square, style);
+    KindMarkPainter::paint(painter, kind, square, style);
 }
 
 } // namespace
@@ -71,20 +71,31 @@ void SidebarRowLabel::setEnvironment(const ViewEnvironment& environment) {
 
 double SidebarRowLabel::scaledRowHeight() const { return rowHeight_ * environment_.dynamicTypeScale; }
 
-int SidebarRowLabel::linesFor(double titleWidth) const {
+QStringList SidebarRowLabel::titleLines(double titleWidth) const {
     const QFont font = Painting::font(EditorialStyles::sidebarSerif(environment_));
-    QTextLayout layout(QString::fromStdString(title_), font);
+    const QString title = QString::fromStdString(title_);
+    const double width = std::max(1.0, titleWidth);
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
-    int lines = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(std::max(1.0, titleWidth));
-        ++lines;
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maximumTitleLines - 1) {
+            // The last line shown takes the rest of the title, cut at its end.
+            lines << QFontMetricsF(font).elidedText(title.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        lines << title.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return std::clamp(lines, 1, 2);
+    if (lines.isEmpty()) lines << QString();
+    return lines;
 }
+
+int SidebarRowLabel::linesFor(double titleWidth) const { return int(titleLines(titleWidth).size()); }
 
 int SidebarRowLabel::heightForWidth(int width) const {
     const QFontMetricsF metrics(Painting::font(EditorialStyles::sidebarSerif(environment_)));
@@ -110,10 +121,10 @@ void SidebarRowLabel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool filled = selected_ || hoverFill() > 0;
     if (filled) {
-        QPainterPath path;
-        path.addRoundedRect(highlightRect(), highlightRadius, highlightRadius);
-        const QColor fill = selected_ ? Painting::resolve(ColorToken::selectionFill, environment_)
-                                      : Painting::primary(environment_, 0.1 * hoverFill());
+        const QPainterPath path = RoundedShapes::continuous(highlightRect(), highlightRadius);
+        QColor fill =
+            Painting::resolve(selected_ ? ColorToken::selectionFill : ColorToken::quaternaryLabel, environment_);
+        if (!selected_) fill.setAlphaF(fill.alphaF() * hoverFill());
         painter.fillPath(path, fill);
     }
     const QColor iconTint = selected_ ? Painting::resolve(ColorToken::onInk, environment_)
@@ -122,22 +133,26 @@ void SidebarRowLabel::paintEvent(QPaintEvent*) {
     const QRectF label = labelRect();
     const QRectF iconFrame(label.left(), label.center().y() - iconFrameHeight / 2, iconFrameWidth, iconFrameHeight);
     if (const std::string* name = icon_.symbolName()) {
-        const QSizeF size = SymbolImage::sizeFor(symbolPointSize * 0.8);
+        const QSizeF size = SymbolImage::sizeFor(symbolPointSize);
         const QRectF symbol(iconFrame.center().x() - size.width() / 2, iconFrame.center().y() - size.height() / 2,
                             size.width(), size.height());
         SymbolImage::paint(painter, symbol, *name, iconTint);
-    } else {
-        paintNormalRulesMark(painter, iconFrame, iconTint, environment_);
+    } else if (const KindMarkKind* kind = icon_.kindMarkKind()) {
+        paintKindMark(painter, *kind, iconFrame, iconTint, environment_);
     }
     const QFont font = Painting::font(EditorialStyles::sidebarSerif(environment_));
     painter.setFont(font);
     painter.setPen(titleTint);
-    const QRectF titleRect(iconFrame.right() + iconSpacing, label.top(),
-                           label.right() - iconFrame.right() - iconSpacing, label.height());
+    const double titleLeft = iconFrame.right() + iconSpacing;
+    const QStringList lines = titleLines(label.right() - titleLeft);
     const QFontMetricsF metrics(font);
-    QString text = QString::fromStdString(title_);
-    if (lines_ == 1) text = metrics.elidedText(text, Qt::ElideRight, titleRect.width());
-    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text);
+    // The title's lines stand centred on the label, beside the icon.
+    double baseline = label.center().y() - metrics.lineSpacing() * double(lines.size()) / 2 + metrics.leading() / 2 +
+                      metrics.ascent();
+    for (const QString& line : lines) {
+        painter.drawText(QPointF(titleLeft, baseline), line);
+        baseline += metrics.lineSpacing();
+    }
 }
 
 void SidebarRowLabel::mouseReleaseEvent(QMouseEvent* event) {

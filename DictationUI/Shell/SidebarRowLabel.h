@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Shell/SidebarEntry.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +14,7 @@ class AnimatedValue;
 
 // One row of the sidebar: the icon in a 24 x 17 frame, 8 points of space,
 // then the title in the sidebar serif (wrapping onto a second line at most).
-// A selected row draws its highlight (radius 8) reaching 8 points beyond
+// A selected row draws its highlight (continuous corners of radius 8) reaching 8 points beyond
 // the label on the sides and 4 above and below; the label itself keeps its
 // place. Clicking it runs `onChoose`. Main thread.
 class SidebarRowLabel final : public QWidget, public EnvironmentAware {
@@ -25,6 +26,7 @@ public:
     static constexpr double highlightInsetX = 8;
     static constexpr double highlightInsetY = 4;
     static constexpr double highlightRadius = 8;
+    static constexpr int maximumTitleLines = 2;
 
     SidebarRowLabel(std::string title, SidebarEntry::Icon icon, double rowHeight, QWidget* parent = nullptr);
 
@@ -53,6 +55,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The title as drawn at a width: two lines at most, the second cut at
+    // its end when the title needs more.
+    QStringList titleLines(double titleWidth) const;
     int linesFor(double titleWidth) const;
     double scaledRowHeight() const;
 

@@ -176,6 +176,7 @@ HistoryDetailState HistoryPage::detailStateOf(const HistoryViewModel& model, con
         {"Inserted by", orNotRecorded(uppercasingFirstCharacter(record.insertionStrategy))},
     };
     const bool toPasswordField = record.rejectionReason == SessionHistoryRecorder::passwordFieldMark;
+    // A password field's row keeps a mark, not a reason: shown as the reason it would read "secureTextField".
     if (toPasswordField) d.aboutRows.emplace_back("Went to", "A password field; its text is not kept");
     if (record.wasRawFallback)
         d.aboutRows.emplace_back("Why it is raw", record.rejectionReason.empty() || toPasswordField

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
@@ -84,6 +85,7 @@ public:
     EditorialCard* header = nullptr;
     Subscription selectionWatch;
     Subscription textSizeWatch;
+    QWidget* detailColumn = nullptr;
 };
 
 SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
@@ -91,7 +93,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
                                QWidget* parent)
     : QWidget(parent), model_(std::make_unique<SettingsWindowModel>(settings, presentation, std::move(hooks))),
       d(std::make_unique<Private>(
-          Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
+          Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
     setObjectName(QStringLiteral("settingsWindow"));
     // As a sheet it may be given less height than it asks for (a small
     // main window): the pane scrolls and the Done button stays in sight.
@@ -147,6 +149,8 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
 
     // The detail column: the header card, then the pane.
     auto* detailColumn = new QWidget(this);
+    detailColumn->setObjectName(QStringLiteral("settingsDetail"));
+    d->detailColumn = detailColumn;
     d->detail = new QVBoxLayout(detailColumn);
     d->detail->setContentsMargins(0, 0, 0, 0);
     d->detail->setSpacing(0);
@@ -156,6 +160,8 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
     headerPlace->setContentsMargins(20, 20, 20, 8);
     d->header = EditorialCard::tinted(EditorialColors::color(ColorToken::brandFill), detailColumn);
     d->header->setObjectName(QStringLiteral("settingsHeader"));
+    // A group a screen reader enters: the eyebrow, the pane's title (a heading) inside.
+    markContainer(*d->header);
     headerPlace->addWidget(d->header);
     auto* headerRow = new QWidget(d->header);
     auto* h = new QHBoxLayout(headerRow);
@@ -278,6 +284,12 @@ void SettingsWindow::present(const std::string& key, std::string_view title, std
 
 void SettingsWindow::setEnvironment(const ViewEnvironment& environment) {
     d->environment = environment;
+    // Every control of the detail column takes the brand ink as its tint.
+    QPalette tinted = d->detailColumn->palette();
+    const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        tinted.setColor(group, QPalette::Highlight, ink);
+    d->detailColumn->setPalette(tinted);
     for (auto& [pane, row] : d->rows) row->setEnvironment(environment);
     for (auto& [key, row] : d->extraRows) row->setEnvironment(environment);
     propagateEnvironment(d->header, environment);

@@ -5,6 +5,7 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
@@ -22,6 +23,7 @@ namespace quillotte {
 namespace {
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString teach(TeachStrings::Key key) { return qs(TeachStrings::text(key)); }
 
 std::string fileSize(std::int64_t bytes) {
     return VoicePaneModel::fileSizeText(bytes, QLocale().decimalPoint().toStdString());
@@ -171,27 +173,30 @@ VoicePane::VoicePane(Services services, QWidget* parent)
     page->addContent(listening);
 
     // Recordings.
-    p_->recordings = new SettingsSection(QStringLiteral("Recordings"));
-    p_->recordings->addRow(new SettingsButtonRow(QStringLiteral("Teach your voice"), std::nullopt,
-                                                 QStringLiteral("Teach your voice\u2026"), std::nullopt, [this] {
+    // Every text of the section is the voice course's own.
+    using Key = TeachStrings::Key;
+    p_->recordings = new SettingsSection(teach(Key::settingsRecordingsSection));
+    p_->recordings->addRow(new SettingsButtonRow(teach(Key::pageEyebrow), std::nullopt, teach(Key::settingsVoiceTeach),
+                                                 std::nullopt, [this] {
                                                      if (s_.showVoicePage) s_.showVoicePage();
                                                  }));
-    p_->recordingsValue = new SettingsStatusRow(QStringLiteral("Recordings"), {}, true, std::nullopt, std::nullopt, {});
+    p_->recordingsValue =
+        new SettingsStatusRow(teach(Key::settingsRecordingsSection), {}, true, std::nullopt, std::nullopt, {});
     p_->recordingsValue->setObjectName(QStringLiteral("recordingsValue"));
     p_->recordings->addRow(p_->recordingsValue);
     // Both act at once: the buttons are marked destructive, and there is
     // nothing to ask.
-    auto* remove = new SettingsButtonRow(QStringLiteral("Delete all recordings"), std::nullopt,
-                                         QStringLiteral("Delete"), SettingsButtonRole::destructive, [this] {
-                                             if (!s_.dataFolder) return;
-                                             if (auto storage = TeachStorage::standard(*s_.dataFolder))
-                                                 storage->deleteAll();
-                                             redrawRecordings();
-                                         });
+    auto* remove =
+        new SettingsButtonRow(teach(Key::settingsRecordingsDelete), std::nullopt,
+                              teach(Key::settingsRecordingsConfirmDelete), SettingsButtonRole::destructive, [this] {
+                                  if (!s_.dataFolder) return;
+                                  if (auto storage = TeachStorage::standard(*s_.dataFolder)) storage->deleteAll();
+                                  redrawRecordings();
+                              });
     remove->setObjectName(QStringLiteral("deleteRecordings"));
     p_->recordings->addRow(remove);
-    auto* restart = new SettingsButtonRow(QStringLiteral("Start the deep set again"), std::nullopt,
-                                          QStringLiteral("Start again"), SettingsButtonRole::destructive, [this] {
+    auto* restart = new SettingsButtonRow(teach(Key::settingsResetRow), std::nullopt, teach(Key::settingsResetConfirm),
+                                          SettingsButtonRole::destructive, [this] {
                                               if (!s_.dataFolder) return;
                                               if (auto storage = TeachStorage::standard(*s_.dataFolder)) {
                                                   std::error_code ignored;
@@ -214,6 +219,7 @@ VoicePane::VoicePane(Services services, QWidget* parent)
 
     p_->downloads = new SettingsSection(QStringLiteral("Downloads"));
     p_->downloads->setObjectName(QStringLiteral("downloads"));
+    // The small models come with the system's packages here, not with macOS.
     p_->downloads->setFooter(new SettingsFooterText(QStringLiteral(
         "The small speech models come with the system's packages. The large model downloads when you ask for it.")));
     page->addContent(p_->downloads);
@@ -238,8 +244,8 @@ VoicePane::~VoicePane() {
 
 std::string VoicePane::shownEngine() const {
     // The stored engine. With nothing stored the application picks the
-    // engine itself, and the key's default is not the one that runs: show
-    // the one that does.
+    // engine itself, and the key's default is not the one that runs: naming
+    // the default would name an engine that is not listening.
     const bool modelFound = s_.whisperModel && s_.whisperModel->get().is<WhisperModelState::Ready>();
     return s_.settings->effectiveSpeechEngineIdentifier(modelFound);
 }
@@ -315,6 +321,7 @@ void VoicePane::redrawDownloads() {
         column->addWidget(inset);
         add(stack);
     } else if (const auto* ready = state.getIf<WhisperModelState::Ready>()) {
+        // "On this computer", "for this computer": there is no Mac here.
         add(new SettingsStatusRow(title, QStringLiteral("On this computer, ") + qs(fileSize(ready->bytes)), true,
                                   std::nullopt, std::nullopt, {}));
         const auto recommended = s_.recommendedVariant ? s_.recommendedVariant->get() : std::nullopt;

@@ -3,6 +3,7 @@
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Text/CountedNoun.h"
+#include "DictationUI/Teach/TeachStrings.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 namespace quillotte::VoicePaneModel {
 
 const std::vector<EngineOption>& engineOptions() {
+    // The two small engines are pocketsphinx here, not Apple's, and nothing runs on a Mac.
     static const std::vector<EngineOption> options{
         {std::string(appleDictationTranscriberIdentifier), std::string(EngineDisplayNames::appleWithDictionary),
          "The speech model that uses your dictionary. Runs on this computer."},
@@ -49,8 +51,10 @@ bool isPinnedDeviceMissing(std::string_view uid, const std::vector<platform::Aud
 }
 
 std::string recordingsValue(double recordedSeconds, std::string_view sizeText) {
+    // Counted from the takes' lengths, not as a million bytes a minute: the Opus takes written here run near
+    // 1.5 MB a minute, so their size would overstate the minutes by half.
     const auto minutes = static_cast<std::int64_t>(std::max(0.0, std::floor(recordedSeconds / 60)));
-    return fmt::format("On this computer \u00b7 {} \u00b7 {}", countedNoun(minutes, "minute", "minutes"), sizeText);
+    return TeachStrings::fill(TeachStrings::Key::settingsRecordingsFactMac, {minutes, std::string(sizeText)});
 }
 
 std::string fileSizeText(std::int64_t bytes, std::string_view decimalPoint) {
@@ -87,7 +91,7 @@ std::string learningNote(bool learnsFromDictations, bool supportsCustomLanguageM
                          std::string_view engineIdentifier) {
     if (!learnsFromDictations)
         return engineName(engineIdentifier) + " cannot learn from your dictations. Your dictionary still works.";
-    if (supportsCustomLanguageModel)
+    if (supportsCustomLanguageModel) // no Apple model here: the engine is named as the speech model
         return "Your own words and phrasing count for more, in the speech model that uses your dictionary.";
     return "The large model is told your starred words before it listens. Better on names, a little worse on "
            "everyday sentences.";
@@ -103,8 +107,10 @@ std::string listeningLine(const std::vector<std::string>& phrases) {
 }
 
 std::string listeningNote(std::size_t phraseCount) {
-    return countedNoun(static_cast<std::int64_t>(phraseCount), "phrase", "phrases") +
-           ", most used first. The speech model with your dictionary takes up to 100 as hints.";
+    // The number stands bare before "phrases", also for one. The engine is named as the speech model: there is
+    // no Apple model on this system.
+    return std::to_string(phraseCount) +
+           " phrases, most used first. The speech model with your dictionary takes up to 100 as hints.";
 }
 
 } // namespace quillotte::VoicePaneModel

@@ -1,4 +1,6 @@
 #include "DictationUI/History/HistoryDetailView.h"
+#include "DictationUI/Kit/ActivityIndicator.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAbstractButton>
@@ -7,7 +9,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
-#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace quillotte {
@@ -67,9 +70,23 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     view.resize(900, 900);
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("labRunning") != nullptr; }, 2000));
-    auto* busy = view.findChild<QProgressBar*>("labProgress");
-    ASSERT_TRUE(busy);
-    EXPECT_EQ(busy->minimum(), busy->maximum()) << "the indicator should show no amount, only that work goes on";
+    auto* busy = dynamic_cast<ActivityIndicator*>(view.findChild<QWidget*>("labProgress"));
+    ASSERT_TRUE(busy) << "the indicator should show no amount, only that work goes on";
+    EXPECT_EQ(busy->size(), QSize(16, 16)) << "the small control size";
+    EXPECT_TRUE(busy->isSpinning());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(busy);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Running");
+    // The heading's three parts share one vertical centre.
+    QApplication::processEvents();
+    auto* heading = view.findChild<QWidget*>("labHeading");
+    auto* running = view.findChild<QWidget*>("labRunning");
+    ASSERT_TRUE(heading && running);
+    const auto middle = [&](QWidget* w) { return w->mapTo(&view, QPointF(0, w->height() / 2.0)).y(); };
+    EXPECT_GT(heading->height(), running->height() + 4) << "the two texts are of different heights";
+    EXPECT_NEAR(middle(running), middle(heading), 1);
+    EXPECT_NEAR(middle(busy), middle(heading), 1);
 
     HistoryDetailState done = runningLab();
     done.isRunningLab = false;
@@ -77,8 +94,26 @@ TEST(HistoryDetailView, ARunningLabShowsABusyIndicatorUntilItEnds) {
     view.setState(done);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget*>("lab.rules") != nullptr; }, 2000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(view.findChild<QProgressBar*>("labProgress"), nullptr);
+    EXPECT_EQ(view.findChild<QWidget*>("labProgress"), nullptr);
     EXPECT_EQ(view.findChild<QWidget*>("labRunning"), nullptr);
+    auto* use = view.findChild<QPushButton*>("useLabResult.rules");
+    ASSERT_TRUE(use);
+    EXPECT_TRUE(ControlSize::isSmall(*use));
+    // A result's card is one group, named by its engine and detail line, holding its button.
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(view.findChild<QWidget*>("lab.rules"));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->role(), QAccessible::Grouping);
+    EXPECT_EQ(card->text(QAccessible::Name), "Rules, 12 ms");
+    bool holdsButton = false;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* element) {
+        for (int i = 0; i < element->childCount(); ++i)
+            if (QAccessibleInterface* child = element->child(i)) {
+                holdsButton |= child->object() == use;
+                walk(child);
+            }
+    };
+    walk(card);
+    EXPECT_TRUE(holdsButton);
 }
 
 // Which columns of a widget's picture, at mid-height, differ from the

@@ -380,9 +380,11 @@ TEST_F(HistoryListViewTest, ARowsDetailsAreDrawnWholeInTheListColumn) {
     }
 }
 
-// A long application name puts the details on lines of their own, and they
-// break where a reader expects: never inside a count ("4" / "words") and
-// never after a dot; a name too long for two lines is cut, not the counts.
+// A long application name puts the details on lines of their own: the
+// name, then the counts, each on up to two lines, without the dot between
+// them. They break where a reader expects: never inside a count ("4" /
+// "words") and never after a dot; a name too long for two lines is cut, not
+// the counts.
 TEST_F(HistoryListViewTest, ARowsCountsStayWholeWhereItsDetailsWrap) {
     HistoryListState state;
     HistorySectionState section = day("2026-03-14", "Today", 0);
@@ -411,12 +413,23 @@ TEST_F(HistoryListViewTest, ARowsCountsStayWholeWhereItsDetailsWrap) {
             SCOPED_TRACE(row.id);
             const std::vector<QString> lines = list.drawnDetailLines(row.id);
             ASSERT_FALSE(lines.empty()) << "the details fit beside the time: the case is not shown";
-            EXPECT_LE(lines.size(), 2u);
-            const QString counts = QString::fromStdString(row.counts).split(QStringLiteral(" \u00b7 ")).front();
-            EXPECT_TRUE(lines.back().endsWith(counts) || lines.back().contains(counts + QStringLiteral(" \u00b7")))
-                << "the counts are cut or split: " << lines.back().toStdString();
-            for (const QString& line : lines)
+            EXPECT_LE(lines.size(), 4u);
+            // The counts stand whole on the last line, or the last two.
+            const QString counts = QString::fromStdString(row.counts);
+            const QString lastTwo = lines.size() > 1 ? lines[lines.size() - 2] + " " + lines.back() : lines.back();
+            EXPECT_TRUE(lines.back() == counts || lastTwo == counts)
+                << "the counts are cut or split: " << lastTwo.toStdString();
+            for (const QString& line : lines) {
                 EXPECT_FALSE(line.endsWith(QChar(0x00B7))) << "a line ends on the dot: " << line.toStdString();
+                EXPECT_FALSE(line.startsWith(QChar(0x00B7))) << "a line starts with the dot: " << line.toStdString();
+            }
+            if (row.id == "field") {
+                // The name on a line (or two) of its own, the count on the next.
+                QString name;
+                for (std::size_t i = 0; i + 1 < lines.size(); ++i) name += lines[i];
+                EXPECT_EQ(name, "Quillotte-test-field-window");
+                EXPECT_EQ(lines.back(), "4 words");
+            }
         }
     }
 }

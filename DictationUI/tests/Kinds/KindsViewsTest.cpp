@@ -752,6 +752,29 @@ TEST(RulesPageRender, TheRuleFieldGrowsFromOneLineToThree) {
     EXPECT_EQ(sheet.field()->height(), oneLine);
 }
 
+// The help under the field wraps onto two lines at the sheet's width, and
+// the sheet is tall enough for both: the buttons stand below it, also when
+// a problem's text takes its place and as the field grows.
+TEST(RulesPageRender, TheButtonsStandBelowTheWholeHelpText) {
+    testing::ensureApplication();
+    ManualScheduler scheduler;
+    auto model = RulesModel::make(std::make_shared<FixtureCleanupRulesService>());
+    RuleEditorSheet sheet(model, {CleanupRuleSubject::normalRules(), std::nullopt}, scheduler.main());
+    sheet.show();
+    QApplication::processEvents();
+    const auto bottomOf = [&](const QWidget* w) { return w->mapTo(&sheet, QPoint(0, w->height())).y(); };
+    for (const char* text : {"", "Never write Dear Sir.",
+                             "never write my name in lowercase and keep the names of the places i mention and more"}) {
+        SCOPED_TRACE(text);
+        sheet.field()->setPlainText(text);
+        QApplication::processEvents();
+        TextBlock* help = sheet.explanation();
+        EXPECT_GE(help->height(), help->heightForWidth(help->width())) << "the help is cut";
+        EXPECT_LE(bottomOf(help), sheet.saveButton()->mapTo(&sheet, QPoint()).y());
+        EXPECT_LE(bottomOf(sheet.saveButton()), sheet.height());
+    }
+}
+
 // The rules are drawn anew when a switch's write comes back, and the user
 // may be pressing the next switch by then: the redraw waits for its release.
 TEST(RulesPageRender, AWriteThatComesBackWhileASwitchIsDownKeepsItsClick) {

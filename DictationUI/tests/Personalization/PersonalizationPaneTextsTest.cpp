@@ -31,6 +31,42 @@ TEST(PersonalizationPaneTextsTest, CountsReadAsSentences) {
     EXPECT_FALSE(PersonalizationPaneTexts::pronunciationHint(PhonemeSymbolSet::none()));
 }
 
+// A learned rule always counts its times and sessions, even at zero; only
+// a rule the user added and never met goes straight to its undos.
+TEST(PersonalizationPaneTextsTest, ALearnedRuleAlwaysShowsItsTimesAndSessions) {
+    struct Row {
+        const char* name;
+        bool isUserAdded;
+        std::int64_t occurrences;
+        std::int64_t sessions;
+        std::int64_t reversals;
+        const char* detail;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"learnedNeverSeen",      false, 0, 0, 0, "0 times \u00b7 0 sessions"},
+        {"learnedNeverSeenUndone", false, 0, 0, 1, "0 times \u00b7 0 sessions \u00b7 1 undo"},
+        {"learnedOnce",           false, 1, 1, 0, "1 time \u00b7 1 session"},
+        {"addedNeverSeen",        true,  0, 0, 0, "Added by you"},
+        {"addedNeverSeenUndone",  true,  0, 0, 2, "Added by you \u00b7 2 undos"},
+        {"addedSeenTwice",        true,  2, 1, 0, "Added by you \u00b7 2 times \u00b7 1 session"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LearnedCorrection rule;
+        rule.before = "teh";
+        rule.after = "the";
+        rule.isUserAdded = row.isUserAdded;
+        rule.occurrences = row.occurrences;
+        rule.distinctSessions = row.sessions;
+        rule.reversals = row.reversals;
+        EXPECT_EQ(PersonalizationPaneTexts::correctionDetail(rule), row.detail);
+        EXPECT_EQ(PersonalizationPaneTexts::correctionAccessibilityLabel(rule),
+                  std::string("teh becomes the. ") + row.detail + ". Suggested.");
+    }
+}
+
 TEST(PersonalizationPaneTextsTest, NotesShowForUserAddedRulesAndForSuggestedOnesAwaitingApproval) {
     LearnedCorrection rule;
     rule.before = "their";

@@ -2,8 +2,10 @@
 
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
@@ -209,9 +211,73 @@ TEST(SettingsKit, RowGapsAreTheKitsOwn) {
     EXPECT_EQ(title->geometry().left() - radio->symbol()->geometry().right() - 1, 10);
     TextBlock* value = titled(*slider, "40%");
     ASSERT_NE(value, nullptr);
-    const int headerBottom = std::max(value->geometry().bottom(), titled(*slider, "Volume")->geometry().bottom());
+    const auto bottomIn = [&](const QWidget* w) { return w->mapTo(slider, QPoint(0, w->height() - 1)).y(); };
+    const int headerBottom = std::max(bottomIn(value), bottomIn(titled(*slider, "Volume")));
     const int sliderTop = std::min(slider->slider()->geometry().top(), slider->minimumLabel()->geometry().top());
     EXPECT_EQ(sliderTop - headerBottom - 1, 8);
+}
+
+// The header's value stands on the title's first baseline, beside its first
+// line, when a narrow row wraps the title.
+TEST(SettingsKit, ASliderHeaderStandsOnTheFirstBaseline) {
+    testing::ensureApplication();
+    SettingsSliderRow row("How long the key is held before a dictation starts listening", 275, {120, 600, 5}, "275 ms",
+                          "275 milliseconds", "120", "600", {});
+    row.resize(220, row.heightForWidth(220));
+    row.show();
+    QCoreApplication::processEvents();
+    auto* title = row.findChild<TextBlock*>("sliderTitle");
+    auto* value = row.findChild<TextBlock*>("sliderValue");
+    ASSERT_TRUE(title && value);
+    ASSERT_GT(title->height(), 2 * title->firstBaseline()) << "the title wraps";
+    const auto baseline = [&](TextBlock* t) { return t->mapTo(&row, QPoint()).y() + t->firstBaseline(); };
+    EXPECT_NEAR(baseline(value), baseline(title), 0.5);
+}
+
+// A switch row's control is drawn as a switch: a 38 x 22 capsule filled
+// with the tint when on, its knob at the end it stands at.
+TEST(SettingsKit, ASwitchRowShowsASwitch) {
+    testing::ensureApplication();
+    SettingsSwitchRow row("Show Quib", std::nullopt, std::nullopt, true, {});
+    auto* toggle = dynamic_cast<SwitchToggle*>(row.toggle());
+    ASSERT_NE(toggle, nullptr);
+    QPalette tinted = toggle->palette();
+    tinted.setColor(QPalette::Active, QPalette::Highlight, QColor(200, 80, 30));
+    toggle->setPalette(tinted);
+    toggle->resize(toggle->sizeHint());
+    EXPECT_EQ(toggle->size(), QSize(38, 22));
+    const auto drawn = [&] {
+        QImage image(toggle->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        toggle->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    QImage on = drawn();
+    EXPECT_GT(toggle->knobRect().center().x(), toggle->trackRect().center().x());
+    EXPECT_EQ(on.pixelColor(6, 11), QColor(200, 80, 30)) << "the track left of the knob is the tint";
+    EXPECT_EQ(on.pixelColor(toggle->knobRect().center().toPoint()), QColor(Qt::white));
+    toggle->setChecked(false);
+    QImage off = drawn();
+    EXPECT_LT(toggle->knobRect().center().x(), toggle->trackRect().center().x());
+    EXPECT_NE(off.pixelColor(32, 11), QColor(200, 80, 30));
+    EXPECT_EQ(off.pixelColor(toggle->knobRect().center().toPoint()), QColor(Qt::white));
+}
+
+// The button, menu button and status action of the rows are small controls:
+// 11-point labels, and shorter than an ordinary button of the same text.
+TEST(SettingsKit, RowButtonsAreSmallControls) {
+    testing::ensureApplication();
+    SettingsButtonRow button("Licences", std::nullopt, "Show\u2026", std::nullopt, {});
+    SettingsChooserRow chooser("Speech model", std::nullopt, "Large model", {{"Large model", true}}, {});
+    SettingsStatusRow status("Large model", "Not downloaded", false, std::nullopt, QString("Download\u2026"), [] {});
+    QPushButton ordinary("Show\u2026");
+    for (QWidget* control : {static_cast<QWidget*>(button.button()), static_cast<QWidget*>(chooser.changeButton()),
+                             static_cast<QWidget*>(status.actionButton())}) {
+        ASSERT_NE(control, nullptr);
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_DOUBLE_EQ(Fonts::size(control->font()), 11);
+        EXPECT_LT(control->sizeHint().height(), ordinary.sizeHint().height());
+    }
 }
 
 // A wheel passing over a slider leaves the value and goes on (ignored) to

@@ -2,9 +2,13 @@
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
+#include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
+#include "DictationUI/Rules/RulesStrings.h"
 #include "DictationUI/Shell/SidebarEntry.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
@@ -32,10 +36,31 @@ TEST(SidebarEntry, ListsTheSevenPagesInOrderWithTheirTitlesAndIcons) {
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Home", "History", "Insights", "Voice", "Rules", "Kinds", "Commands"}));
     EXPECT_EQ(all[0].icon, SidebarEntry::Icon::symbol("mic"));
-    EXPECT_EQ(all[4].icon, SidebarEntry::Icon::normalRulesMark());
+    EXPECT_EQ(all[4].icon, SidebarEntry::Icon::kindMark(KindMarkKind::normalRules()));
     EXPECT_EQ(fromRawValue<MainWindowItem>("insights"), MainWindowItem::insights);
     EXPECT_EQ(fromRawValue<MainWindowItem>("settings"), std::nullopt);
     EXPECT_EQ(fromRawValue<MainWindowPresenter>("panel"), MainWindowPresenter::panel);
+}
+
+TEST(SidebarEntry, TheVoiceAndRulesTitlesAreTheSharedTexts) {
+    const auto& all = SidebarEntry::all();
+    EXPECT_EQ(all[3].title, TeachStrings::text(TeachStrings::Key::pageTitle));
+    EXPECT_EQ(all[4].title, std::string(RulesStrings::title));
+}
+
+// A kind mark icon carries its kind: two marks of different kinds differ,
+// and a symbol never equals a mark. Equal entries hash equal.
+TEST(SidebarEntry, IconsCompareByCaseAndPayload) {
+    using Icon = SidebarEntry::Icon;
+    EXPECT_EQ(Icon::kindMark(KindMarkKind::normalRules()), Icon::kindMark(KindMarkKind::normalRules()));
+    EXPECT_NE(Icon::kindMark(KindMarkKind::normalRules()), Icon::kindMark(KindMarkKind::category(AppCategory::email)));
+    EXPECT_NE(Icon::symbol("mic"), Icon::symbol("clock"));
+    const SidebarEntry a{MainWindowItem::rules, "Rules", Icon::kindMark(KindMarkKind::normalRules())};
+    const SidebarEntry b = a;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<SidebarEntry>{}(a), std::hash<SidebarEntry>{}(b));
+    EXPECT_EQ(std::hash<Icon>{}(a.icon), std::hash<Icon>{}(b.icon));
+    EXPECT_NE(a, (SidebarEntry{MainWindowItem::rules, "Rules", Icon::kindMark(KindMarkKind::letter("R"))}));
 }
 
 TEST(MainWindowSelection, TellsObserversOnlyOfRealChanges) {
@@ -412,11 +437,106 @@ TEST_F(MainWindowViewTest, ALongTitleWrapsOntoTwoLinesAtMost) {
     EXPECT_EQ(row.titleLineCount(), 2);
 }
 
+namespace {
+QImage rendered(SidebarRowLabel& row, int width) {
+    row.setEnvironment({});
+    row.resize(width, row.heightForWidth(width));
+    QImage shown(row.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    row.render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    return shown;
+}
+bool inked(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 160; }
+} // namespace
+
+// A title of three lines shows two: two whole bands of text, the second cut
+// at its end, and no sliver of a third line at the row's edge.
+TEST(SidebarRowLabelRender, ATitleOfThreeLinesShowsTwoWholeLines) {
+    testing::ensureApplication();
+    SidebarRowLabel row("Dictations of the whole week and the month before, kept for later",
+                        SidebarEntry::Icon::symbol("mic"), 28);
+    const QImage shown = rendered(row, 190);
+    EXPECT_EQ(row.titleLineCount(), 2);
+    const int left = int(row.labelRect().left() + SidebarRowLabel::iconFrameWidth + SidebarRowLabel::iconSpacing);
+    std::vector<bool> rowsInked;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool any = false;
+        for (int x = left; x < shown.width(); ++x) any = any || inked(shown, x, y);
+        rowsInked.push_back(any);
+    }
+    int bands = 0;
+    for (std::size_t y = 0; y < rowsInked.size(); ++y) bands += rowsInked[y] && (y == 0 || !rowsInked[y - 1]);
+    EXPECT_EQ(bands, 2);
+    EXPECT_FALSE(rowsInked.front()) << "text cut at the top";
+    EXPECT_FALSE(rowsInked.back()) << "text cut at the bottom";
+}
+
+// The symbols are drawn at 15 points, centred in the 24 x 17 frame.
+TEST(SidebarRowLabelRender, TheSymbolIsDrawnAtFifteenPoints) {
+    testing::ensureApplication();
+    SidebarRowLabel row("Home", SidebarEntry::Icon::symbol("mic"), 28);
+    const QImage shown = rendered(row, 190);
+    const QRectF label = row.labelRect();
+    const QRectF frame(label.left(), label.center().y() - SidebarRowLabel::iconFrameHeight / 2,
+                       SidebarRowLabel::iconFrameWidth, SidebarRowLabel::iconFrameHeight);
+    const QSizeF size = SymbolImage::sizeFor(15);
+    QImage expected(row.size(), QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        SymbolImage::paint(painter,
+                           QRectF(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2,
+                                  size.width(), size.height()),
+                           "mic", Painting::resolve(ColorToken::brandGraphic, {}));
+    }
+    int ink = 0;
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < int(frame.right()); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+            ink += b != Qt::white;
+            differing +=
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 6;
+        }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(differing, 0);
+}
+
+// The highlight's corners are continuous, not circular arcs.
+TEST(SidebarRowLabelRender, TheHighlightHasContinuousCorners) {
+    testing::ensureApplication();
+    SidebarRowLabel row("Home", SidebarEntry::Icon::symbol("mic"), 28);
+    row.setSelected(true);
+    const QImage shown = rendered(row, 190);
+    const QColor fill = Painting::resolve(ColorToken::selectionFill, {});
+    auto corner = [&](const QPainterPath& path) {
+        QImage image(row.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, fill);
+        return image;
+    };
+    QPainterPath circular;
+    circular.addRoundedRect(row.highlightRect(), 8, 8);
+    const QImage continuous = corner(RoundedShapes::continuous(row.highlightRect(), 8));
+    const QImage arcs = corner(circular);
+    auto differences = [&](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
+        return n;
+    };
+    ASSERT_GT(differences(continuous, arcs), 0) << "the two corners must be told apart";
+    EXPECT_EQ(differences(shown, continuous), 0);
+}
+
 // The Rules row shows the normal rules' own kind mark at size 17, centred
 // in the icon frame and tinted like the symbols of the other rows.
 TEST(SidebarRowLabelRender, TheRulesRowDrawsTheNormalRulesKindMark) {
     testing::ensureApplication();
-    SidebarRowLabel row("Rules", SidebarEntry::Icon::normalRulesMark(), 28);
+    SidebarRowLabel row("Rules", SidebarEntry::Icon::kindMark(KindMarkKind::normalRules()), 28);
     row.setEnvironment({});
     row.resize(190, row.heightForWidth(190));
     QImage shown(row.size(), QImage::Format_ARGB32);

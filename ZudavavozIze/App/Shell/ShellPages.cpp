@@ -145,9 +145,11 @@ const char* ShellPages::titleOf(MainWindowItem page) {
     case MainWindowItem::insights:
         return "Insights";
     case MainWindowItem::voice:
-        return SharedTitles::voice;
     case MainWindowItem::rules:
-        return SharedTitles::rules;
+        // The shared texts, as the sidebar shows them.
+        for (const SidebarEntry& entry : SidebarEntry::all())
+            if (entry.page == page) return entry.title.c_str();
+        return "";
     case MainWindowItem::kinds:
         return "Kinds";
     case MainWindowItem::commands:

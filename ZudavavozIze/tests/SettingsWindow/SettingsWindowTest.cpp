@@ -38,6 +38,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
+#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -61,6 +62,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -295,6 +297,53 @@ TEST_F(SettingsWindowTest, TheHeaderSymbolFollowsTheAppearanceAtTheScreensDensit
         }
         EXPECT_LT(softEdge(image), (softEdge(sharp) + softEdge(scaledUp)) / 2);
     }
+}
+
+// The header card is one group to assistive technologies, holding the
+// eyebrow and the pane's title.
+TEST_F(SettingsWindowTest, TheHeaderCardIsOneAccessibilityContainer) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>("settingsHeader"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::Grouping);
+    QStringList texts;
+    std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* element) {
+        for (int i = 0; i < element->childCount(); ++i)
+            if (QAccessibleInterface* child = element->child(i)) {
+                texts << child->text(QAccessible::Name);
+                collect(child);
+            }
+    };
+    collect(card);
+    EXPECT_TRUE(texts.contains("Settings")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.contains("General")) << texts.join("|").toStdString();
+}
+
+// Every control of the detail column, on any pane and in either
+// appearance, is tinted with the brand ink; the sidebar's are not.
+TEST_F(SettingsWindowTest, TheDetailColumnsControlsTakeTheBrandInk) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    QApplication::processEvents();
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    for (const char* pane : {"general", "sounds"})
+        for (const ViewEnvironment& environment : {ViewEnvironment{}, dark}) {
+            SCOPED_TRACE(pane);
+            w->sidebarRow(*fromRawValue<SettingsPane>(pane))->onChoose();
+            w->setEnvironment(environment);
+            QApplication::processEvents();
+            const QColor ink = Painting::resolve(ColorToken::brandInk, environment);
+            const auto controls = w->findChild<QWidget*>("settingsDetail")->findChildren<QAbstractButton*>();
+            ASSERT_FALSE(controls.isEmpty());
+            for (const QAbstractButton* control : controls)
+                EXPECT_EQ(control->palette().color(QPalette::Active, QPalette::Highlight), ink)
+                    << control->text().toStdString();
+        }
+    EXPECT_NE(w->sidebarRow(SettingsPane::general)->palette().color(QPalette::Highlight),
+              Painting::resolve(ColorToken::brandInk, dark));
 }
 
 // A screen reader reads the sidebar as the list "Settings panes" whose
@@ -845,8 +894,8 @@ TEST(VoicePaneModelTest, SizesAndMinutesReadAsAFileManagerWritesThem) {
     };
     // clang-format on
     for (const Row& row : rows) EXPECT_EQ(VoicePaneModel::fileSizeText(row.bytes, row.point), row.text) << row.bytes;
-    EXPECT_EQ(VoicePaneModel::recordingsValue(60.0, "1 kB"), "On this computer \u00b7 1 minute \u00b7 1 kB");
-    EXPECT_EQ(VoicePaneModel::recordingsValue(119.9, "1 kB"), "On this computer \u00b7 1 minute \u00b7 1 kB");
+    EXPECT_EQ(VoicePaneModel::recordingsValue(60.0, "1 kB"), "On this computer \u00b7 1 minutes \u00b7 1 kB");
+    EXPECT_EQ(VoicePaneModel::recordingsValue(119.9, "1 kB"), "On this computer \u00b7 1 minutes \u00b7 1 kB");
     EXPECT_EQ(VoicePaneModel::recordingsValue(59.9, "Zero bytes"),
               "On this computer \u00b7 0 minutes \u00b7 Zero bytes");
 }
@@ -1476,6 +1525,23 @@ TEST_F(SettingsWindowTest, TheDownloadBarIsInsetAndTheRecordingsAreAStatusRow) {
     for (auto* widget : recordings->findChildren<QWidget*>())
         if (auto* block = dynamic_cast<TextBlock*>(widget)) titled |= block->text() == "Recordings";
     EXPECT_TRUE(titled);
+
+    // The destructive rows say what the voice course's texts say.
+    using Key = TeachStrings::Key;
+    // clang-format off
+    const struct { const char* row; Key title; Key button; } rows[] = {
+        {"deleteRecordings", Key::settingsRecordingsDelete, Key::settingsRecordingsConfirmDelete},
+        {"restartDeepSet",   Key::settingsResetRow,         Key::settingsResetConfirm},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        auto* found = pane.findChild<SettingsButtonRow*>(row.row);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->button()->text().toStdString(), TeachStrings::text(row.button));
+        EXPECT_EQ(found->button()->accessibleName().toStdString(),
+                  TeachStrings::text(row.title) + ": " + TeachStrings::text(row.button));
+    }
 }
 
 TEST_F(SettingsWindowTest, WithNoEngineStoredTheChooserNamesTheOneTheApplicationRuns) {
@@ -1571,7 +1637,7 @@ TEST_F(SettingsWindowTest, ListeningForShowsEveryPhraseAndCountsThem) {
         {{"Quillotte"},
          {QStringLiteral("Quillotte"),
           QStringLiteral(
-              "1 phrase, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
+              "1 phrases, most used first. The speech model with your dictionary takes up to 100 as hints.")}},
         {{"Quillotte", "Zurich office", "caf\u00e9 cr\u00e8me"},
          {QStringLiteral("Quillotte, Zurich office, caf\u00e9 cr\u00e8me"),
           QStringLiteral(

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -165,6 +166,11 @@ TEST(ShellPages, TheStatusReadoutSaysWhatKeepsDictationFromWorkingAndShowsASymbo
         QCoreApplication::processEvents();
         // The picture shows the new status at rest, not half way through its cross-fade.
         view.finishAnimations();
+        // The whole title shows, also when it is longer than the one before.
+        for (const QLabel* label : view.statusReadout()->findChildren<QLabel*>())
+            if (label->text().toStdString() == status.title) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << status.title;
+            }
         keep(*view.statusReadout()->parentWidget(), "status-readout-" + std::string(row.name) + ".png");
         row.leave();
     }

@@ -25,6 +25,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -284,11 +285,20 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
         const char* row;
         bool thenDown;
         const char* file;
+        const char* title;
     };
     const Pane panes[] = {
-        {"Trigger", false, "trigger"},       {"Speech", false, "speech"},     {"Clean-up", false, "cleanup"},
-        {"Dictionary", false, "dictionary"}, {"Snippets", false, "snippets"}, {"Snippets", true, "history"},
-        {"General", false, "general"},       {"Sounds", false, "sounds"},     {"About", false, "about"}};
+        {"Trigger", false, "trigger", "Trigger"},    {"Speech", false, "speech", "Speech"},
+        {"Clean-up", false, "cleanup", "Clean-up"},  {"Dictionary", false, "dictionary", "Dictionary"},
+        {"Snippets", false, "snippets", "Snippets"}, {"Snippets", true, "history", "History"},
+        {"General", false, "general", "General"},    {"Sounds", false, "sounds", "Sounds"},
+        {"About", false, "about", "About"}};
+    // How many elements bear a name: the header's title adds one to the
+    // pane's row once that pane is shown.
+    const auto named = [&](const std::string& name) {
+        const std::vector<std::string> names = tree().names();
+        return std::count(names.begin(), names.end(), name);
+    };
     // What the box shows right of its sidebar: the pane alone, so that the
     // pointer's hover over a row is not taken for the pane having changed.
     const auto paneArea = [&] {
@@ -299,6 +309,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     for (const Pane& pane : panes) {
         SCOPED_TRACE(pane.file);
         const QImage before = paneArea();
+        const auto titled = named(pane.title);
         if (pane.thenDown) {
             // From the row above, which is chosen already.
             ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
@@ -312,6 +323,8 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
                 << pane.row << " in the settings";
             click(*row);
         }
+        // The pane chosen is the one shown: its title stands in the header.
+        EXPECT_TRUE(eventually([&] { return named(pane.title) > titled; })) << pane.file << ": not shown";
         // Settled on the new pane, not on a moment of the old one: a pane that
         // takes a while to build leaves the old one still on the screen.
         EXPECT_TRUE(eventually([&] {
