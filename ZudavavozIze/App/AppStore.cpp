@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <unistd.h>
 
 namespace quillotte {
 
@@ -316,7 +317,23 @@ void AppStore::open() {
         SyncedStore::open(configuration, entitlements, std::nullopt, where);
     if (!opened) {
         log_.error("could not open the store: %{public}s", opened.error().message);
-        problem.set("History and personal data are not being saved: " + opened.error().message);
+        std::string told = "History and personal data are not being saved: " + opened.error().message;
+        // Each dictation is kept in the journal beside the store, and the
+        // next start whose store opens writes it there.
+        if (!d_.dataFolder.empty()) {
+            const std::filesystem::path folder = d_.dataFolder / "Store";
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            if (!ec && ::access(folder.c_str(), W_OK) == 0) {
+                pendingDictations_ = std::make_shared<PendingDictationJournal>(folder / "PendingDictations.jsonl");
+                if (!told.ends_with('.')) told += '.';
+                told += " Dictations are kept in " + (folder / "PendingDictations.jsonl").string() +
+                        " and go into the history at the next start whose store opens.";
+                log_.notice("dictations are kept in %{public}s until the store opens",
+                            (folder / "PendingDictations.jsonl").string());
+            }
+        }
+        problem.set(told);
         return;
     }
     container_ = opened->container;
@@ -401,7 +418,7 @@ std::optional<std::string> AppStore::settleKeptRowsBeforeQuit() {
 }
 
 std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
-    if (!history_) return nullptr;
+    if (!history_ && !pendingDictations_) return nullptr;
     return std::make_shared<HistoryStoreAdapter>(
         history_, d_.main, d_.wallClock, std::function<void()>(), pendingDictations_,
         [weak = std::weak_ptr<UnsavedHistoryRows>(unsavedRows_)](std::optional<AnyError> failure) {

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Session/HistoryStoreAdapter.h"
 
 #include "DictationCore/Concurrency/Hop.h"
+#include "DictationData/Model/ModelError.h"
 
 namespace quillotte {
 
@@ -20,6 +21,10 @@ Task<tl::expected<Uuid, AnyError>> HistoryStoreAdapter::record(DictationDraft dr
     // The row as written, in the place of what was known before delivery:
     // if it does not reach the store, the next start writes this one.
     if (journal_) journal_->hold(draft);
+    // No store opened: the journal holds the row until a start whose store opens.
+    if (!store_)
+        co_return tl::unexpected(AnyError(ModelError{
+            ModelError::Kind::storeUnavailable, {}, 0, "The store is not open; the dictation is kept beside it"}));
     tl::expected<Uuid, AnyError> recorded = co_await store_->recordDictation(std::move(draft));
     if (saveOutcome_) {
         std::optional<AnyError> failure;
@@ -38,6 +43,7 @@ Task<tl::expected<Uuid, AnyError>> HistoryStoreAdapter::record(DictationDraft dr
 }
 
 Task<void> HistoryStoreAdapter::rebuildRollups() {
+    if (!store_) co_return;
     const Date now = Date::fromUnixSeconds(std::chrono::duration<double>(clock_.now().time_since_epoch()).count());
     tl::expected<std::int64_t, AnyError> rebuilt = co_await store_->rebuildDailyRollups("Mac", now);
     if (!rebuilt) log_.error("could not rebuild the rollups, code %{public}ld", rebuilt.error().code());

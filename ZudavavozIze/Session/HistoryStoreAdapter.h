@@ -25,6 +25,8 @@ public:
     // `historyDidChange` runs on `main` after each stored dictation (the
     // menu-bar streak status listens); it may be empty.
     // `journal` keeps the rows held before delivery; without one nothing is held.
+    // Without a store (it did not open) every row stays in the journal and
+    // record() fails with storeUnavailable.
     // `saveOutcome` runs on `main` after each row: none when it was saved,
     // else why not; it may be empty.
     HistoryStoreAdapter(std::shared_ptr<HistoryStore> store, Executor& main, const WallClock& clock,

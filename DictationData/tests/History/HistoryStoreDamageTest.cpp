@@ -249,6 +249,17 @@ const Damage damages[] = {
                       all, allCarried},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
                       all, allCarried},
+    // The schema cookie's low half, the schema format and the cache size:
+    // SQLite refuses the file ("unsupported file format"), every page whole.
+    {"schemaFormatField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { noise(b, 42, 10); }); },
+                      all, allCarried},
+    {"readVersionField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[19] = 3; }); },
+                      all, allCarried},
+    // Text read as UTF-16: the store's own name no longer reads as its name.
+    {"textEncodingField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[59] = 2; }); },
+                      all, allCarried},
+    {"payloadFractionField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[21] = 65; }); },
+                      all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
                       all, allCarried},
     {"walFrame",      true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) {
@@ -345,6 +356,44 @@ TEST_P(HistoryStoreDamage, EveryRowThatReadsIsCarriedAndTheUserIsToldTheTrueCoun
     EXPECT_THAT(told, HasSubstr(damage.told(fixture)));
     // The new store takes new dictations.
     testing::valueOf(run(makeStore(container)->recordDictation(testing::draftOf("after the damage"))));
+}
+
+// Header fields SQLite opens the file by without a word, which this program
+// writes one value into: written back at open, nothing set aside or lost.
+// clang-format off
+struct HeaderMend { const char* name; std::size_t offset; std::string bytes; };
+const HeaderMend headerMends[] = {
+    {"reservedBytes",       20, std::string("\x08", 1)},
+    {"cacheSize",           48, std::string("\x7f\x00\x00\x00", 4)},
+    {"largestRootPage",     52, std::string("\x00\x00\x00\x09", 4)},
+    {"incrementalVacuum",   64, std::string("\x00\x00\x00\x01", 4)},
+    {"applicationId",       68, std::string("\x51\x0a\x1b\x2c", 4)},
+    {"reservedForExpansion", 72, std::string("\x01\x02\x03\x04", 4)},
+    {"bytes66To81",         66, std::string("\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11", 16)},
+};
+// clang-format on
+
+TEST_F(HistoryStoreDamage, HeaderFieldsOutOfRangeAreMendedInPlace) {
+    for (const HeaderMend& mend : headerMends) {
+        SCOPED_TRACE(mend.name);
+        testing::TemporaryFolder folder;
+        const Fixture fixture = makeFixture(folder, false);
+        changeFile(fixture.store, [&](std::string& b) { b.replace(mend.offset, mend.bytes.size(), mend.bytes); });
+        auto container = testing::openStore(folder.path());
+        ASSERT_TRUE(container);
+        EXPECT_TRUE(container->recoveries().empty());
+        EXPECT_EQ(*testing::contextOf(container)->fetchCount<Dictation>(), storedDictations);
+        testing::valueOf(run(makeStore(container)->recordDictation(testing::draftOf("after the mend"))));
+        container.reset();
+        auto db = SqliteDatabase::open(fixture.store.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(*db->queryText("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(*db->queryInteger("SELECT count(*) FROM \"Dictation\""), storedDictations + 1);
+        const std::string header = testing::readFile(fixture.store).substr(0, 100);
+        EXPECT_EQ(header.substr(64, 28), std::string(28, '\0'));
+        EXPECT_EQ(header[20], '\0');
+        EXPECT_EQ(header.substr(56, 4), std::string("\0\0\0\1", 4));
+    }
 }
 
 // Committed dictations lie in the log only until the word index has taken

@@ -436,6 +436,39 @@ TEST_F(AppEnvironmentStores, AStoreFolderThatCannotBeMadeLeavesTheAppRunningWith
     EXPECT_EQ(fileText(blocked), "x");
 }
 
+// A store file that cannot be opened now (here a folder in its place) while
+// the store folder can be written: each dictation goes into the journal
+// beside the store, the user is told so, and the next start whose store
+// opens writes it into the history.
+TEST_F(AppEnvironmentStores, AStoreThatDoesNotOpenKeepsEachDictationInTheJournal) {
+    const std::filesystem::path inTheWay = folder.path() / "Store" / "Synced.sqlite";
+    std::filesystem::create_directories(inTheWay);
+    {
+        EnvironmentHarness h;
+        h.dataFolder = folder.path();
+        AppEnvironment& env = h.started(withStore);
+        ASSERT_FALSE(env.store().isOpen());
+        ASSERT_TRUE(env.store().problem.get());
+        EXPECT_THAT(*env.store().problem.get(), HasSubstr("History and personal data are not being saved"));
+        EXPECT_THAT(*env.store().problem.get(), HasSubstr("Dictations are kept in "));
+        EXPECT_THAT(*env.store().problem.get(), HasSubstr("PendingDictations.jsonl"));
+        const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
+        ASSERT_TRUE(writer);
+        auto recorded = testing::runTask(h.scheduler, writer->record(testing::draftOf("call the bank at four")));
+        EXPECT_FALSE(recorded);
+        testing::runTask(h.scheduler, writer->rebuildRollups());
+    }
+    std::filesystem::remove(inTheWay);
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.store().isOpen());
+    h.scheduler.runUntilIdle();
+    const auto stored = testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->recentRecords(10)));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].insertedText, "call the bank at four");
+}
+
 TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtStart) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();
