@@ -443,7 +443,7 @@ void carryOver(SqliteDatabase& fresh, const ModelConfiguration& configuration, s
                          opened.recovery->movedTo.string(), salvaged.error().message);
         return;
     }
-    if (salvaged->carried.rows == 0 && salvaged->carried.unreadable == 0) return;
+    if (salvaged->carried.rows == 0 && salvaged->carried.unreadable == 0 && !salvaged->carried.hasRemade()) return;
     opened.recovery->carried = salvaged->carried;
     if (salvaged->identifier) opened.storeIdentifier = *salvaged->identifier;
 }

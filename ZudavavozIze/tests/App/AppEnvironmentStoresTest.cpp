@@ -469,6 +469,42 @@ TEST_F(AppEnvironmentStores, AStoreThatDoesNotOpenKeepsEachDictationInTheJournal
     EXPECT_EQ(stored[0].insertedText, "call the bank at four");
 }
 
+// The local store's tail lost at rest, its roll-up with it: the user reads
+// that it was set aside and its figures made again, and they are.
+TEST_F(AppEnvironmentStores, ARollupLostWithItsFileIsMadeAgainAndNotToldAsLost) {
+    {
+        EnvironmentHarness h;
+        h.dataFolder = folder.path();
+        AppEnvironment& env = h.started(withStore);
+        const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
+        for (const char* text : {"call the bank at four", "buy milk"})
+            testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf(text))));
+        testing::runTask(h.scheduler, writer->rebuildRollups());
+        EXPECT_EQ(testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->dailyRollupCount())), 1);
+    }
+    const std::filesystem::path local = folder.path() / "Store" / "Local.sqlite";
+    std::int64_t root = 0;
+    {
+        auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        root = db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'DailyRollup'").value_or(0);
+        ASSERT_GT(root, 1);
+    }
+    std::filesystem::resize_file(local, static_cast<std::uintmax_t>(root - 1) * 4096);
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(env.store().problem.get());
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("Quillotte found its data damaged. It set the file aside as "
+                                                      "Local.sqlite.unreadable-"));
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("made its figures again from the history; nothing was lost."));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "made the roll-ups again from the history after the damage: 1 days"));
+    const auto rollups = testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->dailyRollups()));
+    ASSERT_EQ(rollups.size(), 1u);
+    EXPECT_EQ(rollups.front().dictationCount, 2);
+}
+
 TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtStart) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();
