@@ -290,6 +290,67 @@ tl::expected<bool, SqliteError> matchesSchema(SqliteDatabase& db, const ModelCon
     return true;
 }
 
+// Each row of a query as one line of text.
+std::vector<std::string> rowsOf(SqliteDatabase& db, std::string_view sql, std::string_view parameter) {
+    std::vector<std::string> rows;
+    auto statement = db.prepare(sql);
+    if (!statement) return rows;
+    statement->bind(0, parameter);
+    for (auto row = statement->step(); row && *row; row = statement->step()) {
+        std::string line;
+        for (int c = 0; c < statement->columnCount(); ++c) line += statement->columnText(c) + "|";
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
+
+// What a table's or an index's stored statement defines, as this program
+// reads by it: for a table each column in order with its declared type and
+// its place in the key; for an index its table, whether it is unique, and
+// each of its columns in order with its direction.
+std::vector<std::string> tableDefinition(SqliteDatabase& db, std::string_view table) {
+    return rowsOf(db, "SELECT cid, name, type, pk FROM pragma_table_info(?)", table);
+}
+
+std::vector<std::string> indexDefinition(SqliteDatabase& db, std::string_view index) {
+    std::vector<std::string> rows =
+        rowsOf(db, "SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?", index);
+    if (rows.empty()) return rows;
+    const std::vector<std::string> unique =
+        rowsOf(db,
+               "SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM sqlite_schema WHERE name = ?1)) "
+               "WHERE name = ?1",
+               index);
+    rows.insert(rows.end(), unique.begin(), unique.end());
+    const std::vector<std::string> columns =
+        rowsOf(db, "SELECT seqno, name, \"desc\", \"key\" FROM pragma_index_xinfo(?)", index);
+    rows.insert(rows.end(), columns.begin(), columns.end());
+    return rows;
+}
+
+// The tables and indexes whose stored definition is not this build's: a
+// damaged byte in a statement that still parses (a key word, a column's
+// name or type), under which every row reads otherwise (`_pk` no longer
+// the key). Columns a later step added at the end are compared as well.
+std::vector<std::string> definitionsNotOurs(SqliteDatabase& db, const ModelConfiguration& configuration) {
+    std::vector<std::string> differing;
+    auto reference = SqliteDatabase::open(":memory:");
+    if (!reference) return differing;
+    for (const std::string& statement : StoreFile::creationStatements(configuration, "main"))
+        if (!reference->execute(statement)) return differing;
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (auto all = reference->prepare("SELECT type, name FROM sqlite_schema WHERE sql IS NOT NULL")) {
+        for (auto row = all->step(); row && *row; row = all->step())
+            entries.emplace_back(all->columnText(0), all->columnText(1));
+    }
+    for (const auto& [type, name] : entries) {
+        const bool same = type == "table" ? tableDefinition(db, name) == tableDefinition(*reference, name)
+                                          : indexDefinition(db, name) == indexDefinition(*reference, name);
+        if (!same) differing.push_back(type + " " + name);
+    }
+    return differing;
+}
+
 // Whether the schema names more than half of the configuration's tables.
 bool namesMostTables(SqliteDatabase& db, const ModelConfiguration& configuration) {
     auto named = db.prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?");
@@ -426,6 +487,12 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::pat
     auto matches = matchesSchema(db, configuration);
     if (!matches) return tl::unexpected(sqliteProblem(matches.error(), "The store could not be read"));
     if (!*matches) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
+    if (const auto differing = definitionsNotOurs(db, configuration); !differing.empty()) {
+        for (const std::string& entry : differing)
+            storeLog().error("the stored definition of the %{public}s of store %{public}s is not this build's", entry,
+                             file.string());
+        return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
+    }
     auto identifier = readMetadata(db, "storeIdentifier");
     if (!identifier) return tl::unexpected(sqliteProblem(identifier.error(), "The store could not be read"));
     const auto parsed = *identifier ? Uuid::fromString(**identifier) : std::nullopt;

@@ -173,6 +173,17 @@ const Damage damages[] = {
     {"schemaColumnName", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
                           b[b.find("wasRawFallback") + 3] = 'C'; }); },
                       all, allCarried},
+    // A flipped byte in a table's statement that still parses: "_pk" no
+    // longer the rows' key ("PRIMA\xd2Y KEY"), a column's type another word.
+    {"schemaKeyWord",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("PRIMARY KEY", b.find("CREATE TABLE \"Dictation\"")) + 5] ^= static_cast<char>(0x80); }); },
+                      all, allCarried},
+    {"speakerProfileKeyWord", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("PRIMARY KEY", b.find("CREATE TABLE \"SpeakerProfile\"")) + 5] ^= static_cast<char>(0x80); }); },
+                      all, allCarried},
+    {"schemaColumnType", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("REAL", b.find("CREATE TABLE \"Dictation\"")) + 3] = 'M'; }); },
+                      all, allCarried},
     // Beside it, a version field a few versions on is damage too, not a newer build's store.
     {"schemaColumnNameAndVersion", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
                           b[b.find("wasRawFallback") + 3] = 'C';
@@ -353,6 +364,13 @@ TEST_P(HistoryStoreDamage, EveryRowThatReadsIsCarriedAndTheUserIsToldTheTrueCoun
     }
     const std::int64_t carried = *testing::contextOf(container)->fetchCount<Dictation>();
     EXPECT_EQ(carried, damage.rows(fixture));
+    // Every row carried has its key.
+    {
+        auto db = SqliteDatabase::open(fixture.store.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(*db->queryInteger("SELECT count(*) FROM \"Dictation\" WHERE \"_pk\" IS NULL"), 0);
+        EXPECT_EQ(*db->queryText("SELECT type FROM pragma_table_info('Dictation') WHERE name = '_pk'"), "INTEGER");
+    }
     EXPECT_THAT(told, HasSubstr(damage.told(fixture)));
     // The new store takes new dictations.
     testing::valueOf(run(makeStore(container)->recordDictation(testing::draftOf("after the damage"))));

@@ -100,8 +100,8 @@ protected:
         }
         Local local{folder.path() / "Store" / "Local.sqlite"};
         auto db = SqliteDatabase::open(local.file.string(), SqliteDatabase::Mode::readOnly);
-        local.rollupRoot =
-            static_cast<std::uint32_t>(*db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'DailyRollup'"));
+        local.rollupRoot = static_cast<std::uint32_t>(
+            *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'DailyRollup'"));
         local.clipRoot = static_cast<std::uint32_t>(
             *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'LocalAudioClip'"));
         local.pages = *db->queryInteger("PRAGMA page_count");
