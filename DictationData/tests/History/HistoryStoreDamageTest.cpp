@@ -414,6 +414,45 @@ TEST_F(HistoryStoreDamage, HeaderFieldsOutOfRangeAreMendedInPlace) {
     }
 }
 
+// A flipped byte in the statement of a trigger or an index of the word
+// index that still parses: made again at open (they hold no rows), every
+// dictation kept, and the index made anew so the search finds them all.
+TEST_F(HistoryStoreDamage, AWordIndexTriggerOrIndexNotOursIsMadeAgain) {
+    // clang-format off
+    const struct { const char* name; const char* entry; const char* word; } flips[] = {
+        {"insertTrigger", "CREATE TRIGGER \"HistorySearchInserted\"", "_pk"},
+        {"deleteTrigger", "CREATE TRIGGER \"HistorySearchDeleted\"",  "_pk"},
+        {"daySumsIndex",  "CREATE INDEX \"HistoryDaySums\"",          "insertedWordCount"},
+    };
+    // clang-format on
+    for (const auto& flip : flips) {
+        SCOPED_TRACE(flip.name);
+        testing::TemporaryFolder folder;
+        const Fixture fixture = makeFixture(folder, false);
+        changeFile(fixture.store, [&](std::string& b) {
+            const std::size_t entry = b.find(flip.entry);
+            ASSERT_NE(entry, std::string::npos);
+            b[b.find(flip.word, entry) + 2] ^= 0x01;
+        });
+        auto container = testing::openStore(folder.path());
+        ASSERT_TRUE(container);
+        EXPECT_TRUE(container->recoveries().empty());
+        auto history = makeStore(container);
+        const Uuid last =
+            testing::valueOf(run(history->recordDictation(testing::draftOf("the last one about the harbour"))));
+        EXPECT_EQ(testing::valueOf(run(history->dictationCount())), storedDictations + 1);
+        EXPECT_EQ(testing::valueOf(run(history->filteredRecords("dictation number", 100))).size(),
+                  static_cast<std::size_t>(storedDictations));
+        EXPECT_EQ(testing::valueOf(run(history->filteredRecords("harbour", 100))).size(), 1u);
+        ASSERT_TRUE(testing::runTask(scheduler, history->deleteDictation(last)));
+        EXPECT_TRUE(testing::valueOf(run(history->filteredRecords("harbour", 100))).empty());
+        bool told = false;
+        for (const std::string& line : log->messages("Store"))
+            told = told || line.find("is not this build's; made it again") != std::string::npos;
+        EXPECT_TRUE(told);
+    }
+}
+
 // Committed dictations lie in the log only until the word index has taken
 // them: the store file itself holds them then.
 TEST_F(HistoryStoreDamage, ARecordedDictationIsFoldedIntoTheStoreFile) {
