@@ -100,6 +100,13 @@ std::optional<StoreRecovery::Reason> inspectHeader(const std::filesystem::path& 
     if (pages != 0 && changeCounter == validFor && !nonEmptyFile(sibling(file, "-wal")) &&
         static_cast<std::uintmax_t>(pages) * pageSize > size)
         return StoreRecovery::Reason::damaged;
+    // A free list that begins past the file's end, or holds more pages than
+    // the file: the next page SQLite takes from it is not one (the first
+    // write fails as damage). The free pages cannot be told from the others,
+    // so the file is carried into a new one.
+    const std::uintmax_t filePages = size / pageSize;
+    if (bigEndian32(&header[32]) > filePages || bigEndian32(&header[36]) > filePages)
+        return StoreRecovery::Reason::damaged;
     return std::nullopt;
 }
 

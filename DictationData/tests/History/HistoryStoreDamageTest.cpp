@@ -269,6 +269,11 @@ const Damage damages[] = {
     // Text read as UTF-16: the store's own name no longer reads as its name.
     {"textEncodingField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[59] = 2; }); },
                       all, allCarried},
+    // A free list past the file's end: the first write would take a page that is none.
+    {"freeListTrunkField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(32, 4, std::string("\x00\x01\x00\x00", 4)); }); },
+                      all, allCarried},
+    {"freeListCountField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(36, 4, std::string("\x00\x01\x00\x00", 4)); }); },
+                      all, allCarried},
     {"payloadFractionField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[21] = 65; }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
@@ -412,6 +417,24 @@ TEST_F(HistoryStoreDamage, HeaderFieldsOutOfRangeAreMendedInPlace) {
         EXPECT_EQ(header[20], '\0');
         EXPECT_EQ(header.substr(56, 4), std::string("\0\0\0\1", 4));
     }
+    // The local store's bytes 66-81: the incremental-vacuum flag's low half,
+    // the application id, reserved bytes.
+    testing::TemporaryFolder folder;
+    const Fixture fixture = makeFixture(folder, false);
+    const auto local = folder.path() / "Store" / "Local.sqlite";
+    changeFile(local, [](std::string& b) { b.replace(66, 16, std::string(16, '\x5a')); });
+    {
+        auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_NE(*db->queryText("PRAGMA integrity_check"), "ok");
+    }
+    auto container = testing::openStore(folder.path());
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->recoveries().empty());
+    container.reset();
+    auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(*db->queryText("PRAGMA integrity_check"), "ok");
 }
 
 // A flipped byte in the statement of a trigger or an index of the word
