@@ -23,6 +23,7 @@ namespace quillotte {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The history store as the application leaves it: 40 dictations recorded
 // through the history store (with its word index beside them), the first 20
@@ -435,6 +436,44 @@ TEST_F(HistoryStoreDamage, HeaderFieldsOutOfRangeAreMendedInPlace) {
     auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
     ASSERT_TRUE(db);
     EXPECT_EQ(*db->queryText("PRAGMA integrity_check"), "ok");
+}
+
+// The key word of every table's statement flipped so that it still parses
+// ("PRIMA\xd2Y KEY": the key column a plain one): found at open, the file
+// set aside and carried by this build's definitions, every row with its key.
+TEST_F(HistoryStoreDamage, EveryTablesKeyWordFlippedIsFoundAndEveryRowCarried) {
+    const std::vector<std::pair<std::string, std::string>> tables = {
+        {"Synced", "Dictation"},      {"Synced", "DictionaryTerm"},   {"Synced", "Snippet"},
+        {"Synced", "CleanupRule"},    {"Synced", "LearnedRule"},      {"Synced", "LearnedRuleExample"},
+        {"Synced", "SpeakerProfile"}, {"Synced", "AppStyleOverride"}, {"Synced", "SyncedSettings"},
+        {"Synced", "CustomKind"},     {"Synced", "_StoreMetadata"},   {"Local", "LocalAudioClip"},
+        {"Local", "DailyRollup"},     {"Local", "_StoreMetadata"},
+    };
+    for (const auto& [store, table] : tables) {
+        SCOPED_TRACE(store + " " + table);
+        testing::TemporaryFolder folder;
+        const Fixture fixture = makeFixture(folder, false);
+        const auto file = folder.path() / "Store" / (store + ".sqlite");
+        changeFile(file, [&](std::string& b) {
+            const std::size_t statement = b.find("CREATE TABLE \"" + table + "\"");
+            ASSERT_NE(statement, std::string::npos);
+            b[b.find("PRIMARY KEY", statement) + 5] ^= static_cast<char>(0x80);
+        });
+        auto container = testing::openStore(folder.path());
+        ASSERT_TRUE(container);
+        ASSERT_EQ(container->recoveries().size(), 1u);
+        EXPECT_EQ(container->recoveries().front().configurationName, store);
+        EXPECT_THAT(container->recoveries().front().message(), Not(HasSubstr("could not be read")));
+        EXPECT_EQ(*testing::contextOf(container)->fetchCount<Dictation>(), storedDictations);
+        container.reset();
+        auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(*db->queryText("SELECT type FROM pragma_table_info('" + table + "') WHERE pk = 1"),
+                  table == "_StoreMetadata" ? "TEXT" : "INTEGER");
+        if (store == "Synced") {
+            EXPECT_EQ(*db->queryInteger("SELECT count(*) FROM \"Dictation\" WHERE \"_pk\" IS NULL"), 0);
+        }
+    }
 }
 
 // A flipped byte in the statement of a trigger or an index of the word
