@@ -517,7 +517,10 @@ void carryOver(SqliteDatabase& fresh, const ModelConfiguration& configuration, s
                          opened.recovery->movedTo.string(), salvaged.error().message);
         return;
     }
-    if (salvaged->carried.rows == 0 && salvaged->carried.unreadable == 0 && !salvaged->carried.hasRemade()) return;
+    // Read, and found to hold no records and to have lost none: said as such.
+    const bool empty = salvaged->read && salvaged->carried == StoreRecovery::Carried{};
+    if (!empty && salvaged->carried.rows == 0 && salvaged->carried.unreadable == 0 && !salvaged->carried.hasRemade())
+        return;
     opened.recovery->carried = salvaged->carried;
     if (salvaged->identifier) opened.storeIdentifier = *salvaged->identifier;
 }

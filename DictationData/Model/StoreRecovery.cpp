@@ -9,6 +9,8 @@ namespace {
 // What was carried into the new store and what was lost, as one clause.
 std::string carriedText(const StoreRecovery::Carried& carried) {
     const std::int64_t rows = carried.rows;
+    if (rows == 0 && !carried.uncounted && carried.unreadable == 0)
+        return "started a new one; it held no records, so nothing was lost.";
     if (!carried.uncounted && carried.unreadable == 0)
         return rows == 1 ? "carried its 1 record into a new one."
                          : fmt::format("carried all {} records into a new one.", rows);

@@ -859,6 +859,7 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
         readable = std::move(copy->tables);
     }
     if (!source) return salvaged;
+    salvaged.read = true;
 
     PageScanSource scanSource;
     if (auto roots = source->prepare("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'")) {
@@ -977,7 +978,8 @@ StoreSalvage::repairIfDamaged(const std::filesystem::path& file, const ModelConf
         return unavailable(made.error(), "A new store could not be made");
     auto carried = carryRows(recovery->movedTo, *fresh, configuration, version);
     if (!carried) return unavailable(carried.error(), "The rows could not be carried over");
-    recovery->carried = carried->carried;
+    // A file that did not read at all is said as such, not as one carried.
+    if (carried->read || carried->carried != StoreRecovery::Carried{}) recovery->carried = carried->carried;
     return std::optional<StoreRecovery>(std::move(*recovery));
 }
 

@@ -23,7 +23,6 @@ namespace quillotte {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 // The history store as the application leaves it: 40 dictations recorded
 // through the history store (with its word index beside them), the first 20
@@ -463,7 +462,9 @@ TEST_F(HistoryStoreDamage, EveryTablesKeyWordFlippedIsFoundAndEveryRowCarried) {
         ASSERT_TRUE(container);
         ASSERT_EQ(container->recoveries().size(), 1u);
         EXPECT_EQ(container->recoveries().front().configurationName, store);
-        EXPECT_THAT(container->recoveries().front().message(), Not(HasSubstr("could not be read")));
+        EXPECT_THAT(container->recoveries().front().message(),
+                    HasSubstr(store == "Synced" ? "carried all 40 records into a new one."
+                                                : "started a new one; it held no records, so nothing was lost."));
         EXPECT_EQ(*testing::contextOf(container)->fetchCount<Dictation>(), storedDictations);
         container.reset();
         auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readOnly);
