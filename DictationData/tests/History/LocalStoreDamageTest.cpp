@@ -142,8 +142,6 @@ TEST_P(LocalStoreDamage, TheRollupIsMadeAgainAndOnlyALostClipIsToldAsLost) {
     std::string logged;
     for (const std::string& line : log->messages("Store"))
         if (line.find("was damaged; carried") != std::string::npos) logged = line;
-    std::printf("[ %s%s ] told: %s\n[ %s%s ] log: %s\n", c.damage.name, c.withClip ? " with a clip" : "", told.c_str(),
-                c.damage.name, c.withClip ? " with a clip" : "", logged.c_str());
 
     auto history = makeStore(opened);
     EXPECT_EQ(testing::valueOf(run(history->rebuildDailyRollups("Mac", day))), 1);
@@ -152,9 +150,6 @@ TEST_P(LocalStoreDamage, TheRollupIsMadeAgainAndOnlyALostClipIsToldAsLost) {
     EXPECT_EQ(rollups.front().dayKey, "2024-03-09");
     EXPECT_EQ(rollups.front().dictationCount, 3);
     const std::int64_t clips = *testing::contextOf(opened)->fetchCount<LocalAudioClip>();
-    std::printf("[ %s%s ] after the rebuild: %zu roll-up (%s, %ld dictations), %ld clip rows\n", c.damage.name,
-                c.withClip ? " with a clip" : "", rollups.size(), rollups.front().dayKey.c_str(),
-                static_cast<long>(rollups.front().dictationCount), static_cast<long>(clips));
 
     EXPECT_THAT(told, HasSubstr("It set the file aside as Local.sqlite.unreadable-"));
     EXPECT_THAT(told, HasSubstr("again from the history"));
