@@ -249,6 +249,7 @@ set(DictationData_TESTS
   tests/History/HistoryRollupsTest.cpp
   tests/History/HistoryStoreDamageTest.cpp
   tests/History/HistoryStoreIntegrityTest.cpp
+  tests/History/LocalStoreDamageTest.cpp
   tests/Model/CrashSafetyTest.cpp
   tests/Model/ModelActorTest.cpp
   tests/Model/ModelContextTest.cpp

@@ -276,6 +276,7 @@ set(ZudavavozIze_HEADERS
   Session/EventTapRunner.h
   Session/FrontmostApplicationProviding.h
   Session/HistoryStoreAdapter.h
+  Session/HistoryWriteTracker.h
   Session/HistoryWriting.h
   Session/InsertionStage.h
   Session/InsertionStageListener.h

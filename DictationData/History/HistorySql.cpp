@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
+#include <vector>
 
 namespace quillotte {
 
@@ -47,6 +49,21 @@ CREATE INDEX IF NOT EXISTS "HistoryStats" ON "Dictation" ("createdAt" DESC, "ide
 CREATE INDEX IF NOT EXISTS "HistoryDayRows" ON "Dictation" ("dayKey", "createdAt", "insertedWordCount",
   "wordsPerMinute");
 )sql";
+
+// What the statements above store, by kind and name, as SQLite keeps them:
+// made over a copy of the store's own table of dictations.
+std::vector<std::tuple<std::string, std::string, std::string>> ownStatements(SqliteDatabase& store) {
+    std::vector<std::tuple<std::string, std::string, std::string>> statements;
+    auto reference = SqliteDatabase::open(":memory:");
+    if (!reference) return statements;
+    auto table = store.queryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'Dictation'");
+    if (!table || !reference->execute(*table) || !reference->execute(setUpStatements)) return statements;
+    auto all = reference->prepare("SELECT type, name, sql FROM sqlite_schema WHERE name <> 'Dictation'");
+    if (!all) return statements;
+    for (auto row = all->step(); row && *row; row = all->step())
+        statements.emplace_back(all->columnText(0), all->columnText(1), all->columnText(2));
+    return statements;
+}
 
 // The folded texts in time order (newest rows are read first, straight down
 // this table), and the trigram index over them, which reads its texts from
@@ -196,6 +213,34 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
     auto existing = db_.queryInteger(
         "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'index' AND \"name\" = 'HistorySearchTextKey'");
     if (!existing) return tl::unexpected(existing.error());
+    // A trigger or index of these whose stored statement is not this
+    // build's (a damaged byte that still parses) is dropped and made again:
+    // they hold no rows. A trigger that may have missed rows has the index
+    // made anew from every row.
+    bool missedRows = false;
+    {
+        std::vector<std::pair<std::string, std::string>> differing;
+        auto stored = db_.prepare("SELECT type, name, sql FROM sqlite_schema WHERE name = ?");
+        if (!stored) return tl::unexpected(stored.error());
+        for (const auto& [type, name, sql] : ownStatements(db_)) {
+            stored->reset();
+            stored->bind(0, name);
+            auto row = stored->step();
+            if (!row) return tl::unexpected(row.error());
+            if (*row && (stored->columnText(0) != type || stored->columnText(2) != sql))
+                differing.emplace_back(type, name);
+        }
+        stored->reset();
+        for (const auto& [type, name] : differing) {
+            platform::Logger("Store").error("the stored statement of the %{public}s %{public}s is not this build's; "
+                                            "made it again",
+                                            type, name);
+            const std::string drop = type == "trigger" ? "DROP TRIGGER" : type == "index" ? "DROP INDEX" : "DROP TABLE";
+            if (auto done = db_.execute(fmt::format("{} IF EXISTS {}", drop, SqlText::quoted(name))); !done)
+                return done;
+            missedRows = missedRows || type == "trigger" || type == "table";
+        }
+    }
     if (auto done = db_.execute(setUpStatements); !done) return done;
     auto pieces = db_.queryInteger(
         "SELECT count(*) FROM \"sqlite_schema\" WHERE \"type\" = 'table' AND \"name\" = 'HistorySearchPieces'");
@@ -209,7 +254,7 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
     }
     // A store from before the piece counts, or whose index has another
     // layout, gets its index made anew (once).
-    bool rebuild = *existing == 0 || *pieces == 0 || *layout != indexLayout;
+    bool rebuild = *existing == 0 || *pieces == 0 || *layout != indexLayout || missedRows;
     if (!rebuild) {
         // An index that lost rows without a trace (a store rewritten by
         // another build, say) is made again rather than trusted.

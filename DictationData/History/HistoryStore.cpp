@@ -38,6 +38,11 @@ Date HistoryStore::now() const {
 }
 
 tl::expected<ModelContext*, AnyError> HistoryStore::workingContext() {
+    // The word index is set up before the first write, and before the
+    // context's connection reads the schema: the triggers a row fires are
+    // then this build's (a damaged one is made again). Its own failure is
+    // met, and logged, by the operations that use it.
+    (void)sql_.get();
     auto made = context();
     if (!made) return tl::unexpected(AnyError(made.error()));
     return *made;

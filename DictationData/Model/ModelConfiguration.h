@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillotte {
 
@@ -20,6 +21,10 @@ struct ModelConfiguration {
     // The cloud container into whose private database the store is mirrored;
     // none for no mirror.
     std::optional<std::string> cloudKitDatabase{};
+    // The classes whose rows their owner makes again from other stored data
+    // (day totals from the dictations): a row of them that does not read
+    // after damage is made again, not lost.
+    std::vector<std::string> remadeEntities{};
 };
 
 } // namespace quillotte

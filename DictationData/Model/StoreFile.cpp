@@ -77,13 +77,113 @@ std::optional<StoreRecovery::Reason> inspectHeader(const std::filesystem::path& 
     std::uint32_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
     if (pageSize == 1) pageSize = 65536;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return StoreRecovery::Reason::damaged;
+    // Fields SQLite refuses the file over ("file is not a database",
+    // "unsupported file format"): the file's read and write versions, the
+    // payload fractions and the schema format. Every page may still be
+    // whole. A database that never held a table has neither a schema format
+    // nor an encoding yet (0). A log's copy of the first page, when there is
+    // one, is what SQLite reads past the two versions.
+    const auto outOf = [](unsigned char value, unsigned char low, unsigned char high) {
+        return value < low || value > high;
+    };
+    if (outOf(header[18], 1, 2) || outOf(header[19], 1, 2)) return StoreRecovery::Reason::damaged;
+    if (nonEmptyFile(sibling(file, "-wal"))) return std::nullopt;
+    if (header[21] != 64 || header[22] != 32 || header[23] != 32) return StoreRecovery::Reason::damaged;
+    if (bigEndian32(&header[44]) > 4) return StoreRecovery::Reason::damaged;
+    // This program writes UTF-8 only; SQLite would read every text of the
+    // file in another encoding, this program's own name for the store among
+    // them, so the file is read again with a header of ours.
+    if (bigEndian32(&header[56]) > 1) return StoreRecovery::Reason::damaged;
     const std::uint32_t changeCounter = bigEndian32(&header[24]);
     const std::uint32_t pages = bigEndian32(&header[28]);
     const std::uint32_t validFor = bigEndian32(&header[92]);
     if (pages != 0 && changeCounter == validFor && !nonEmptyFile(sibling(file, "-wal")) &&
         static_cast<std::uintmax_t>(pages) * pageSize > size)
         return StoreRecovery::Reason::damaged;
+    // A free list that begins past the file's end, or holds more pages than
+    // the file: the next page SQLite takes from it is not one (the first
+    // write fails as damage). The free pages cannot be told from the others,
+    // so the file is carried into a new one.
+    const std::uintmax_t filePages = size / pageSize;
+    if (bigEndian32(&header[32]) > filePages || bigEndian32(&header[36]) > filePages)
+        return StoreRecovery::Reason::damaged;
     return std::nullopt;
+}
+
+// A header field SQLite reads the file by without refusing it, but which
+// this program never writes anything but one value into.
+struct HeaderField {
+    const char* name;
+    std::size_t offset;
+    std::size_t width;
+    std::uint32_t value; // what this program writes
+};
+
+// clang-format off
+constexpr HeaderField mendedFields[] = {
+    // Bytes kept at the end of each page: SQLite would read every cell short of them.
+    {"reserved bytes per page",        20, 1, 0},
+    // The cache each connection takes by default: any number up to the whole file.
+    {"default cache size",             48, 4, 0},
+    // A store without auto-vacuum: SQLite would take page 2 for a pointer map and write into it.
+    {"largest root page (auto-vacuum)", 52, 4, 0},
+    {"incremental-vacuum flag",        64, 4, 0},
+    {"application id",                 68, 4, 0},
+    {"reserved for expansion",         72, 20, 0},
+};
+// clang-format on
+
+std::uint32_t fieldValue(const unsigned char* header, const HeaderField& field) {
+    if (field.width == 1) return header[field.offset];
+    if (field.width == 4) return bigEndian32(&header[field.offset]);
+    for (std::size_t i = 0; i < field.width; ++i)
+        if (header[field.offset + i] != 0) return 1;
+    return 0;
+}
+
+// Writes back the header fields of a store of ours that are out of what this
+// program writes, in the file's first page (a log's later copy of the page
+// replaces it, whole, when folded in). Logged; nothing is lost by it. None
+// when the header could not be read or written.
+void mendHeaderFields(const std::filesystem::path& file) {
+    std::array<unsigned char, 100> header{};
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!io || !io.read(reinterpret_cast<char*>(header.data()), header.size())) return;
+    bool changed = false;
+    for (const HeaderField& field : mendedFields) {
+        const std::uint32_t found = fieldValue(header.data(), field);
+        if (found == field.value) continue;
+        if (field.width == 4) {
+            for (int i = 3; i >= 0; --i)
+                header[field.offset + 3 - i] = static_cast<unsigned char>(field.value >> (8 * i));
+        } else {
+            std::fill_n(header.begin() + static_cast<std::ptrdiff_t>(field.offset), field.width, 0);
+            header[field.offset + field.width - 1] = static_cast<unsigned char>(field.value);
+        }
+        changed = true;
+        storeLog().error("the header of store %{public}s held %{public}ld as its %{public}s; wrote %{public}ld there",
+                         file.string(), static_cast<long>(found), std::string(field.name),
+                         static_cast<long>(field.value));
+    }
+    if (!changed) return;
+    io.seekp(0);
+    if (!io.write(reinterpret_cast<const char*>(header.data()), header.size()) || !io.flush()) {
+        storeLog().error("could not mend the header of store %{public}s", file.string());
+        return;
+    }
+    io.close();
+    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool headerNeedsMending(const std::filesystem::path& file) {
+    std::array<unsigned char, 100> header{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
+    return std::any_of(std::begin(mendedFields), std::end(mendedFields),
+                       [&](const HeaderField& field) { return fieldValue(header.data(), field) != field.value; });
 }
 
 tl::expected<StoreRecovery, ModelError> moveFileAside(const std::filesystem::path& file,
@@ -119,6 +219,10 @@ tl::expected<StoreRecovery, ModelError> moveFileAside(const std::filesystem::pat
 
 Problem sqliteProblem(const SqliteError& error, std::string_view what) {
     if (error.isDamage()) return StoreRecovery::Reason::damaged;
+    // SQLite's word for a schema format number past its own, which only the
+    // file's bytes can give: the file is damaged, not out of reach.
+    if (error.primaryCode() == SQLITE_ERROR && error.message.find("unsupported file format") != std::string::npos)
+        return StoreRecovery::Reason::damaged;
     return ModelError::sqlite(ModelError::Kind::storeUnavailable, error, what);
 }
 
@@ -191,6 +295,67 @@ tl::expected<bool, SqliteError> matchesSchema(SqliteDatabase& db, const ModelCon
         }
     }
     return true;
+}
+
+// Each row of a query as one line of text.
+std::vector<std::string> rowsOf(SqliteDatabase& db, std::string_view sql, std::string_view parameter) {
+    std::vector<std::string> rows;
+    auto statement = db.prepare(sql);
+    if (!statement) return rows;
+    statement->bind(0, parameter);
+    for (auto row = statement->step(); row && *row; row = statement->step()) {
+        std::string line;
+        for (int c = 0; c < statement->columnCount(); ++c) line += statement->columnText(c) + "|";
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
+
+// What a table's or an index's stored statement defines, as this program
+// reads by it: for a table each column in order with its declared type and
+// its place in the key; for an index its table, whether it is unique, and
+// each of its columns in order with its direction.
+std::vector<std::string> tableDefinition(SqliteDatabase& db, std::string_view table) {
+    return rowsOf(db, "SELECT cid, name, type, pk FROM pragma_table_info(?)", table);
+}
+
+std::vector<std::string> indexDefinition(SqliteDatabase& db, std::string_view index) {
+    std::vector<std::string> rows =
+        rowsOf(db, "SELECT tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?", index);
+    if (rows.empty()) return rows;
+    const std::vector<std::string> unique =
+        rowsOf(db,
+               "SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM sqlite_schema WHERE name = ?1)) "
+               "WHERE name = ?1",
+               index);
+    rows.insert(rows.end(), unique.begin(), unique.end());
+    const std::vector<std::string> columns =
+        rowsOf(db, "SELECT seqno, name, \"desc\", \"key\" FROM pragma_index_xinfo(?)", index);
+    rows.insert(rows.end(), columns.begin(), columns.end());
+    return rows;
+}
+
+// The tables and indexes whose stored definition is not this build's: a
+// damaged byte in a statement that still parses (a key word, a column's
+// name or type), under which every row reads otherwise (`_pk` no longer
+// the key). Columns a later step added at the end are compared as well.
+std::vector<std::string> definitionsNotOurs(SqliteDatabase& db, const ModelConfiguration& configuration) {
+    std::vector<std::string> differing;
+    auto reference = SqliteDatabase::open(":memory:");
+    if (!reference) return differing;
+    for (const std::string& statement : StoreFile::creationStatements(configuration, "main"))
+        if (!reference->execute(statement)) return differing;
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (auto all = reference->prepare("SELECT type, name FROM sqlite_schema WHERE sql IS NOT NULL")) {
+        for (auto row = all->step(); row && *row; row = all->step())
+            entries.emplace_back(all->columnText(0), all->columnText(1));
+    }
+    for (const auto& [type, name] : entries) {
+        const bool same = type == "table" ? tableDefinition(db, name) == tableDefinition(*reference, name)
+                                          : indexDefinition(db, name) == indexDefinition(*reference, name);
+        if (!same) differing.push_back(type + " " + name);
+    }
+    return differing;
 }
 
 // Whether the schema names more than half of the configuration's tables.
@@ -329,6 +494,12 @@ tl::expected<Uuid, Problem> setUp(SqliteDatabase& db, const std::filesystem::pat
     auto matches = matchesSchema(db, configuration);
     if (!matches) return tl::unexpected(sqliteProblem(matches.error(), "The store could not be read"));
     if (!*matches) return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
+    if (const auto differing = definitionsNotOurs(db, configuration); !differing.empty()) {
+        for (const std::string& entry : differing)
+            storeLog().error("the stored definition of the %{public}s of store %{public}s is not this build's", entry,
+                             file.string());
+        return tl::unexpected(Problem(StoreRecovery::Reason::damaged));
+    }
     auto identifier = readMetadata(db, "storeIdentifier");
     if (!identifier) return tl::unexpected(sqliteProblem(identifier.error(), "The store could not be read"));
     const auto parsed = *identifier ? Uuid::fromString(**identifier) : std::nullopt;
@@ -346,7 +517,10 @@ void carryOver(SqliteDatabase& fresh, const ModelConfiguration& configuration, s
                          opened.recovery->movedTo.string(), salvaged.error().message);
         return;
     }
-    if (salvaged->carried.rows == 0 && salvaged->carried.unreadable == 0) return;
+    // Read, and found to hold no records and to have lost none: said as such.
+    const bool empty = salvaged->read && salvaged->carried == StoreRecovery::Carried{};
+    if (!empty && salvaged->carried.rows == 0 && salvaged->carried.unreadable == 0 && !salvaged->carried.hasRemade())
+        return;
     opened.recovery->carried = salvaged->carried;
     if (salvaged->identifier) opened.storeIdentifier = *salvaged->identifier;
 }
@@ -383,10 +557,12 @@ std::vector<std::string> StoreFile::creationStatements(const ModelConfiguration&
     return statements;
 }
 
-tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesystem::path& file,
-                                                            const ModelConfiguration& configuration,
-                                                            std::int64_t version,
-                                                            const std::vector<StoreMigration>& migrations) {
+namespace {
+
+tl::expected<StoreFile::Opened, ModelError> openOnce(const std::filesystem::path& file,
+                                                     const ModelConfiguration& configuration, std::int64_t version,
+                                                     const std::vector<StoreMigration>& migrations) {
+    using StoreFile::Opened;
     Opened opened;
     // A second round only after the first moved the file aside.
     for (int round = 0; round < 2; ++round) {
@@ -429,6 +605,20 @@ tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesyste
     }
     return tl::unexpected(ModelError{
         ModelError::Kind::storeUnavailable, {}, 0, fmt::format("A new store could not be made at {}", file.string())});
+}
+
+} // namespace
+
+tl::expected<StoreFile::Opened, ModelError> StoreFile::open(const std::filesystem::path& file,
+                                                            const ModelConfiguration& configuration,
+                                                            std::int64_t version,
+                                                            const std::vector<StoreMigration>& migrations) {
+    auto opened = openOnce(file, configuration, version, migrations);
+    // Header fields are mended only in a file known to be ours, with no
+    // connection to it open.
+    if (!opened || opened->recovery || !headerNeedsMending(file)) return opened;
+    mendHeaderFields(file);
+    return openOnce(file, configuration, version, migrations);
 }
 
 tl::expected<Uuid, ModelError> StoreFile::makeInMemory(SqliteDatabase& db, const ModelConfiguration& configuration,

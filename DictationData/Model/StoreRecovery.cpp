@@ -9,6 +9,8 @@ namespace {
 // What was carried into the new store and what was lost, as one clause.
 std::string carriedText(const StoreRecovery::Carried& carried) {
     const std::int64_t rows = carried.rows;
+    if (rows == 0 && !carried.uncounted && carried.unreadable == 0)
+        return "started a new one; it held no records, so nothing was lost.";
     if (!carried.uncounted && carried.unreadable == 0)
         return rows == 1 ? "carried its 1 record into a new one."
                          : fmt::format("carried all {} records into a new one.", rows);
@@ -35,6 +37,22 @@ std::string StoreRecovery::message() const {
     case Reason::damaged:
     case Reason::notADatabase: // a first page lost reads as no database
         if (!carried) break;
+        if (carried->hasRemade() && !carried->uncounted && carried->unreadable == 0) {
+            if (carried->rows == 0)
+                return fmt::format("Quillotte found its data damaged. It set the file aside as {} and made its "
+                                   "figures again from the history; nothing was lost.",
+                                   kept);
+            return fmt::format("Quillotte found its data damaged. It set the file aside as {}, {} and made its "
+                               "figures again from the history; nothing was lost.",
+                               kept,
+                               carried->rows == 1
+                                   ? std::string("carried its 1 record into a new one")
+                                   : fmt::format("carried all {} records into a new one", carried->rows));
+        }
+        if (carried->hasRemade())
+            return fmt::format("Quillotte found its data damaged. It set the file aside as {} and {} Its figures "
+                               "are made again from the history.",
+                               kept, carriedText(*carried));
         return fmt::format("Quillotte found its data damaged. It set the file aside as {} and {}", kept,
                            carriedText(*carried));
     case Reason::foreignContents:

@@ -29,6 +29,16 @@ struct StoreRecovery {
         std::int64_t rows = 0;
         std::int64_t unreadable = 0; // rows found that could not be read
         bool uncounted = false;      // rows were lost that could not be counted (a file cut short)
+        // Rows of the classes made again from other stored data that did not
+        // read (counted, or some past a cut): made again, not lost.
+        std::int64_t remade = 0;
+        bool remadeUncounted = false;
+        bool hasRemade() const { return remade > 0 || remadeUncounted; }
+        // The same where the rows that were to be made again cannot be (the
+        // data they are made from is gone, or making them failed): lost.
+        Carried remadeLost() const {
+            return Carried{rows, unreadable + remade, uncounted || remadeUncounted, 0, false};
+        }
         friend bool operator==(const Carried&, const Carried&) = default;
     };
     std::optional<Carried> carried;

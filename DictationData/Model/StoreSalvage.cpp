@@ -859,6 +859,7 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
         readable = std::move(copy->tables);
     }
     if (!source) return salvaged;
+    salvaged.read = true;
 
     PageScanSource scanSource;
     if (auto roots = source->prepare("SELECT name, rootpage FROM sqlite_schema WHERE type = 'table'")) {
@@ -913,11 +914,19 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
 
     auto transaction = SqliteTransaction::begin(fresh);
     if (!transaction) return tl::unexpected(transaction.error());
+    std::vector<std::string> remadeLost; // the tables made again whose rows did not all read
     for (const EntitySchema* entity : configuration.schema.entities) {
         const bool walkable = std::find(readable.begin(), readable.end(), entity->name) != readable.end();
         auto copied = copyTable(*source, fresh, *entity, budget, scanSource, walkable);
         if (!copied) return tl::unexpected(copied.error());
         salvaged.carried.rows += copied->rows;
+        const auto& remade = configuration.remadeEntities;
+        if (std::find(remade.begin(), remade.end(), entity->name) != remade.end()) {
+            salvaged.carried.remade += copied->unreadable;
+            salvaged.carried.remadeUncounted = salvaged.carried.remadeUncounted || copied->uncounted;
+            if (copied->unreadable > 0 || copied->uncounted) remadeLost.emplace_back(entity->name);
+            continue;
+        }
         salvaged.carried.unreadable += copied->unreadable;
         salvaged.carried.uncounted = salvaged.carried.uncounted || copied->uncounted;
     }
@@ -936,11 +945,20 @@ tl::expected<StoreSalvage::Salvaged, SqliteError> StoreSalvage::carryRows(const 
         if (auto done = write->run(); !done) return tl::unexpected(done.error());
     }
     if (auto done = transaction->commit(); !done) return tl::unexpected(done.error());
+    std::string remadeText;
+    if (!remadeLost.empty()) {
+        std::string tables;
+        for (const std::string& name : remadeLost) tables += (tables.empty() ? "" : ", ") + name;
+        remadeText = salvaged.carried.remadeUncounted
+                         ? fmt::format("; the rows of {} that did not read are made again from the other data", tables)
+                         : fmt::format("; {} of {} did not read and {} made again from the other data",
+                                       salvaged.carried.remade, tables, salvaged.carried.remade == 1 ? "is" : "are");
+    }
     salvageLog().error("store %{public}s was damaged; carried %{public}ld rows into a new store, %{public}ld could "
-                       "not be read%{public}s",
+                       "not be read%{public}s%{public}s",
                        damaged.string(), static_cast<long>(salvaged.carried.rows),
                        static_cast<long>(salvaged.carried.unreadable),
-                       salvaged.carried.uncounted ? std::string(", and more were lost") : std::string());
+                       salvaged.carried.uncounted ? std::string(", and more were lost") : std::string(), remadeText);
     return salvaged;
 }
 
@@ -960,7 +978,8 @@ StoreSalvage::repairIfDamaged(const std::filesystem::path& file, const ModelConf
         return unavailable(made.error(), "A new store could not be made");
     auto carried = carryRows(recovery->movedTo, *fresh, configuration, version);
     if (!carried) return unavailable(carried.error(), "The rows could not be carried over");
-    recovery->carried = carried->carried;
+    // A file that did not read at all is said as such, not as one carried.
+    if (carried->read || carried->carried != StoreRecovery::Carried{}) recovery->carried = carried->carried;
     return std::optional<StoreRecovery>(std::move(*recovery));
 }
 

@@ -44,6 +44,8 @@ struct Salvaged {
     // The identifier the damaged store had, when it still reads; it is then
     // the new store's too.
     std::optional<Uuid> identifier;
+    // The file was read (its tables found), whatever they held.
+    bool read = false;
 };
 
 // Carries every row of `damaged` (a file set aside, only read) that still

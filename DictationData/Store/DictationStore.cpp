@@ -44,8 +44,13 @@ std::vector<ModelConfiguration> DictationStore::configurations(const StoreConfig
                                                                std::optional<std::string> cloudKitDatabase) {
     ModelConfiguration synced{std::string(syncedConfigurationName), Schema{syncedModels(), schemaVersion},
                               configuration.isInMemory(), true, groupContainer, std::move(cloudKitDatabase)};
-    ModelConfiguration local{std::string(localConfigurationName), Schema{localModels(), schemaVersion},
-                             configuration.isInMemory(), true, std::move(groupContainer), std::nullopt};
+    ModelConfiguration local{std::string(localConfigurationName),
+                             Schema{localModels(), schemaVersion},
+                             configuration.isInMemory(),
+                             true,
+                             std::move(groupContainer),
+                             std::nullopt,
+                             {std::string(DailyRollup::entity().name)}};
     return {std::move(synced), std::move(local)};
 }
 

@@ -17,6 +17,7 @@
 #include "Platform/Entitlements/RuntimeEntitlementReader.h"
 #include "ZudavavozIze/App/UnsavedHistoryRows.h"
 #include "ZudavavozIze/Session/HistoryStoreAdapter.h"
+#include "ZudavavozIze/Session/HistoryWriteTracker.h"
 #include "ZudavavozIze/Session/PersonalizationAdapter.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
@@ -26,6 +27,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <unistd.h>
 
 namespace quillotte {
 
@@ -208,15 +210,7 @@ Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> co
     container->finishRepair(outcome.mended());
     if (isCancelled()) co_return;
     for (const std::string& line : outcome.mendedInPlace) log.notice("the store is mended: %{public}s", line);
-    std::vector<std::string> told;
-    for (const StoreRecovery& recovery : outcome.recoveries) told.push_back(recovery.message());
-    for (const ModelError& failure : outcome.failures)
-        told.push_back("History and personal data are not being saved: " + failure.message);
-    std::optional<std::string> message;
-    for (const std::string& line : told) {
-        log.error("%{public}s", line);
-        message = message ? *message + "\n" + line : line;
-    }
+    bool remade = false;
     if (history && outcome.mended()) {
         tl::expected<std::int64_t, AnyError> written = co_await history->saveUnsavedDictations();
         if (written && *written > 0)
@@ -225,6 +219,28 @@ Task<void> repairStores(platform::Logger log, std::shared_ptr<ModelContainer> co
         tl::expected<std::int64_t, AnyError> rebuilt = co_await history->rebuildDailyRollups("Mac", dateOf(*clock));
         if (!rebuilt)
             log.error("could not rebuild the roll-ups after the repair: %{public}s", storeFailureText(rebuilt.error()));
+        remade = rebuilt.has_value();
+    }
+    // Rows to be made again that were not (the rebuild did not run, or the
+    // dictations they come from were lost as well) are lost.
+    const auto madeFromIsGone = [&](const StoreRecovery& of) {
+        return std::any_of(outcome.recoveries.begin(), outcome.recoveries.end(), [&](const StoreRecovery& r) {
+            return &r != &of && (!r.carried || r.carried->unreadable > 0 || r.carried->uncounted);
+        });
+    };
+    std::vector<std::string> told;
+    for (const StoreRecovery& recovery : outcome.recoveries) {
+        StoreRecovery said = recovery;
+        if (said.carried && said.carried->hasRemade() && (!remade || madeFromIsGone(recovery)))
+            said.carried = said.carried->remadeLost();
+        told.push_back(said.message());
+    }
+    for (const ModelError& failure : outcome.failures)
+        told.push_back("History and personal data are not being saved: " + failure.message);
+    std::optional<std::string> message;
+    for (const std::string& line : told) {
+        log.error("%{public}s", line);
+        message = message ? *message + "\n" + line : line;
     }
     // Handed over, not awaited: the store's owner may be waiting for this
     // task on the main thread.
@@ -250,6 +266,34 @@ Task<tl::expected<std::int64_t, AnyError>> saveKeptRows(std::shared_ptr<HistoryS
     co_return left;
 }
 
+// The roll-ups made again from the dictations, for the rows that did not
+// read in a file set aside at open; told again, as lost, when that fails.
+Task<void> remakeRollups(platform::Logger log, std::shared_ptr<HistoryStore> history, Date now, MainExecutor* main,
+                         std::function<void()> tellLost) {
+    tl::expected<std::int64_t, AnyError> rebuilt = co_await history->rebuildDailyRollups("Mac", now);
+    if (rebuilt) {
+        log.notice("made the roll-ups again from the history after the damage: %{public}ld days",
+                   static_cast<long>(*rebuilt));
+        co_return;
+    }
+    log.error("could not make the roll-ups again after the damage: %{public}s", storeFailureText(rebuilt.error()));
+    co_await on(*main, std::move(tellLost));
+}
+
+// Rebuilds until no written row waits for one (a row still being written
+// when the first began), a few rounds at most.
+Task<void> rebuildBeforeQuit(std::shared_ptr<HistoryStore> history, std::shared_ptr<HistoryWriteTracker> writes,
+                             Date now, std::shared_ptr<std::promise<tl::expected<std::int64_t, AnyError>>> done) {
+    tl::expected<std::int64_t, AnyError> rebuilt = std::int64_t{0};
+    for (int round = 0; round < 3 && writes->owesWork(); ++round) {
+        const std::uint64_t covered = writes->rebuildStarted();
+        rebuilt = co_await history->rebuildDailyRollups("Mac", now);
+        if (!rebuilt) break;
+        writes->rebuildEnded(covered);
+    }
+    done->set_value(rebuilt);
+}
+
 Task<void> settleKeptRows(std::shared_ptr<HistoryStore> store,
                           std::shared_ptr<std::promise<tl::expected<std::int64_t, AnyError>>> settled) {
     tl::expected<std::int64_t, AnyError> left = co_await saveKeptRows(store);
@@ -263,7 +307,8 @@ std::shared_ptr<AppStore> AppStore::make(Dependencies dependencies) {
 }
 
 AppStore::AppStore(Dependencies dependencies)
-    : d_(std::move(dependencies)), files_(std::make_shared<StoreFileWork>()) {}
+    : d_(std::move(dependencies)), writes_(std::make_shared<HistoryWriteTracker>()),
+      files_(std::make_shared<StoreFileWork>()) {}
 
 AppStore::~AppStore() { endFileWork(); }
 
@@ -313,7 +358,23 @@ void AppStore::open() {
         SyncedStore::open(configuration, entitlements, std::nullopt, where);
     if (!opened) {
         log_.error("could not open the store: %{public}s", opened.error().message);
-        problem.set("History and personal data are not being saved: " + opened.error().message);
+        std::string told = "History and personal data are not being saved: " + opened.error().message;
+        // Each dictation is kept in the journal beside the store, and the
+        // next start whose store opens writes it there.
+        if (!d_.dataFolder.empty()) {
+            const std::filesystem::path folder = d_.dataFolder / "Store";
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            if (!ec && ::access(folder.c_str(), W_OK) == 0) {
+                pendingDictations_ = std::make_shared<PendingDictationJournal>(folder / "PendingDictations.jsonl");
+                if (!told.ends_with('.')) told += '.';
+                told += " Dictations are kept in " + (folder / "PendingDictations.jsonl").string() +
+                        " and go into the history at the next start whose store opens.";
+                log_.notice("dictations are kept in %{public}s until the store opens",
+                            (folder / "PendingDictations.jsonl").string());
+            }
+        }
+        problem.set(told);
         return;
     }
     container_ = opened->container;
@@ -330,14 +391,11 @@ void AppStore::open() {
     syncDecision_ = opened->decision;
     // A file that could not be read was set aside, never written over; the
     // user is told where it went.
-    std::string told;
-    for (const StoreRecovery& recovery : container_->recoveries()) {
-        const std::string message = recovery.message();
-        log_.error("%{public}s", message);
-        if (!told.empty()) told += "\n";
-        told += message;
+    const std::optional<std::string> told = recoveriesText(true);
+    if (told) {
+        log_.error("%{public}s", *told);
+        problem.set(told);
     }
-    if (!told.empty()) problem.set(told);
 
     history_ = std::make_shared<HistoryStore>(container_, d_.threadExecutor("quillotte-history"), d_.wallClock);
     history_->setChangeObserver([weak = weak_from_this(), main = &d_.main] {
@@ -357,10 +415,46 @@ void AppStore::open() {
     unsavedRows_ =
         UnsavedHistoryRows::make(d_.main, d_.continuousClock, [history = history_] { return saveKeptRows(history); });
     if (!d_.dataFolder.empty()) startFileWork(checkStoresAtStart(container_, &d_.blocking, files_));
+    const auto& recoveries = container_->recoveries();
+    if (std::any_of(recoveries.begin(), recoveries.end(),
+                    [](const StoreRecovery& r) { return r.carried && r.carried->hasRemade(); })) {
+        std::function<void()> tellLost = [weak = weak_from_this()] {
+            auto self = weak.lock();
+            if (!self) return;
+            const std::optional<std::string> told = self->recoveriesText(false);
+            if (told) self->log_.error("%{public}s", *told);
+            self->problem.set(told);
+        };
+        spawnDetached(d_.pool, remakeRollups(log_, history_, dateOf(d_.wallClock), &d_.main, std::move(tellLost)),
+                      Priority::utility);
+    }
+}
+
+std::optional<std::string> AppStore::recoveriesText(bool rebuilt) const {
+    if (!container_) return std::nullopt;
+    const auto& recoveries = container_->recoveries();
+    // The rows made again come from the dictations: where a file of those
+    // lost rows too, what they are made from is gone with them.
+    const auto madeFromIsGone = [&](const StoreRecovery& of) {
+        return std::any_of(recoveries.begin(), recoveries.end(), [&](const StoreRecovery& r) {
+            if (&r == &of) return false;
+            if (!r.carried) return true;
+            return r.carried->unreadable > 0 || r.carried->uncounted;
+        });
+    };
+    std::optional<std::string> told;
+    for (StoreRecovery recovery : recoveries) {
+        if (recovery.carried && recovery.carried->hasRemade() && (!rebuilt || madeFromIsGone(recovery)))
+            recovery.carried = recovery.carried->remadeLost();
+        const std::string message = recovery.message();
+        told = told ? *told + "\n" + message : message;
+    }
+    return told;
 }
 
 std::optional<std::string> AppStore::settleBeforeQuit() {
     std::optional<std::string> lost = settleKeptRowsBeforeQuit();
+    finishQueuedWorkBeforeQuit();
     // A check or a repair still going is let finish, not cut by the end of
     // the process; none starts after this.
     endFileWork();
@@ -397,8 +491,24 @@ std::optional<std::string> AppStore::settleKeptRowsBeforeQuit() {
     return message;
 }
 
+void AppStore::finishQueuedWorkBeforeQuit() {
+    if (!history_ || !writes_->owesWork()) return;
+    auto done = std::make_shared<std::promise<tl::expected<std::int64_t, AnyError>>>();
+    std::future<tl::expected<std::int64_t, AnyError>> rebuilt = done->get_future();
+    spawnDetached(d_.pool, rebuildBeforeQuit(history_, writes_, dateOf(d_.wallClock), done), Priority::high);
+    if (rebuilt.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        log_.error("the store did not finish its work before the end; the next start rebuilds the roll-ups");
+        return;
+    }
+    const tl::expected<std::int64_t, AnyError> outcome = rebuilt.get();
+    if (outcome)
+        log_.notice("the roll-ups are rebuilt before the end");
+    else
+        log_.error("could not rebuild the roll-ups before the end: %{public}s", storeFailureText(outcome.error()));
+}
+
 std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
-    if (!history_) return nullptr;
+    if (!history_ && !pendingDictations_) return nullptr;
     return std::make_shared<HistoryStoreAdapter>(
         history_, d_.main, d_.wallClock, std::function<void()>(), pendingDictations_,
         [weak = std::weak_ptr<UnsavedHistoryRows>(unsavedRows_)](std::optional<AnyError> failure) {
@@ -408,7 +518,8 @@ std::shared_ptr<HistoryWriting> AppStore::makeHistoryWriter() {
                 rows->saveFailed(*failure);
             else
                 rows->saved();
-        });
+        },
+        writes_);
 }
 
 std::shared_ptr<PersonalizationReading> AppStore::makePersonalizationReader() const {

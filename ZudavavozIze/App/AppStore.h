@@ -32,6 +32,7 @@ class PersonalizationReading;
 class PersonalizationStore;
 class StoreFileWork;
 class UnsavedHistoryRows;
+class HistoryWriteTracker;
 
 // The store (two SQLite files in the data folder) and the rows the
 // application writes into it on its own: opened once while the environment
@@ -108,8 +109,10 @@ public:
     const std::shared_ptr<UnsavedHistoryRows>& unsavedRows() const { return unsavedRows_; }
     // Before the process ends: one more try at the rows not saved yet
     // (a few seconds at most); what would still be lost, in words for the
-    // log and standard error. None: nothing is lost. The stores' logs are
-    // then folded into their files and emptied.
+    // log and standard error. None: nothing is lost. The roll-up rebuild a
+    // written row asked for, and the rows being written now, are waited for
+    // (a few seconds at most). The stores' logs are then folded into their
+    // files and emptied.
     std::optional<std::string> settleBeforeQuit();
 
     // How many checks and repairs of the store files, of every store of the
@@ -123,6 +126,10 @@ private:
     // A damaged store met in use: said, set aside, its readable rows carried over.
     void handleDamage(const std::string& what);
     std::optional<std::string> settleKeptRowsBeforeQuit();
+    void finishQueuedWorkBeforeQuit();
+    // What the user is told of the files set aside at open; `rebuilt`: the
+    // rows made again from other data were made.
+    std::optional<std::string> recoveriesText(bool rebuilt) const;
     void startFileWork(Task<void> work);
     void endFileWork();
 
@@ -133,6 +140,7 @@ private:
     // Rows of dictations delivered before their row was committed.
     std::shared_ptr<PendingDictationJournal> pendingDictations_;
     std::shared_ptr<UnsavedHistoryRows> unsavedRows_;
+    std::shared_ptr<HistoryWriteTracker> writes_;
     std::shared_ptr<PersonalizationStore> personalization_;
     std::shared_ptr<CorrectionEventBus> correctionEvents_;
     std::optional<SyncDecision> syncDecision_;

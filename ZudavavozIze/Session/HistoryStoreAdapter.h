@@ -6,6 +6,7 @@
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/WallClock.h"
 #include "Platform/Log/Logger.h"
+#include "ZudavavozIze/Session/HistoryWriteTracker.h"
 #include "ZudavavozIze/Session/HistoryWriting.h"
 
 #include <functional>
@@ -25,12 +26,16 @@ public:
     // `historyDidChange` runs on `main` after each stored dictation (the
     // menu-bar streak status listens); it may be empty.
     // `journal` keeps the rows held before delivery; without one nothing is held.
+    // Without a store (it did not open) every row stays in the journal and
+    // record() fails with storeUnavailable.
     // `saveOutcome` runs on `main` after each row: none when it was saved,
-    // else why not; it may be empty.
+    // else why not; it may be empty. `tracker`, when given, follows the
+    // writes and rebuilds so the end of the process can finish them.
     HistoryStoreAdapter(std::shared_ptr<HistoryStore> store, Executor& main, const WallClock& clock,
                         std::function<void()> historyDidChange = {},
                         std::shared_ptr<PendingDictationJournal> journal = nullptr,
-                        std::function<void(std::optional<AnyError>)> saveOutcome = {});
+                        std::function<void(std::optional<AnyError>)> saveOutcome = {},
+                        std::shared_ptr<HistoryWriteTracker> tracker = nullptr);
 
     void hold(const DictationDraft& draft) override;
 
@@ -46,6 +51,7 @@ private:
     std::function<void()> historyDidChange_;
     std::shared_ptr<PendingDictationJournal> journal_;
     std::function<void(std::optional<AnyError>)> saveOutcome_;
+    std::shared_ptr<HistoryWriteTracker> tracker_;
     platform::Logger log_{"History"};
 };
 

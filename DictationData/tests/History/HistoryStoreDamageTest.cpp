@@ -173,6 +173,17 @@ const Damage damages[] = {
     {"schemaColumnName", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
                           b[b.find("wasRawFallback") + 3] = 'C'; }); },
                       all, allCarried},
+    // A flipped byte in a table's statement that still parses: "_pk" no
+    // longer the rows' key ("PRIMA\xd2Y KEY"), a column's type another word.
+    {"schemaKeyWord",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("PRIMARY KEY", b.find("CREATE TABLE \"Dictation\"")) + 5] ^= static_cast<char>(0x80); }); },
+                      all, allCarried},
+    {"speakerProfileKeyWord", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("PRIMARY KEY", b.find("CREATE TABLE \"SpeakerProfile\"")) + 5] ^= static_cast<char>(0x80); }); },
+                      all, allCarried},
+    {"schemaColumnType", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
+                          b[b.find("REAL", b.find("CREATE TABLE \"Dictation\"")) + 3] = 'M'; }); },
+                      all, allCarried},
     // Beside it, a version field a few versions on is damage too, not a newer build's store.
     {"schemaColumnNameAndVersion", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) {
                           b[b.find("wasRawFallback") + 3] = 'C';
@@ -248,6 +259,22 @@ const Damage damages[] = {
                           swapPages(b, f.rootOf("_StoreMetadata"), f.dictationLeaves.front()); }); },
                       all, allCarried},
     {"versionField",  false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(60, 4, "\x7f\x3a\x1b\x2c"); }); },
+                      all, allCarried},
+    // The schema cookie's low half, the schema format and the cache size:
+    // SQLite refuses the file ("unsupported file format"), every page whole.
+    {"schemaFormatField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { noise(b, 42, 10); }); },
+                      all, allCarried},
+    {"readVersionField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[19] = 3; }); },
+                      all, allCarried},
+    // Text read as UTF-16: the store's own name no longer reads as its name.
+    {"textEncodingField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[59] = 2; }); },
+                      all, allCarried},
+    // A free list past the file's end: the first write would take a page that is none.
+    {"freeListTrunkField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(32, 4, std::string("\x00\x01\x00\x00", 4)); }); },
+                      all, allCarried},
+    {"freeListCountField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b.replace(36, 4, std::string("\x00\x01\x00\x00", 4)); }); },
+                      all, allCarried},
+    {"payloadFractionField", false, [](const Fixture& f) { changeFile(f.store, [](std::string& b) { b[21] = 65; }); },
                       all, allCarried},
     {"walHeader",     true,  [](const Fixture& f) { changeFile(f.store.string() + "-wal", [](std::string& b) { b[13] ^= 0x10; }); },
                       all, allCarried},
@@ -342,9 +369,151 @@ TEST_P(HistoryStoreDamage, EveryRowThatReadsIsCarriedAndTheUserIsToldTheTrueCoun
     }
     const std::int64_t carried = *testing::contextOf(container)->fetchCount<Dictation>();
     EXPECT_EQ(carried, damage.rows(fixture));
+    // Every row carried has its key.
+    {
+        auto db = SqliteDatabase::open(fixture.store.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(*db->queryInteger("SELECT count(*) FROM \"Dictation\" WHERE \"_pk\" IS NULL"), 0);
+        EXPECT_EQ(*db->queryText("SELECT type FROM pragma_table_info('Dictation') WHERE name = '_pk'"), "INTEGER");
+    }
     EXPECT_THAT(told, HasSubstr(damage.told(fixture)));
     // The new store takes new dictations.
     testing::valueOf(run(makeStore(container)->recordDictation(testing::draftOf("after the damage"))));
+}
+
+// Header fields SQLite opens the file by without a word, which this program
+// writes one value into: written back at open, nothing set aside or lost.
+// clang-format off
+struct HeaderMend { const char* name; std::size_t offset; std::string bytes; };
+const HeaderMend headerMends[] = {
+    {"reservedBytes",       20, std::string("\x08", 1)},
+    {"cacheSize",           48, std::string("\x7f\x00\x00\x00", 4)},
+    {"largestRootPage",     52, std::string("\x00\x00\x00\x09", 4)},
+    {"incrementalVacuum",   64, std::string("\x00\x00\x00\x01", 4)},
+    {"applicationId",       68, std::string("\x51\x0a\x1b\x2c", 4)},
+    {"reservedForExpansion", 72, std::string("\x01\x02\x03\x04", 4)},
+    {"bytes66To81",         66, std::string("\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11\x5a\x11", 16)},
+};
+// clang-format on
+
+TEST_F(HistoryStoreDamage, HeaderFieldsOutOfRangeAreMendedInPlace) {
+    for (const HeaderMend& mend : headerMends) {
+        SCOPED_TRACE(mend.name);
+        testing::TemporaryFolder folder;
+        const Fixture fixture = makeFixture(folder, false);
+        changeFile(fixture.store, [&](std::string& b) { b.replace(mend.offset, mend.bytes.size(), mend.bytes); });
+        auto container = testing::openStore(folder.path());
+        ASSERT_TRUE(container);
+        EXPECT_TRUE(container->recoveries().empty());
+        EXPECT_EQ(*testing::contextOf(container)->fetchCount<Dictation>(), storedDictations);
+        testing::valueOf(run(makeStore(container)->recordDictation(testing::draftOf("after the mend"))));
+        container.reset();
+        auto db = SqliteDatabase::open(fixture.store.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(*db->queryText("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(*db->queryInteger("SELECT count(*) FROM \"Dictation\""), storedDictations + 1);
+        const std::string header = testing::readFile(fixture.store).substr(0, 100);
+        EXPECT_EQ(header.substr(64, 28), std::string(28, '\0'));
+        EXPECT_EQ(header[20], '\0');
+        EXPECT_EQ(header.substr(56, 4), std::string("\0\0\0\1", 4));
+    }
+    // The local store's bytes 66-81: the incremental-vacuum flag's low half,
+    // the application id, reserved bytes.
+    testing::TemporaryFolder folder;
+    const Fixture fixture = makeFixture(folder, false);
+    const auto local = folder.path() / "Store" / "Local.sqlite";
+    changeFile(local, [](std::string& b) { b.replace(66, 16, std::string(16, '\x5a')); });
+    {
+        auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_NE(*db->queryText("PRAGMA integrity_check"), "ok");
+    }
+    auto container = testing::openStore(folder.path());
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->recoveries().empty());
+    container.reset();
+    auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(*db->queryText("PRAGMA integrity_check"), "ok");
+}
+
+// The key word of every table's statement flipped so that it still parses
+// ("PRIMA\xd2Y KEY": the key column a plain one): found at open, the file
+// set aside and carried by this build's definitions, every row with its key.
+TEST_F(HistoryStoreDamage, EveryTablesKeyWordFlippedIsFoundAndEveryRowCarried) {
+    const std::vector<std::pair<std::string, std::string>> tables = {
+        {"Synced", "Dictation"},      {"Synced", "DictionaryTerm"},   {"Synced", "Snippet"},
+        {"Synced", "CleanupRule"},    {"Synced", "LearnedRule"},      {"Synced", "LearnedRuleExample"},
+        {"Synced", "SpeakerProfile"}, {"Synced", "AppStyleOverride"}, {"Synced", "SyncedSettings"},
+        {"Synced", "CustomKind"},     {"Synced", "_StoreMetadata"},   {"Local", "LocalAudioClip"},
+        {"Local", "DailyRollup"},     {"Local", "_StoreMetadata"},
+    };
+    for (const auto& [store, table] : tables) {
+        SCOPED_TRACE(store + " " + table);
+        testing::TemporaryFolder folder;
+        const Fixture fixture = makeFixture(folder, false);
+        const auto file = folder.path() / "Store" / (store + ".sqlite");
+        changeFile(file, [&](std::string& b) {
+            const std::size_t statement = b.find("CREATE TABLE \"" + table + "\"");
+            ASSERT_NE(statement, std::string::npos);
+            b[b.find("PRIMARY KEY", statement) + 5] ^= static_cast<char>(0x80);
+        });
+        auto container = testing::openStore(folder.path());
+        ASSERT_TRUE(container);
+        ASSERT_EQ(container->recoveries().size(), 1u);
+        EXPECT_EQ(container->recoveries().front().configurationName, store);
+        EXPECT_THAT(container->recoveries().front().message(),
+                    HasSubstr(store == "Synced" ? "carried all 40 records into a new one."
+                                                : "started a new one; it held no records, so nothing was lost."));
+        EXPECT_EQ(*testing::contextOf(container)->fetchCount<Dictation>(), storedDictations);
+        container.reset();
+        auto db = SqliteDatabase::open(file.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(*db->queryText("SELECT type FROM pragma_table_info('" + table + "') WHERE pk = 1"),
+                  table == "_StoreMetadata" ? "TEXT" : "INTEGER");
+        if (store == "Synced") {
+            EXPECT_EQ(*db->queryInteger("SELECT count(*) FROM \"Dictation\" WHERE \"_pk\" IS NULL"), 0);
+        }
+    }
+}
+
+// A flipped byte in the statement of a trigger or an index of the word
+// index that still parses: made again at open (they hold no rows), every
+// dictation kept, and the index made anew so the search finds them all.
+TEST_F(HistoryStoreDamage, AWordIndexTriggerOrIndexNotOursIsMadeAgain) {
+    // clang-format off
+    const struct { const char* name; const char* entry; const char* word; } flips[] = {
+        {"insertTrigger", "CREATE TRIGGER \"HistorySearchInserted\"", "_pk"},
+        {"deleteTrigger", "CREATE TRIGGER \"HistorySearchDeleted\"",  "_pk"},
+        {"daySumsIndex",  "CREATE INDEX \"HistoryDaySums\"",          "insertedWordCount"},
+    };
+    // clang-format on
+    for (const auto& flip : flips) {
+        SCOPED_TRACE(flip.name);
+        testing::TemporaryFolder folder;
+        const Fixture fixture = makeFixture(folder, false);
+        changeFile(fixture.store, [&](std::string& b) {
+            const std::size_t entry = b.find(flip.entry);
+            ASSERT_NE(entry, std::string::npos);
+            b[b.find(flip.word, entry) + 2] ^= 0x01;
+        });
+        auto container = testing::openStore(folder.path());
+        ASSERT_TRUE(container);
+        EXPECT_TRUE(container->recoveries().empty());
+        auto history = makeStore(container);
+        const Uuid last =
+            testing::valueOf(run(history->recordDictation(testing::draftOf("the last one about the harbour"))));
+        EXPECT_EQ(testing::valueOf(run(history->dictationCount())), storedDictations + 1);
+        EXPECT_EQ(testing::valueOf(run(history->filteredRecords("dictation number", 100))).size(),
+                  static_cast<std::size_t>(storedDictations));
+        EXPECT_EQ(testing::valueOf(run(history->filteredRecords("harbour", 100))).size(), 1u);
+        ASSERT_TRUE(testing::runTask(scheduler, history->deleteDictation(last)));
+        EXPECT_TRUE(testing::valueOf(run(history->filteredRecords("harbour", 100))).empty());
+        bool told = false;
+        for (const std::string& line : log->messages("Store"))
+            told = told || line.find("is not this build's; made it again") != std::string::npos;
+        EXPECT_TRUE(told);
+    }
 }
 
 // Committed dictations lie in the log only until the word index has taken

@@ -446,6 +446,75 @@ TEST_F(AppEnvironmentStores, AStoreFolderThatCannotBeMadeLeavesTheAppRunningWith
     EXPECT_EQ(fileText(blocked), "x");
 }
 
+// A store file that cannot be opened now (here a folder in its place) while
+// the store folder can be written: each dictation goes into the journal
+// beside the store, the user is told so, and the next start whose store
+// opens writes it into the history.
+TEST_F(AppEnvironmentStores, AStoreThatDoesNotOpenKeepsEachDictationInTheJournal) {
+    const std::filesystem::path inTheWay = folder.path() / "Store" / "Synced.sqlite";
+    std::filesystem::create_directories(inTheWay);
+    {
+        EnvironmentHarness h;
+        h.dataFolder = folder.path();
+        AppEnvironment& env = h.started(withStore);
+        ASSERT_FALSE(env.store().isOpen());
+        ASSERT_TRUE(env.store().problem.get());
+        EXPECT_THAT(*env.store().problem.get(), HasSubstr("History and personal data are not being saved"));
+        EXPECT_THAT(*env.store().problem.get(), HasSubstr("Dictations are kept in "));
+        EXPECT_THAT(*env.store().problem.get(), HasSubstr("PendingDictations.jsonl"));
+        const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
+        ASSERT_TRUE(writer);
+        auto recorded = testing::runTask(h.scheduler, writer->record(testing::draftOf("call the bank at four")));
+        EXPECT_FALSE(recorded);
+        testing::runTask(h.scheduler, writer->rebuildRollups());
+    }
+    std::filesystem::remove(inTheWay);
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    ASSERT_TRUE(env.store().isOpen());
+    h.scheduler.runUntilIdle();
+    const auto stored = testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->recentRecords(10)));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].insertedText, "call the bank at four");
+}
+
+// The local store's tail lost at rest, its roll-up with it: the user reads
+// that it was set aside and its figures made again, and they are.
+TEST_F(AppEnvironmentStores, ARollupLostWithItsFileIsMadeAgainAndNotToldAsLost) {
+    {
+        EnvironmentHarness h;
+        h.dataFolder = folder.path();
+        AppEnvironment& env = h.started(withStore);
+        const std::shared_ptr<HistoryWriting> writer = env.store().makeHistoryWriter();
+        for (const char* text : {"call the bank at four", "buy milk"})
+            testing::valueOf(testing::runTask(h.scheduler, writer->record(testing::draftOf(text))));
+        testing::runTask(h.scheduler, writer->rebuildRollups());
+        EXPECT_EQ(testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->dailyRollupCount())), 1);
+    }
+    const std::filesystem::path local = folder.path() / "Store" / "Local.sqlite";
+    std::int64_t root = 0;
+    {
+        auto db = SqliteDatabase::open(local.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        root = db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'DailyRollup'").value_or(0);
+        ASSERT_GT(root, 1);
+    }
+    std::filesystem::resize_file(local, static_cast<std::uintmax_t>(root - 1) * 4096);
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    h.scheduler.runUntilIdle();
+    ASSERT_TRUE(env.store().problem.get());
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("Quillotte found its data damaged. It set the file aside as "
+                                                      "Local.sqlite.unreadable-"));
+    EXPECT_THAT(*env.store().problem.get(), HasSubstr("made its figures again from the history; nothing was lost."));
+    EXPECT_TRUE(anyMessageContains(h.messages(), "made the roll-ups again from the history after the damage: 1 days"));
+    const auto rollups = testing::valueOf(testing::runTask(h.scheduler, env.store().historyStore()->dailyRollups()));
+    ASSERT_EQ(rollups.size(), 1u);
+    EXPECT_EQ(rollups.front().dictationCount, 2);
+}
+
 TEST_F(AppEnvironmentStores, TheStoredSpeakerProfileRebuildsTheCleanupEngineAtStart) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();

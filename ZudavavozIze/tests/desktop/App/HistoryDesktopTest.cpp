@@ -1,6 +1,7 @@
 // The history in the running program: a dictation of a real recording
 // leaves its row in the store files of the user's data folder, and the next
 // start of quillotte reads it back.
+#include "DictationCore/Calendar/TimeZone.h"
 #include "DictationData/History/HistoryStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,68 @@ TEST(HistoryInTheApplication, ADictationLeavesItsRowAndTheNextStartReadsItBack) 
     EXPECT_TRUE(app->waitForLog("the history holds 1 dictations")) << app->log();
     EXPECT_TRUE(app->waitForLog("retention thirtyDays on startUp: deleted=0 cleared=0 clips=0"));
     EXPECT_EQ(app->terminate(), 0);
+}
+
+// Ten bytes of the synced store's header overwritten (the schema cookie's
+// low half, the schema format, the cache size): SQLite refuses the file,
+// every page of which is whole. The run sets it aside, carries its 40
+// dictations, saves the new one beside them, says so, and makes the day's
+// roll-up before it ends.
+TEST(HistoryInTheApplication, AHeaderSqliteRefusesLosesNoDictation) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    {
+        ManualScheduler scheduler;
+        auto container = testing::openStore(home.path() / "data");
+        ASSERT_TRUE(container);
+        auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+        for (int i = 0; i < 40; ++i) {
+            DictationDraft draft;
+            draft.identifier = Uuid::random();
+            // Within the retention: the last hours.
+            draft.createdAt = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)) - 3600.0 + 60.0 * i);
+            draft.timeZone = TimeZone::utc();
+            draft.insertedText = draft.cleanedText = draft.rawTranscript = "dictation number " + std::to_string(i);
+            draft.sourceDeviceName = "Mac";
+            testing::valueOf(testing::runTask(scheduler, history->recordDictation(draft)));
+        }
+        container->foldLogs();
+    }
+    const fs::path synced = home.path() / "data" / "Store" / "Synced.sqlite";
+    {
+        std::string bytes = testing::readFile(synced);
+        for (std::size_t i = 42; i < 52; ++i) bytes[i] = static_cast<char>(0xa5 ^ i);
+        testing::writeFile(synced, bytes);
+    }
+    auto run = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()});
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->waitForExit(std::chrono::seconds(90)), 0) << run->log();
+    EXPECT_EQ(run->log().find("could not open the store"), std::string::npos) << run->log();
+    EXPECT_NE(run->log().find("Quillotte found its data damaged. It set the file aside as Synced.sqlite.unreadable-"),
+              std::string::npos)
+        << run->log();
+    EXPECT_NE(run->log().find("carried all "), std::string::npos) << run->log();
+
+    ManualScheduler scheduler;
+    auto container = testing::openStore(home.path() / "data");
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->recoveries().empty());
+    auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+    EXPECT_EQ(testing::valueOf(testing::runTask(scheduler, history->dictationCount())), 41);
+    const auto rows = testing::valueOf(testing::runTask(scheduler, history->recentRecords(1)));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].insertedText, "Go forward ten meters.");
+    // The rebuild the new dictation asked for ran before the run ended: the
+    // roll-ups count all 41.
+    std::int64_t counted = 0;
+    for (const auto& day : testing::valueOf(testing::runTask(scheduler, history->dailyRollups())))
+        counted += day.dictationCount;
+    EXPECT_EQ(counted, 41);
 }
 
 // Another user of the computer can read nothing the program writes: the
