@@ -47,9 +47,21 @@ const Sentence fullStops[] = {
     {"the deadline passed period nobody complained",                         "the deadline passed. nobody complained"},
     {"the water tastes strange period",                                      "the water tastes strange."},
     {"the code review is done period the branch can be merged period",       "the code review is done. the branch can be merged."},
+    {"the train leaves at nine period please be on the platform early", "the train leaves at nine. please be on the platform early"},
+    {"the kitchen tap is leaking again period the plumber comes on monday", "the kitchen tap is leaking again. the plumber comes on monday"},
+    {"my flight got cancelled period i will take the train instead", "my flight got cancelled. i will take the train instead"},
+    {"thanks for the flowers period it made my day", "thanks for the flowers. it made my day"},
+    {"the printer on the third floor is broken period use the one by the lifts", "the printer on the third floor is broken. use the one by the lifts"},
+    {"dinner is at seven period bring a dessert if you can", "dinner is at seven. bring a dessert if you can"},
+    {"she finished the marathon in four hours period her sister was waiting at the line", "she finished the marathon in four hours. her sister was waiting at the line"},
+    {"we landed in lisbon late period this hotel is lovely", "we landed in lisbon late. this hotel is lovely"},
+    {"the quarterly numbers look good period our margins went up", "the quarterly numbers look good. our margins went up"},
+    {"call me when you get home period i want to hear how it went", "call me when you get home. i want to hear how it went"},
+    {"the report is due tomorrow period a draft would help", "the report is due tomorrow. a draft would help"},
     // The word list of what only follows the noun holds "we" and "they"
     // ("the summer period we spent there"), so after them "period" stays.
     {"the venue is booked period we still need a caterer",                   "the venue is booked. we still need a caterer", true},
+    {"i sent the contract to legal period they should reply by friday", "i sent the contract to legal. they should reply by friday", true},
     // Nor after "final", a word of the list of those that make it the noun
     // ("the final period of the game").
     {"our team won the final period this is the first title in ten years",    "our team won the final. this is the first title in ten years", true},
@@ -79,6 +91,14 @@ const Sentence words[] = {
     {"the rental period the agent quoted was too short",     "the rental period the agent quoted was too short"},
     {"prices stayed flat for a period",                      "prices stayed flat for a period"},
     {"the painting dates from an earlier period",            "the painting dates from an earlier period"},
+    {"the museum has a room full of period furniture", "the museum has a room full of period furniture"},
+    {"we watched a period drama about the tudors", "we watched a period drama about the tudors"},
+    {"the house still has its period features", "the house still has its period features"},
+    {"the actors wore period costumes for the whole show", "the actors wore period costumes for the whole show"},
+    {"the trial period ends next month", "the trial period ends next month"},
+    {"payment is due within the billing period", "payment is due within the billing period"},
+    {"she restores period homes for a living", "she restores period homes for a living"},
+    {"the victorian period produced some fine architecture", "the victorian period produced some fine architecture"},
 };
 
 // The spoken comma goes by its word lists alone.
