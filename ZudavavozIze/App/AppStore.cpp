@@ -316,6 +316,7 @@ void AppStore::open() {
         SyncedStore::open(configuration, entitlements, std::nullopt, where);
     if (!opened) {
         log_.error("could not open the store: %{public}s", opened.error().message);
+        // Said to the user as well: running on without a word would lose every dictation's history unseen.
         problem.set("History and personal data are not being saved: " + opened.error().message);
         return;
     }
