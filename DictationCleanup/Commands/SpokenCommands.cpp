@@ -389,6 +389,12 @@ public:
             std::size_t i = 0;
             while (i < block.tokens.size()) {
                 auto command = SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
+                // The word list keeps "period" a word before "we" and "they" ("a busy period we
+                // spent"), but with its verb the subject opens the next sentence: typed as a word,
+                // "period" would run the speaker's two sentences together. The noun's evidence
+                // below still decides.
+                if (!command && periodBeforeSubject(block.tokens, i))
+                    command = Recognised{SpokenCommandName::period, 1};
                 // A scratch phrase said as plain English ("never mind the noise") would throw away the
                 // speaker's clause with it.
                 if (command && isScratchCommand(command->name) && !standsAsCommand(block.tokens, i, command->length))
@@ -421,6 +427,30 @@ public:
     }
 
 private:
+    using Recognised = SpokenCommands::Recognised;
+
+    // "period" that the word lists leave a word only because "we" or "they"
+    // follows, and that subject has its verb after it ("we still need",
+    // "they should", "we had"), with the word model to weigh the noun. Not
+    // after a determiner and the words that
+    // may still describe its noun ("the most stressful period they had
+    // known"): there the relative clause is as likely as a new sentence. Nor
+    // where the model finds the noun likely after the two words before.
+    bool periodBeforeSubject(const CleanupLine& tokens, std::size_t i) const {
+        if (!model_ || !options_.period || tokens[i].key != "period" || i + 2 >= tokens.size()) return false;
+        const std::string* previous = lastWord();
+        if (!previous || periodBefore().contains(*previous)) return false;
+        if (nounPhraseStart(sentenceSoFar())) return false;
+        // "during exam period we", "holiday period we": where the noun is
+        // likely after the words before, they name the span.
+        const std::optional<double> likely = likelihoodHere("period");
+        if (!likely || *likely >= periodNounLikelihood) return false;
+        const std::string& subject = tokens[i + 1].key;
+        if (subject != "we" && subject != "they") return false;
+        const std::string& verb = tokens[i + 2].key;
+        return auxiliaries().contains(verb) || isNegation(verb) || isContentKey(verb);
+    }
+
     const Piece* lastWordPiece() const { return wordPieceBefore(pieces_.size()); }
     // The last word piece before position `end`, passing over marks and breaks.
     const Piece* wordPieceBefore(std::size_t end) const {

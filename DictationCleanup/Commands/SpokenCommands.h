@@ -33,7 +33,10 @@ struct SpokenCommandLines {
 // and the word model of CommandWordModel, when there is one, which says
 // whether the sentence goes on through them ("the reporting period", "we
 // often forget that") and whether the phrase before has its noun ("from
-// the ming period", but "i attached the invoice period"). A scratch removes
+// the ming period", but "i attached the invoice period"). Before "we" or
+// "they" and its verb, which the word lists leave a word, "period" is the
+// full stop where the words before end a clause and the model finds no noun
+// there ("the venue is booked period we still need..."). A scratch removes
 // back to the start of the clause or sentence it stands in: a mark, a
 // "period" kept as a word, a joiner with its subject
 // ("and they", "but i'm"), or a subject after a word that could end a

@@ -75,6 +75,7 @@ std::optional<std::size_t> RepeatCollapse::repeatedPhraseLength(const CleanupLin
             allNumbers = allNumbers && isNumberWord(kept[tailStart + k].key);
             allLetters = allLetters && isSpelledLetter(kept[tailStart + k].key);
         }
+        // A number or a code read out digit by digit or letter by letter repeats; collapsed, it would lose them.
         if (!allSymbols && !allNumbers && !allLetters) return n;
     }
     return std::nullopt;
@@ -104,6 +105,7 @@ std::size_t RepeatCollapse::collapseLines(CleanupLines& lines) {
             bool keep = true;
             if (!kept.empty() && !CleanupText::endsSentence(kept.back().text)) {
                 const std::string& lastKey = kept.back().key;
+                // "five five", "k k": the repeat is the number or the spelling; dropped, it would change it.
                 if (!lastKey.empty() && lastKey == word.key && !isLegitimateDouble(word.key) &&
                     !isSpokenSymbol(word.key) && !isNumberWord(word.key) && !isSpelledLetter(word.key))
                     keep = false;

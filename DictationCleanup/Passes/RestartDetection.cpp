@@ -100,6 +100,8 @@ bool isPartOfPhraseAround(std::string_view key) {
     return CleanupText::functionWords().contains(std::string(key)) || isDeterminer(key);
 }
 
+// The tidy-up cuts what a restart abandons, so a marker that is the
+// sentence's own words (each case below) would drop the speaker's words.
 std::optional<FoundMarker> markerAt(const CleanupLine& words, std::size_t position) {
     const auto found = [&]() -> std::optional<FoundMarker> {
         for (const Marker& m : strongMarkers())
@@ -169,8 +171,9 @@ struct WordFacts {
 };
 
 // Whether the words before a soft marker and the words after it share a
-// content word. Only the words the correction could repair are compared, so
-// each marker costs the same however long the sentence.
+// content word. Only the words the correction could repair are compared:
+// an unpunctuated dictation is one sentence, so a word said again anywhere
+// after "actually" would make it a restart and cut words nobody corrected.
 bool sharesContentWord(const CleanupLine& words, const WordFacts& facts, WordRange before, WordRange after) {
     for (std::size_t i = before.lower; i < before.upper; ++i) {
         if (!facts.isContent[i]) continue;
@@ -203,7 +206,8 @@ struct RepairReach {
 
 // Where the words a correction repairs begin, or none when the correction
 // lines up with nothing before its marker ("i told him i mean it this
-// time"): then nothing is abandoned.
+// time"): then nothing is abandoned, since cutting the clause would drop
+// words the speaker did not take back.
 // - The correction's first word, a word that carries meaning and no number,
 //   said before ("put the chairs in the hall actually put them in the garden" repairs
 //   from the first "put").

@@ -28,6 +28,9 @@ bool isAbbreviation(std::string_view key) {
     return set.contains(key);
 }
 
+// The recogniser here (pocketsphinx) writes every word in lower case, where
+// the Mac's writes "I'm", days, months and titles with their capitals; the
+// casing step gives those back, since nothing else would.
 // "I" in its contractions.
 bool isContractedI(std::string_view key) {
     static const std::unordered_set<std::string_view> set{"i'm",      "i'll",      "i've",      "i'd",
@@ -84,25 +87,6 @@ bool isOnlySnippets(const CleanupLines& lines) {
     return true;
 }
 
-// Three lines or more, one after the other, none of them closed: a list,
-// whose last item stays as open as the others.
-bool isListItem(const CleanupLines& lines) {
-    if (lines.lines.size() < 3) return false;
-    for (std::size_t l = 0; l + 1 < lines.lines.size(); ++l) {
-        const CleanupLine& line = lines.lines[l];
-        if (line.empty() || CleanupText::endsClause(line.back().text)) return false;
-    }
-    return true;
-}
-
-// A name of one or two words on the line under a sign-off ("Best,").
-bool isSignedName(const CleanupLines& lines) {
-    if (lines.lines.size() < 2) return false;
-    const CleanupLine& name = lines.lines.back();
-    const CleanupLine& above = lines.lines[lines.lines.size() - 2];
-    return name.size() <= 2 && !above.empty() && CleanupText::finalMark(above.back().text) == ",";
-}
-
 } // namespace
 
 bool RuleBasedTidyUp::isFillerWord(std::string_view normalizedWord) {
@@ -111,6 +95,8 @@ bool RuleBasedTidyUp::isFillerWord(std::string_view normalizedWord) {
     return set.contains(normalizedWord);
 }
 
+// A full stop after "p.m." or "Dr." ends no sentence; taken as one, the
+// casing would put a wrong capital on the speaker's next word.
 bool RuleBasedTidyUp::endsSentence(const CleanupWord& word) {
     const std::string_view mark = CleanupText::finalMark(word.text);
     if (!CleanupText::isSentenceEnder(mark)) return false;
@@ -222,7 +208,9 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
     lines.normalizeBlankLines();
     if (lines.lines.empty()) return;
 
-    // Sentences start at each line and after each word that ends one.
+    // Sentences start at each line and after each word that ends one. The
+    // recogniser here writes no question marks (the Mac's does), so a spoken
+    // full stop after a question becomes one.
     std::size_t lastStart = 0;
     for (std::size_t l = 0; l < lines.lines.size(); ++l) {
         CleanupLine& line = lines.lines[l];
@@ -239,7 +227,8 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
     }
     // A question and a statement after its comma ("can you send it, we need
     // it today"): the question mark goes on the question, in place of the
-    // comma, and the statement is closed as one.
+    // comma, and the statement is closed as one, as the Mac's recogniser
+    // would have marked it and this one (pocketsphinx) cannot.
     if (questionMarkRule == QuestionMarkRule::openingWord) {
         CleanupLine& line = lines.lines.back();
         static const std::unordered_set<std::string_view> statementSubjects{"i", "we", "they", "he", "she"};
@@ -261,15 +250,13 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
     CleanupWord& lastWord = last.back();
     const std::string_view mark = CleanupText::finalMark(lastWord.text);
     if (mark.empty() || CleanupText::isSentenceEnder(mark)) return;
-    // An ellipsis leaves the thought open on purpose; an emoji closes it.
-    if (mark == "\u2026" || isEmoji(mark)) return;
-    // A dictation that is only a snippet is inserted as the snippet reads.
+    // An ellipsis leaves the thought open on purpose.
+    if (mark == "\u2026") return;
+    // A dictation that is only a snippet is inserted as the snippet reads: a
+    // mark after it would change the saved text (an address, a link).
     if (isOnlySnippets(lines)) return;
     // A final comma, semicolon or colon gives way to the closing mark.
     const bool replacesMark = mark == "," || mark == ";" || mark == ":";
-    // The last item of a list and the name under a sign-off stay as open as
-    // the lines above them.
-    if (!replacesMark && (isListItem(lines) || isSignedName(lines))) return;
     const std::size_t markOffset = finalMarkOffset(lastWord.text, mark);
     std::string body = sentenceText(last, lastStart, last.size());
     std::size_t wordCount = lines.wordCount();
@@ -278,10 +265,12 @@ void RuleBasedTidyUp::closeLines(CleanupLines& lines, AppCategory kind, Question
         if (lastWord.text == mark) --wordCount;
     }
 
-    // The last sentence decides, or a yes-or-no question after its last
-    // comma ("just checking in, did you get it").
-    // The opening-word rule takes "is it", "does this" as questions too,
-    // which its subject list leaves out.
+    // The last sentence decides: judged on the whole text, a question
+    // before a statement ("can you come. i will cook") would put the
+    // question mark on the statement. A yes-or-no question after its last
+    // comma ("just checking in, did you get it") and, with the opening-word
+    // rule, "is it", "does this" (which its subject list leaves out) count
+    // too: this recogniser marks no question itself.
     bool question = CleanupPostChecks::opensLikeYesNoQuestion(body) ||
                     (questionMarkRule == QuestionMarkRule::openingWord && CleanupPostChecks::isQuestion(body));
     for (std::size_t k = last.size() - 1; !question && k-- > lastStart;) {

@@ -44,12 +44,12 @@ struct RuleBasedTidyUp {
     static CleanupLine fixCasingWords(CleanupLine words);
     // Closes the last sentence with the kind's mark: a question mark when
     // that sentence (or what follows its last comma) opens like a question.
-    // No mark after "!", "?", an ellipsis or an emoji, after a dictation that
-    // is only snippets, on the last item of a list of lines or on the name
-    // under a sign-off. With the opening-word rule a full stop that ends a
-    // sentence opening like a yes-or-no question ("did you see it period")
-    // becomes a question mark: the spoken commands have no question mark, and
-    // a recogniser that writes no marks leaves none of its own.
+    // No mark after "!", "?", an ellipsis, or after a dictation that is only
+    // snippets. With the opening-word rule a full stop that ends a sentence
+    // opening like a yes-or-no question ("did you see it period") becomes a
+    // question mark: the spoken commands have no question mark, and the
+    // recogniser here (pocketsphinx) writes none of its own where the Mac's
+    // writes them.
     static void closeLines(CleanupLines& lines, AppCategory kind, QuestionMarkRule questionMarkRule);
 
     // Words that are never capitalised: paths, identifiers, inner capitals,

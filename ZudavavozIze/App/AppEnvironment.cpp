@@ -244,7 +244,7 @@ void AppEnvironment::start() {
     if (options_.startsTrigger) trigger_->startTrigger();
     trigger_->observeWake();
     sessionStatus_->observeSession();
-    sessionStatus_->bindAudioDucker();
+    bindAudioDucker();
     if (pill_->showsRestingIndicator()) pill_->showRestingIndicator();
     speech_->whisperModelDownloads().refresh();
     speech_->warmUpSpeechEngine(true, speech_->speechEngine.get());

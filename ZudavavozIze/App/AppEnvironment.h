@@ -111,6 +111,11 @@ public:
     CleanupEngineControl& cleanup() const { return *cleanup_; }
     SetupResumption& setup() const { return *setup_; }
     SessionStatusBinding& sessionStatus() const { return *sessionStatus_; }
+    // The session's binding to the ducker and the pill, run once more now;
+    // and the tray's symbol and title for the session as it stands.
+    void bindAudioDucker() const { sessionStatus_->bindAudioDucker(); }
+    std::string menuBarSymbolName() const { return sessionStatus_->menuBarSymbolName(); }
+    std::string menuBarAccessibilityTitle() const { return sessionStatus_->menuBarAccessibilityTitle(); }
     LoginItemSync& loginItem() const { return *loginItem_; }
     AppRelaunching& relauncher() const { return *relauncher_; }
 

@@ -358,6 +358,7 @@ void AppStore::open() {
         SyncedStore::open(configuration, entitlements, std::nullopt, where);
     if (!opened) {
         log_.error("could not open the store: %{public}s", opened.error().message);
+        // Said to the user as well: running on without a word would lose every dictation's history unseen.
         std::string told = "History and personal data are not being saved: " + opened.error().message;
         // Each dictation is kept in the journal beside the store, and the
         // next start whose store opens writes it there.

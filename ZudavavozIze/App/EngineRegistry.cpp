@@ -42,6 +42,7 @@ std::shared_ptr<SpeechEngine> makeSpeechTranscriber(const SpeechEngineServices& 
 }
 
 std::shared_ptr<SpeechEngine> makeWhisper(const SpeechEngineServices& services) {
+    // A build without whisper.cpp, the stand-in for the system's Whisper facility, has no engine to build.
     if (!services.whisperFacility) return std::make_shared<AbsentWhisperEngine>();
     // Without a model folder the engine still stands; it says the model is
     // not downloaded until one is in place.
@@ -67,7 +68,9 @@ std::shared_ptr<CleanupEngine> makeRules(const AppSettings&, const std::vector<s
 // Private cloud is never offered on this desktop (the build carries no
 // entitlement for it), so every model choice is the on-device model: a GGUF
 // file in the language-model folder, named by a setting. The rules stand in
-// when the file is not in place (the reason is logged).
+// when the file is not in place (the reason is logged): the Mac's model comes
+// with the system, while here there is none until a file is put there, and
+// an engine that can never answer would fail every dictation's clean-up.
 std::shared_ptr<CleanupEngine> makeOnDeviceModel(const AppSettings& settings,
                                                  const std::vector<std::string>& speakerProfileLines,
                                                  const CleanupEngineServices& services) {
@@ -126,6 +129,7 @@ std::shared_ptr<SpeechEngine> EngineRegistry::makeSpeechEngine(const AppSettings
     const bool whisperModelFound = services.whisperModels && services.whisperModels->modelFolder().has_value();
     const std::string identifier = settings.effectiveSpeechEngineIdentifier(whisperModelFound);
     if (settings.store().value(SettingKeys::speechEngine) == coreAIEngineIdentifier) {
+        // "this Mac" would be untrue here.
         environmentLog().info("the stored speech engine \"coreai\" is phone only; this computer dictates on %{public}s",
                               identifier);
     }

@@ -7,12 +7,10 @@
 
 namespace quillotte {
 
-std::string EnvironmentPresentation::menuBarSymbolName() const {
-    return environment_->sessionStatus().menuBarSymbolName();
-}
+std::string EnvironmentPresentation::menuBarSymbolName() const { return environment_->menuBarSymbolName(); }
 
 std::string EnvironmentPresentation::menuBarAccessibilityTitle() const {
-    return environment_->sessionStatus().menuBarAccessibilityTitle();
+    return environment_->menuBarAccessibilityTitle();
 }
 
 std::string EnvironmentPresentation::triggerHint() const { return environment_->trigger().triggerHint(); }

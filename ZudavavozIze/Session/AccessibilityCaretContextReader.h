@@ -26,6 +26,8 @@ namespace quillotte {
 // never on the caller's executor. The reader keeps no state of its own.
 class AccessibilityCaretContextReader final : public CaretContextReading {
 public:
+    // The system interfaces the readings call, given here because on Linux
+    // they are stand-ins (AT-SPI, X11) with fakes, not process-wide functions.
     struct Dependencies {
         std::shared_ptr<platform::Workspace> workspace;
         std::shared_ptr<platform::Accessibility> accessibility;

@@ -186,7 +186,8 @@ Task<void> DictationSessionCoordinator::startHeldPress(Weak weak) {
 }
 
 // The pill's cancel and edit by voice take the same road as Escape, so the
-// running stage and a pending dismissal go with the session.
+// running stage and a pending dismissal go with the session: a stage left
+// running could type the text after the user cancelled it.
 void DictationSessionCoordinator::cancel() {
     log_.info("session cancelled by the user");
     if (isPastCapture()) {
@@ -228,7 +229,8 @@ void DictationSessionCoordinator::performPillAction() {
     const SessionState state = sessionState_.get();
     if (state.is<SessionState::Transcribing>()) {
         // Giving up on a slow finish keeps the words heard so far; only
-        // with nothing heard is the dictation cancelled.
+        // with nothing heard is the dictation cancelled. Cancelling always
+        // would throw away a dictation the pill offers to insert.
         const std::string heard = trimmingWhiteSpaceAndNewlines(heardSoFar_);
         if (heard.empty()) {
             cancelAfterCapture();
@@ -279,11 +281,6 @@ std::vector<SessionEffect> DictationSessionCoordinator::applyTransition(const Se
         if (auto announcement = pill_->announcementFor(transition.state, transcription_.progressHint()))
             pill_->announce(announcement->label, announcement->priority);
         markSessionStage(transition.state);
-        // A failure that asks nothing of the user goes as a notice goes; one
-        // whose fix is a grant stays until it is answered or dismissed.
-        if (const auto* failed = transition.state.getIf<SessionState::Error>();
-            failed && !errorAwaitsAnswer(failed->error))
-            retireErrorLater();
     }
     for (const SessionEffect& effect : transition.effects) runEffect(effect);
     if (pressAwaitsOutcome_ && isBusy(oldState) && !isBusy(transition.state)) {
@@ -464,17 +461,6 @@ void DictationSessionCoordinator::endSessionPresentation() {
 void DictationSessionCoordinator::scheduleDismiss() {
     dismissTask_.cancel();
     dismissTask_.set(spawn(main_, dismissAfterDelay(weak_from_this(), continuousClock_, currentStage(), dismissDelay)));
-}
-
-bool DictationSessionCoordinator::errorAwaitsAnswer(const SessionError& error) {
-    return error.is<SessionError::MicrophonePermissionDenied>() ||
-           error.is<SessionError::InputMonitoringPermissionDenied>();
-}
-
-void DictationSessionCoordinator::retireErrorLater() {
-    dismissTask_.cancel();
-    dismissTask_.set(
-        spawn(main_, dismissAfterDelay(weak_from_this(), continuousClock_, currentStage(), errorLifetime)));
 }
 
 Task<void> DictationSessionCoordinator::dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage,

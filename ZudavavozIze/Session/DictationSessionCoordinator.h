@@ -94,9 +94,6 @@ class DictationSessionCoordinator final : public std::enable_shared_from_this<Di
                                           private CleanupStageListener,
                                           private InsertionStageListener {
 public:
-    // How long a failure that needs no answer stays in the pill: the
-    // lifetime of the pill's notices.
-    static constexpr Duration errorLifetime = seconds(6);
     // What the pill says while the trigger is held during the last
     // dictation's transcription or clean-up.
     static constexpr std::string_view notListeningYetText = "Not listening yet: finishing the last dictation";
@@ -243,7 +240,9 @@ private:
     // A press that arms a hold while an outcome still shows: the outcome
     // gives way to the new dictation. A press made while the last dictation
     // is still on its way waits for its outcome, then starts if the key is
-    // still down; meanwhile the pill says it is not listening yet.
+    // still down; meanwhile the pill says it is not listening yet. Ignored,
+    // as the session machine ignores a press outside idle, the words said
+    // while holding the key would be lost.
     void giveWayToNewDictation();
     static Task<void> startHeldPress(Weak weak);
     void tellWhyNotListening();
@@ -263,10 +262,6 @@ private:
     void endSessionPresentation();
     void scheduleDismiss();
     static Task<void> dismissAfterDelay(Weak weak, ContinuousClock* clock, StageTicket stage, Duration delay);
-    // The failure's pill goes after the notices' lifetime unless it waits
-    // for the user: a refused grant, whose button opens its settings.
-    static bool errorAwaitsAnswer(const SessionError& error);
-    void retireErrorLater();
     static std::string sessionErrorDescription(const SessionError& error);
     void markSessionStage(const SessionState& newState);
     void endHeadSignpost();

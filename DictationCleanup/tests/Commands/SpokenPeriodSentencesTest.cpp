@@ -47,9 +47,31 @@ const Sentence fullStops[] = {
     {"the deadline passed period nobody complained",                         "the deadline passed. nobody complained"},
     {"the water tastes strange period",                                      "the water tastes strange."},
     {"the code review is done period the branch can be merged period",       "the code review is done. the branch can be merged."},
-    // The word list of what only follows the noun holds "we" and "they"
-    // ("the summer period we spent there"), so after them "period" stays.
-    {"the venue is booked period we still need a caterer",                   "the venue is booked. we still need a caterer", true},
+    {"the train leaves at nine period please be on the platform early", "the train leaves at nine. please be on the platform early"},
+    {"the kitchen tap is leaking again period the plumber comes on monday", "the kitchen tap is leaking again. the plumber comes on monday"},
+    {"my flight got cancelled period i will take the train instead", "my flight got cancelled. i will take the train instead"},
+    {"thanks for the flowers period it made my day", "thanks for the flowers. it made my day"},
+    {"the printer on the third floor is broken period use the one by the lifts", "the printer on the third floor is broken. use the one by the lifts"},
+    {"dinner is at seven period bring a dessert if you can", "dinner is at seven. bring a dessert if you can"},
+    {"she finished the marathon in four hours period her sister was waiting at the line", "she finished the marathon in four hours. her sister was waiting at the line"},
+    {"we landed in lisbon late period this hotel is lovely", "we landed in lisbon late. this hotel is lovely"},
+    {"the quarterly numbers look good period our margins went up", "the quarterly numbers look good. our margins went up"},
+    {"call me when you get home period i want to hear how it went", "call me when you get home. i want to hear how it went"},
+    {"the report is due tomorrow period a draft would help", "the report is due tomorrow. a draft would help"},
+    // "we" and "they" with their verb open the next sentence, though the
+    // word list has them after the noun ("the summer period we spent there").
+    {"the venue is booked period we still need a caterer",                   "the venue is booked. we still need a caterer"},
+    {"i sent the contract to legal period they should reply by friday", "i sent the contract to legal. they should reply by friday"},
+    {"the call is at ten period we will send the agenda before then", "the call is at ten. we will send the agenda before then"},
+    {"thanks for coming period we had a great time", "thanks for coming. we had a great time"},
+    {"the office closes early today period they are fixing the heating", "the office closes early today. they are fixing the heating"},
+    // After a word of the list of those that make it the noun ("time"), or
+    // after a noun phrase that may still want its noun, "period" stays.
+    {"we ran out of time period they will finish the review tomorrow", "we ran out of time. they will finish the review tomorrow", true},
+    {"what time does the venue open period we need to set up early", "what time does the venue open. we need to set up early", true},
+    {"i checked the numbers period we are over budget", "i checked the numbers. we are over budget", true},
+    // "fixed period" is a noun the model knows well.
+    {"the printer is fixed period we can print again", "the printer is fixed. we can print again", true},
     // Nor after "final", a word of the list of those that make it the noun
     // ("the final period of the game").
     {"our team won the final period this is the first title in ten years",    "our team won the final. this is the first title in ten years", true},
@@ -79,6 +101,22 @@ const Sentence words[] = {
     {"the rental period the agent quoted was too short",     "the rental period the agent quoted was too short"},
     {"prices stayed flat for a period",                      "prices stayed flat for a period"},
     {"the painting dates from an earlier period",            "the painting dates from an earlier period"},
+    {"the museum has a room full of period furniture", "the museum has a room full of period furniture"},
+    {"it was a difficult period we never forgot", "it was a difficult period we never forgot"},
+    {"the summer period we spent in rome was lovely", "the summer period we spent in rome was lovely"},
+    {"that was the most stressful period they had ever known", "that was the most stressful period they had ever known"},
+    {"in the victorian period they built railways everywhere", "in the victorian period they built railways everywhere"},
+    {"during exam period we always study late", "during exam period we always study late"},
+    {"in peak period they charge double", "in peak period they charge double"},
+    {"holiday period we close at noon", "holiday period we close at noon"},
+    {"over christmas period they doubled the staff", "over christmas period they doubled the staff"},
+    {"we watched a period drama about the tudors", "we watched a period drama about the tudors"},
+    {"the house still has its period features", "the house still has its period features"},
+    {"the actors wore period costumes for the whole show", "the actors wore period costumes for the whole show"},
+    {"the trial period ends next month", "the trial period ends next month"},
+    {"payment is due within the billing period", "payment is due within the billing period"},
+    {"she restores period homes for a living", "she restores period homes for a living"},
+    {"the victorian period produced some fine architecture", "the victorian period produced some fine architecture"},
 };
 
 // The spoken comma goes by its word lists alone.

@@ -141,7 +141,7 @@ TEST(RuleBasedTidyUp, CapitalisesWhatAlwaysTakesACapital) {
 TEST(RuleBasedTidyUp, ClosesOnlyWhatNeedsClosing) {
     // clang-format off
     const Row rows[] = {
-        {"emoji",              "sounds good \U0001F44D",              "Sounds good \U0001F44D"},
+        {"emoji",              "sounds good \U0001F44D",              "Sounds good \U0001F44D."},
         {"emojiInChat",        "see you there \u2764\uFE0F",          "See you there \u2764\uFE0F", K::workChat},
         {"exclamation",        "that is great!",                      "That is great!"},
         {"questionMarkStays",  "really?",                             "Really?"},
@@ -156,10 +156,10 @@ TEST(RuleBasedTidyUp, ClosesOnlyWhatNeedsClosing) {
         {"spokenStopKept",     "is it done. yes",                     "Is it done. Yes.",           K::prose, Q::questionMark},
         {"whWordKeepsStop",    "what a day period",                   "What a day."},
         {"yesNoWithIt",        "is it ready",                         "Is it ready?"},
-        {"list",               "milk new line eggs new line bread",   "Milk\nEggs\nBread"},
+        {"list",               "milk new line eggs new line bread",   "Milk\nEggs\nBread."},
         {"twoLinesNoList",     "hi team new line the office is closed", "Hi team\nThe office is closed."},
         {"paragraphsNoList",   "hello new paragraph thanks new paragraph bye", "Hello\n\nThanks\n\nBye."},
-        {"signOff",            "thanks comma new line anna smith",    "Thanks,\nAnna smith"},
+        {"signOff",            "thanks comma new line anna smith",    "Thanks,\nAnna smith."},
         {"commaButNoSignOff",  "thanks comma new line see you all next week", "Thanks,\nSee you all next week."},
     };
     // clang-format on

@@ -461,15 +461,15 @@ TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
     EnvironmentHarness h;
     AppEnvironment& env = h.started();
     const auto& c = env.coordinator();
-    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform");
-    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte");
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte");
     SessionMachineSeam::apply(*c, SessionEvent::triggerPressed());
     SessionMachineSeam::apply(*c, SessionEvent::holdThresholdReached());
-    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.mic");
-    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, running");
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.mic");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, running");
     SessionMachineSeam::fail(*c, SessionError::microphoneUnavailable());
-    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.exclamationmark");
-    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, something went wrong");
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.exclamationmark");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, something went wrong");
     h.scheduler.runUntilIdle();
 
     // A text kept from the field says where it went, and says so when the
@@ -485,15 +485,15 @@ TEST(AppEnvironmentBindings, TheSymbolAndTitleFollowTheSession) {
         SessionMachineSeam::apply(*c, SessionEvent::cleanupSucceeded("Go forward."));
         SessionMachineSeam::apply(*c, SessionEvent::insertionBlocked("Go forward.", reason));
         ASSERT_TRUE(c->sessionState().is<SessionState::BlockedInsertion>()) << title;
-        EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.badge.exclamationmark");
-        EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), title);
+        EXPECT_EQ(env.menuBarSymbolName(), "waveform.badge.exclamationmark");
+        EXPECT_EQ(env.menuBarAccessibilityTitle(), title);
         // The insertion the events started runs out while everything it uses is there.
         h.scheduler.advance(seconds(30));
         h.scheduler.runUntilIdle();
     }
     c->setPaused(true);
-    EXPECT_EQ(env.sessionStatus().menuBarSymbolName(), "waveform.slash");
-    EXPECT_EQ(env.sessionStatus().menuBarAccessibilityTitle(), "Quillotte, paused");
+    EXPECT_EQ(env.menuBarSymbolName(), "waveform.slash");
+    EXPECT_EQ(env.menuBarAccessibilityTitle(), "Quillotte, paused");
     h.scheduler.runUntilIdle();
 }
 

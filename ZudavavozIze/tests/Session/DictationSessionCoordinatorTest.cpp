@@ -555,18 +555,20 @@ TEST(SessionSilenceGate, ThePillIsToldWhileTheHeldMicrophoneSendsNothing) {
     EXPECT_EQ(h.pill->microphoneSilent.size(), 4u);
 }
 
-// "Nothing heard" asks nothing of the user and goes after a notice's
-// lifetime; a refused microphone waits for its button or a dismissal.
-TEST(SessionSilenceGate, AFailureThatNeedsNoAnswerRetiresAfterTheNoticeLifetime) {
+// A failure stays in the pill until the user dismisses it, with the pill or
+// Escape, or presses the trigger for the next dictation.
+TEST(SessionSilenceGate, AFailureStaysShownUntilTheUserMovesOn) {
     SessionHarness h;
     h.speech->result = TranscriptResult{"   ", std::nullopt, std::nullopt};
     h.hold();
     h.release();
     ASSERT_TRUE(h.state().is<SessionState::Error>());
-    h.wait(DictationSessionCoordinator::errorLifetime - milliseconds(100));
-    EXPECT_TRUE(h.state().is<SessionState::Error>()) << "shown for the whole lifetime";
     const auto dismissals = std::count(h.pill->calls.begin(), h.pill->calls.end(), "dismiss");
-    h.wait(milliseconds(100));
+    h.wait(seconds(60));
+    EXPECT_TRUE(h.state().is<SessionState::Error>()) << caseName(h.state());
+    EXPECT_EQ(std::count(h.pill->calls.begin(), h.pill->calls.end(), "dismiss"), dismissals);
+    h.coordinator->performPillAction();
+    h.scheduler.runUntilIdle();
     EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
     EXPECT_EQ(std::count(h.pill->calls.begin(), h.pill->calls.end(), "dismiss"), dismissals + 1);
 
