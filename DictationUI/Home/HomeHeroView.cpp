@@ -259,6 +259,8 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
         button->setObjectName("homeStart");
         button->setAccessibleName(button->text());
         button->setAccessibleDescription(QStringLiteral("Begins a dictation that keeps listening until you stop it."));
+        // A bordered button in the page's appearance, whatever window holds the page.
+        button->setPalette(Painting::controlPalette(button->palette(), environment));
         connect(button, &QAbstractButton::clicked, this, [start = actions.startOrStop] { start(); });
         start_ = button;
     }
@@ -476,6 +478,7 @@ void HomeHeroView::refreshWaveform() {
 
 void HomeHeroView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    if (start_) start_->setPalette(Painting::controlPalette(start_->palette(), environment));
     refreshWaveform();
 }
 

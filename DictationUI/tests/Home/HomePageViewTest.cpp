@@ -579,6 +579,35 @@ TEST_F(HomePageViewTest, ABlockedTriggerNeedsAttentionAndItsButtonCarriesTheActi
     testing::saveScreenshot(*page, "home-blocked-trigger.png");
 }
 
+// The Start button is a bordered button of the page's appearance, also
+// where the window holding the page keeps the toolkit's light palette: in
+// the dark a dark fill with light ink, in the light a light fill with dark ink.
+TEST_F(HomePageViewTest, TheStartButtonTakesThePagesAppearance) {
+    const auto lightness = [](const QColor& c) { return (c.red() + c.green() + c.blue()) / 3; };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        environment.colorScheme = scheme;
+        page->setEnvironment(environment);
+        show(firstRun());
+        QAbstractButton* start = page->hero()->startButton();
+        ASSERT_TRUE(start);
+        const QImage picture = start->grab().toImage();
+        const QColor fill = picture.pixelColor(6, picture.height() / 2);
+        int inkiest = lightness(fill);
+        for (int x = 0; x < picture.width(); ++x) {
+            const int l = lightness(picture.pixelColor(x, picture.height() / 2));
+            inkiest = scheme == ColorScheme::dark ? std::max(inkiest, l) : std::min(inkiest, l);
+        }
+        if (scheme == ColorScheme::dark) {
+            EXPECT_LT(lightness(fill), 110) << "a dark fill";
+            EXPECT_GT(inkiest, 200) << "light ink";
+        } else {
+            EXPECT_GT(lightness(fill), 200) << "a light fill";
+            EXPECT_LT(inkiest, 90) << "dark ink";
+        }
+    }
+}
+
 TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
     HomePageState state = busyDay();
     state.showsInvitation = true;
