@@ -58,6 +58,8 @@ public:
         update();
     }
     bool isChanging() const { return change_->isAnimating(); }
+    const QColor& ink() const { return ink_; }
+    const QColor& fill() const { return disc_; }
     const std::string& previousName() const { return previous_; }
 
 protected:
@@ -91,10 +93,6 @@ private:
 
 namespace {
 
-QColor primary(const ViewEnvironment& e) {
-    return e.colorScheme == ColorScheme::dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
-}
-
 QColor resolved(const DynamicColor& color, const ViewEnvironment& e, double opacity = 1) {
     return Painting::toQColor(color.resolve(e.colorScheme).faded(opacity));
 }
@@ -112,8 +110,7 @@ struct HeadlineInks {
 };
 
 HeadlineInks inksOf(const HomeStatus& status, const ViewEnvironment& environment) {
-    HeadlineInks inks{primary(environment), primary(environment)};
-    inks.disc.setAlphaF(0.1f);
+    HeadlineInks inks{Painting::primary(environment), Painting::resolve(ColorToken::quaternaryLabel, environment)};
     if (status.needsAttention) {
         const DynamicColor attention = EditorialColors::destructiveInk();
         inks = {resolved(attention, environment), resolved(attention, environment, 0.16)};
@@ -259,6 +256,8 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
         button->setObjectName("homeStart");
         button->setAccessibleName(button->text());
         button->setAccessibleDescription(QStringLiteral("Begins a dictation that keeps listening until you stop it."));
+        // A bordered button in the page's appearance, whatever window holds the page.
+        button->setPalette(Painting::controlPalette(button->palette(), environment));
         connect(button, &QAbstractButton::clicked, this, [start = actions.startOrStop] { start(); });
         start_ = button;
     }
@@ -330,6 +329,10 @@ void HomeHeroView::continueTintFrom(const HomeHeroView& previous) {
 }
 
 bool HomeHeroView::isSymbolChangingForTesting() const { return disc_ && disc_->isChanging(); }
+
+QColor HomeHeroView::symbolInkForTesting() const { return disc_ ? disc_->ink() : QColor(); }
+
+QColor HomeHeroView::discFillForTesting() const { return disc_ ? disc_->fill() : QColor(); }
 
 std::string HomeHeroView::previousSymbolForTesting() const { return disc_ ? disc_->previousName() : std::string(); }
 
@@ -466,7 +469,7 @@ void HomeHeroView::refreshWaveform() {
     frame.stillsUnderReduceMotion = true;
     frame.work = status_.meterWork;
     frame.reduceMotion = environment_.reduceMotion;
-    QColor tint = primary(environment_);
+    QColor tint = Painting::primary(environment_);
     if (status_.isLive)
         tint = resolved(EditorialColors::color(ColorToken::brandGraphic), environment_);
     else if (status_.meterWork == WaveformWork::none)
@@ -476,6 +479,7 @@ void HomeHeroView::refreshWaveform() {
 
 void HomeHeroView::setEnvironment(const ViewEnvironment& environment) {
     environment_ = environment;
+    if (start_) start_->setPalette(Painting::controlPalette(start_->palette(), environment));
     refreshWaveform();
 }
 

@@ -74,6 +74,8 @@ public:
     // The symbol beside the headline, while a new one replaces the old.
     bool isSymbolChangingForTesting() const;
     std::string previousSymbolForTesting() const;
+    QColor symbolInkForTesting() const;
+    QColor discFillForTesting() const;
     // The small guide beside the waveform in the narrow layout.
     GuideView* compactGuide() const { return compactGuide_; }
 

@@ -140,6 +140,7 @@ std::optional<std::string> bestDayLine(std::span<const WeekStripDay> days, std::
     if (!date) return std::nullopt;
     if (best->isToday) return "Today is your busiest day this week so far.";
     const std::string weekday = DateFormat::withSkeleton("EEEE", *date, calendar.timeZone(), locale);
+    // A formatter that names no weekday would leave "was ." naming no day.
     if (weekday.empty()) return std::nullopt;
     return "Your best day this week was " + weekday + ".";
 }

@@ -63,6 +63,7 @@ const char* errorTitle(const SessionError& error) {
     if (error.is<SessionError::InsertionFailed>()) return "The text could not be inserted.";
     if (error.is<SessionError::MicrophonePermissionDenied>()) return "Quillotte needs the microphone.";
     if (error.is<SessionError::MicrophoneUnavailable>()) return "The microphone is not available.";
+    // Linux has no permission named Input Monitoring.
     if (error.is<SessionError::InputMonitoringPermissionDenied>()) return "Quillotte cannot read the keyboard.";
     if (error.is<SessionError::SpeechEngineUnavailable>()) return "The speech model is not ready.";
     return "Cancelled.";
@@ -79,6 +80,7 @@ HomeStatus HomeStatus::make(const Inputs& in) {
     if (state.is<SessionState::Idle>() || state.is<SessionState::Armed>()) return makeIdle(in);
     if (state.is<SessionState::Listening>()) {
         if (in.microphoneIsSilent) {
+            // "Listening." over a microphone that sends nothing would report a dead take as a live one.
             // The pill's words; still listening, so the page keeps its
             // arrangement and its Stop, only the bars have nothing to show.
             const std::string& text = PillPresentation::silentMicrophone().label;
@@ -89,6 +91,7 @@ HomeStatus HomeStatus::make(const Inputs& in) {
         s.isLive = true;
         return s;
     }
+    // "your Mac" is untrue here.
     if (state.is<SessionState::Transcribing>())
         return stage("mic.fill", "Writing it down", "Writing it down.", "This stays on this computer.", true,
                      WaveformWork::writing, in.hint, in.hasHeardWords);
@@ -122,6 +125,7 @@ HomeStatus HomeStatus::makeIdle(const Inputs& in) {
     if (in.microphone == HomeStatus::Microphone::notDetermined)
         return attention("mic.slash", "Quillotte needs the microphone.", "It records only while you hold the key.",
                          "Allow microphone access", A::allowMicrophone);
+    // Linux has no System Settings privacy page: the microphone is the sound server's and the desktop's.
     if (in.microphone == HomeStatus::Microphone::denied)
         return attention("mic.slash", "The microphone is off.",
                          "Check that the sound server runs and that a microphone is chosen in your desktop's sound "
@@ -129,6 +133,8 @@ HomeStatus HomeStatus::makeIdle(const Inputs& in) {
                          "Open sound settings", A::openMicrophoneSettings);
     if (in.triggerProblem) {
         const HotkeyMonitorAvailability& problem = *in.triggerProblem;
+        // The details name what stands for Input Monitoring, Accessibility and
+        // macOS here: reading the keyboard, the accessibility bus, Quillotte.
         if (problem.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
             return attention("keyboard", "Quillotte cannot see the trigger key.",
                              "It needs to read the keyboard to notice the key.", "Turn it on",

@@ -43,7 +43,8 @@ public:
     const std::shared_ptr<HomeHistory>& backend() const { return backend_; }
     const DailyGoal& goal() const { return goal_; }
     // A changed daily goal: the facts of the last read are measured against
-    // it at once (a later load keeps it).
+    // it at once (a later load keeps it). A goal fixed at start would have
+    // the ring say "met" against a goal the user has since changed.
     void setGoal(DailyGoal goal);
 
     Observable<std::optional<DictationRecord>> latestRecord;

@@ -490,7 +490,7 @@ void HomePanelController::handlePress(double x, double y) {
     const double ratio = content_->devicePixelRatioF() > 0 ? content_->devicePixelRatioF() : 1;
     const QPoint point(int(x / ratio), int(y / ratio));
     if (content_->frameGeometry().contains(point) || backdrop_->frameGeometry().contains(point)) return;
-    // The icon's own click toggles the panel.
+    // The icon's own click toggles the panel: closed here, that click would open it again at once.
     if (anchorRect)
         if (const std::optional<QRect> icon = anchorRect(); icon && icon->contains(point)) return;
     // A menu or list opened from the panel is part of it.

@@ -54,7 +54,9 @@ std::optional<Screen> screenForAnchor(const std::optional<RectF>& anchor, const 
 // points inside the visible frame, at least 960 by 560 plus the chrome.
 Layout computeLayout(const Inputs& inputs);
 // The same, mirrored when the anchor lies in the lower half of the visible
-// frame (a tray at the bottom of the screen).
+// frame (a tray at the bottom of the screen): hung under an icon at the
+// screen's foot, the body would be pushed up over the icon, its arrow
+// pointing at nothing.
 Layout computeLayoutForAnyEdge(const Inputs& inputs);
 // The arrow's x as a fraction of the body's width; 0.5 for an empty body.
 double arrowUnitX(const Layout& layout);

@@ -579,6 +579,76 @@ TEST_F(HomePageViewTest, ABlockedTriggerNeedsAttentionAndItsButtonCarriesTheActi
     testing::saveScreenshot(*page, "home-blocked-trigger.png");
 }
 
+// The headline's ink and its symbol's disc come from the colours file: the
+// label colour over the quaternary label colour at rest, the brand colour
+// while live, the attention red when something needs the user.
+TEST_F(HomePageViewTest, TheHeadlineInksComeFromTheColours) {
+    HomeStatus::Inputs done;
+    done.state = SessionState::done(4, false);
+    HomeStatus::Inputs failed;
+    failed.state = SessionState::error(SessionError::microphoneUnavailable());
+    const DynamicColor attention{{0.70, 0.13, 0.10, 1}, {1.00, 0.45, 0.42, 1}};
+    const DynamicColor brand = EditorialColors::color(ColorToken::brandGraphic);
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        environment.colorScheme = scheme;
+        page->setEnvironment(environment);
+        const auto of = [&](const DynamicColor& c, double opacity = 1) {
+            return Painting::toQColor(c.resolve(scheme).faded(opacity)).rgba();
+        };
+        struct Row {
+            const char* name;
+            HomeStatus status;
+            QRgb ink, disc;
+        };
+        const Row rows[] = {
+            {"atRest", readyStatus(), Painting::primary(environment).rgba(),
+             Painting::resolve(ColorToken::quaternaryLabel, environment).rgba()},
+            {"live", HomeStatus::make(done), of(brand), of(brand, 0.16)},
+            {"attention", HomeStatus::make(failed), of(attention), of(attention, 0.16)},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (scheme == ColorScheme::dark ? " dark" : " light"));
+            HomePageState state = firstRun();
+            state.status = row.status;
+            show(state);
+            EXPECT_EQ(page->hero()->symbolInkForTesting().rgba(), row.ink);
+            EXPECT_EQ(page->hero()->discFillForTesting().rgba(), row.disc);
+            auto* title = page->hero()->findChild<TextBlock*>("homeTitle");
+            ASSERT_TRUE(title && title->color());
+            EXPECT_EQ(title->color()->rgba(), row.ink);
+        }
+    }
+}
+
+// The Start button is a bordered button of the page's appearance, also
+// where the window holding the page keeps the toolkit's light palette: in
+// the dark a dark fill with light ink, in the light a light fill with dark ink.
+TEST_F(HomePageViewTest, TheStartButtonTakesThePagesAppearance) {
+    const auto lightness = [](const QColor& c) { return (c.red() + c.green() + c.blue()) / 3; };
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        environment.colorScheme = scheme;
+        page->setEnvironment(environment);
+        show(firstRun());
+        QAbstractButton* start = page->hero()->startButton();
+        ASSERT_TRUE(start);
+        const QImage picture = start->grab().toImage();
+        const QColor fill = picture.pixelColor(6, picture.height() / 2);
+        int inkiest = lightness(fill);
+        for (int x = 0; x < picture.width(); ++x) {
+            const int l = lightness(picture.pixelColor(x, picture.height() / 2));
+            inkiest = scheme == ColorScheme::dark ? std::max(inkiest, l) : std::min(inkiest, l);
+        }
+        if (scheme == ColorScheme::dark) {
+            EXPECT_LT(lightness(fill), 110) << "a dark fill";
+            EXPECT_GT(inkiest, 200) << "light ink";
+        } else {
+            EXPECT_GT(lightness(fill), 200) << "a light fill";
+            EXPECT_LT(inkiest, 90) << "dark ink";
+        }
+    }
+}
+
 TEST_F(HomePageViewTest, StartPauseAndTheInvitation) {
     HomePageState state = busyDay();
     state.showsInvitation = true;
