@@ -1,7 +1,7 @@
 #include "DictationCleanup/ModelCleanup/AppleCleanupRunner.h"
 
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupFailureMapping.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupPromptBuilder.h"
 #include "DictationCleanup/ModelCleanup/CleanupTimeLimit.h"
 #include "DictationCleanup/ModelCleanup/RelevantMishearings.h"
@@ -99,7 +99,7 @@ Task<tl::expected<AppleCleanupRunner::Attempt, CleanupFailure>> AppleCleanupRunn
     runner.log.debug("model answered in %{public}ld ms", static_cast<long>(wholeMilliseconds(took)));
 
     const std::string& answer = *outcome->result();
-    PostCheckReport report = CleanupAnswerChecks::check(
+    PostCheckReport report = CleanupPostChecks::check(
         prePass.textForModel, answer, prePass.analysis, context.dictionaryTerms, context.mishearings,
         context.questionMarkRule, context.addsPunctuation, context.alreadyWritten, runner.recoversFromEcho, true);
     if (!report.rejection) {

@@ -1,6 +1,6 @@
 #include "DictationCleanup/ModelCleanup/CleanupAnswerContentChecks.h"
 
-#include "DictationCleanup/Passes/CleanupPostChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"

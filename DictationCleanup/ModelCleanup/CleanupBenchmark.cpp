@@ -1,6 +1,6 @@
 #include "DictationCleanup/ModelCleanup/CleanupBenchmark.h"
 
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/Passes/RestartDetection.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/Trimming.h"
@@ -19,7 +19,7 @@ std::int64_t fillerCount(std::string_view text) {
 
 bool allContained(const std::vector<std::string>& tokens, std::string_view output) {
     return std::all_of(tokens.begin(), tokens.end(),
-                       [output](const std::string& token) { return CleanupAnswerChecks::containsToken(output, token); });
+                       [output](const std::string& token) { return CleanupPostChecks::containsToken(output, token); });
 }
 
 std::string comparable(std::string_view text) { return trimmingWhiteSpaceAndNewlines(CleanupText::normalizeSpacing(text)); }
