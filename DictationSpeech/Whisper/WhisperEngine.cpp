@@ -445,7 +445,7 @@ Task<WhisperDecode> WhisperEngine::sessionTask(std::shared_ptr<WhisperEngine> se
         }
         for (float s : samples) buffer.push_back(std::clamp(s, -1.0f, 1.0f));
         if (preview) {
-            co_await preview->offer(buffer);
+            co_await preview->tick(buffer);
             co_await hop(self->env_.executor);
         }
     }
