@@ -57,7 +57,6 @@ set(DictationCleanup_HEADERS
   ModelCleanup/PreambleStripper.h
   ModelCleanup/PrivateCloudEntitlement.h
   ModelCleanup/PrivateCloudTokenCounter.h
-  ModelCleanup/RelevantMishearings.h
   ModelCleanup/SystemModelTokenCounter.h
   Passes/CleanupPrePass.h
   Passes/CleanupQuestionTests.h
@@ -115,7 +114,6 @@ set(DictationCleanup_SOURCES
   ModelCleanup/PreambleStripper.cpp
   ModelCleanup/PrivateCloudEntitlement.cpp
   ModelCleanup/PrivateCloudTokenCounter.cpp
-  ModelCleanup/RelevantMishearings.cpp
   ModelCleanup/SystemModelTokenCounter.cpp
   Passes/CleanupPrePass.cpp
   Passes/CleanupQuestionTests.cpp

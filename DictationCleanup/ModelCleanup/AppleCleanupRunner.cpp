@@ -4,7 +4,6 @@
 #include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupPromptBuilder.h"
 #include "DictationCleanup/ModelCleanup/CleanupTimeLimit.h"
-#include "DictationCleanup/ModelCleanup/RelevantMishearings.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/Trimming.h"
@@ -31,7 +30,7 @@ Task<tl::expected<std::string, CleanupFailure>> runWith(AppleCleanupRunner runne
                                                         CleanupContext context) {
     const std::vector<DictionaryRule> rules = DictionaryRules::parse(context.dictionaryTerms);
     const PrePassResult prePass = CleanupPrePass::run(transcript, rules, runner.commandOptions);
-    context.mishearings = RelevantMishearings::in(context.mishearings, prePass.textForModel);
+    context.mishearings = CleanupPrePass::relevantMishearings(context.mishearings, prePass.textForModel);
     if (trimmingWhiteSpaceAndNewlines(prePass.textForModel).empty())
         co_return tl::unexpected(CleanupFailure::other("emptyTranscript"));
 

@@ -69,6 +69,8 @@ bool CleanupQuestionTests::isQuestion(std::string_view text) {
     if (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == '!')) return false;
     const std::vector<std::string> words = significantWords(trimmed);
     if (words.empty()) return false;
+    // A question word that opens a statement does not ask, as a plainly wrong result: the tidy-up would end
+    // "how we got here is a long story" with "?", and the answer check would refuse its clean-up.
     if (questionWords.contains(words[0])) return !opensStatement(words);
     return auxiliaries.contains(words[0]) && words.size() > 1 && subjects.contains(words[1]);
 }
