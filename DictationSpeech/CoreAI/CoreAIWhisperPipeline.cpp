@@ -275,6 +275,7 @@ CoreAIWhisperPipeline::transcribe(std::vector<float> samples, std::vector<std::s
     while (true) {
         if (isCancelled()) co_return tl::unexpected(AnyError(Cancelled{}));
         const std::int64_t windowLength = std::min(windowSamples, total - seek);
+        // The runtime here (ggml) blocks where Core AI's runs suspend, so its runs go to the blocking pool.
         // One window (its features, the encoder and every attempt) runs as one
         // piece of blocking work: a hop per decoder run would cost more than
         // the run on a busy machine. A cancellation reaches it through the
