@@ -35,7 +35,6 @@ set(DictationCleanup_HEADERS
   ModelCleanup/AppleCleanupRunner.h
   ModelCleanup/AppleOnDeviceCleanupEngine.h
   ModelCleanup/ApplePrivateCloudCleanupEngine.h
-  ModelCleanup/CleanupAnswerChecks.h
   ModelCleanup/CleanupAnswerContentChecks.h
   ModelCleanup/CleanupAnswerCuts.h
   ModelCleanup/CleanupBenchmark.h
@@ -47,6 +46,7 @@ set(DictationCleanup_HEADERS
   ModelCleanup/CleanupFixture.h
   ModelCleanup/CleanupFixtures.h
   ModelCleanup/CleanupLog.h
+  ModelCleanup/CleanupPostChecks.h
   ModelCleanup/CleanupPrompt.h
   ModelCleanup/CleanupPromptBuilder.h
   ModelCleanup/CleanupSpeakerProfile.h
@@ -57,10 +57,9 @@ set(DictationCleanup_HEADERS
   ModelCleanup/PreambleStripper.h
   ModelCleanup/PrivateCloudEntitlement.h
   ModelCleanup/PrivateCloudTokenCounter.h
-  ModelCleanup/RelevantMishearings.h
   ModelCleanup/SystemModelTokenCounter.h
-  Passes/CleanupPostChecks.h
   Passes/CleanupPrePass.h
+  Passes/CleanupQuestionTests.h
   Passes/RepeatCollapse.h
   Passes/RestartDetection.h
   Passes/RestartSpan.h
@@ -100,7 +99,6 @@ set(DictationCleanup_SOURCES
   ModelCleanup/AppleCleanupRunner.cpp
   ModelCleanup/AppleOnDeviceCleanupEngine.cpp
   ModelCleanup/ApplePrivateCloudCleanupEngine.cpp
-  ModelCleanup/CleanupAnswerChecks.cpp
   ModelCleanup/CleanupAnswerContentChecks.cpp
   ModelCleanup/CleanupAnswerCuts.cpp
   ModelCleanup/CleanupBenchmark.cpp
@@ -108,6 +106,7 @@ set(DictationCleanup_SOURCES
   ModelCleanup/CleanupFailureMapping.cpp
   ModelCleanup/CleanupFixture.cpp
   ModelCleanup/CleanupFixtures.cpp
+  ModelCleanup/CleanupPostChecks.cpp
   ModelCleanup/CleanupPromptBuilder.cpp
   ModelCleanup/CleanupSpeakerProfile.cpp
   ModelCleanup/CleanupTimeLimit.cpp
@@ -115,10 +114,9 @@ set(DictationCleanup_SOURCES
   ModelCleanup/PreambleStripper.cpp
   ModelCleanup/PrivateCloudEntitlement.cpp
   ModelCleanup/PrivateCloudTokenCounter.cpp
-  ModelCleanup/RelevantMishearings.cpp
   ModelCleanup/SystemModelTokenCounter.cpp
-  Passes/CleanupPostChecks.cpp
   Passes/CleanupPrePass.cpp
+  Passes/CleanupQuestionTests.cpp
   Passes/RepeatCollapse.cpp
   Passes/RestartDetection.cpp
   Previous/PreviousDictationCommands.cpp
@@ -147,9 +145,9 @@ set(DictationCleanup_TESTS
   tests/ModelCleanup/AppleCleanupRunnerTest.cpp
   tests/ModelCleanup/AppleOnDeviceCleanupEngineTest.cpp
   tests/ModelCleanup/ApplePrivateCloudCleanupEngineTest.cpp
-  tests/ModelCleanup/CleanupAnswerChecksTest.cpp
   tests/ModelCleanup/CleanupEvaluationSetTest.cpp
   tests/ModelCleanup/CleanupExamplesTest.cpp
+  tests/ModelCleanup/CleanupPostChecksTest.cpp
   tests/ModelCleanup/CleanupPromptBuilderTest.cpp
   tests/ModelCleanup/CleanupTimeLimitTest.cpp
   tests/ModelCleanup/OnDeviceLlamaCleanupTest.cpp

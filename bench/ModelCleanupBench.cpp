@@ -2,8 +2,8 @@
 // (building the prompt within the budget and checking the answer), and how
 // fast greedy generation runs on llama.cpp next to llama.cpp's own bench tool
 // on the same generated model and threads.
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupFixtures.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupPromptBuilder.h"
 #include "DictationCleanup/ModelCleanup/EstimatingTokenCounter.h"
 #include "DictationCleanup/ModelCleanup/SystemModelTokenCounter.h"
@@ -105,10 +105,9 @@ Task<bool> buildAndCheck(const Dictation* d, std::shared_ptr<CleanupTokenCountin
     tl::expected<CleanupPrompt, CleanupPromptBuilder::BudgetError> prompt =
         co_await CleanupPromptBuilder::build(d->prePass.textForModel, d->context, {}, counter);
     if (!prompt || !prompt->prompt.ends_with(d->prePass.textForModel)) co_return false;
-    PostCheckReport report = CleanupAnswerChecks::check(d->prePass.textForModel, d->answer, d->prePass.analysis,
-                                                        d->context.dictionaryTerms, d->context.mishearings,
-                                                        d->context.questionMarkRule, true, d->context.alreadyWritten,
-                                                        true, true);
+    PostCheckReport report = CleanupPostChecks::check(
+        d->prePass.textForModel, d->answer, d->prePass.analysis, d->context.dictionaryTerms, d->context.mishearings,
+        d->context.questionMarkRule, true, d->context.alreadyWritten, true, true);
     co_return !report.rejection.has_value();
 }
 

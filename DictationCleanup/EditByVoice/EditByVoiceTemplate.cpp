@@ -2,7 +2,7 @@
 
 #include "DictationCleanup/Commands/SelectionCommand.h"
 #include "DictationCleanup/EditByVoice/RewriteFacts.h"
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/ModelCleanup/PreambleStripper.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Folding.h"
@@ -187,7 +187,7 @@ std::optional<Rejection> EditByVoiceTemplate::checkRewrite(std::string_view repl
                                                            const platform::Thesaurus* thesaurus) {
     const std::string trimmed = trim(reply);
     if (trimmed.empty()) return Rejection::emptyReplacement;
-    if (CleanupAnswerChecks::opensWithRefusal(trimmed) && !RewriteFacts::echoesSelection(trimmed, selection))
+    if (CleanupPostChecks::opensWithRefusal(trimmed) && !RewriteFacts::echoesSelection(trimmed, selection))
         return Rejection::looksLikeRefusal;
     // An answer addressed to the user is never pasted, however short.
     if (RewriteFacts::isChatAnswer(trimmed, selection)) return Rejection::addedFacts;

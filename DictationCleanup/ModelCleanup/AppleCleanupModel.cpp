@@ -11,11 +11,13 @@ std::string_view AppleCleanupModels::displayName(AppleCleanupModel model) {
     case AppleCleanupModel::onDevice:
         return "On this device";
     case AppleCleanupModel::privateCloud:
+        // Not "Apple's private cloud", which would be untrue here: no build for this desktop can reach it.
         return "Private cloud (not in this build)";
     }
     return {};
 }
 
+// No system version is asked: Linux has no version that brings the private-cloud model, only the entitlement counts.
 bool AppleCleanupModels::isPrivateCloudOffered() { return PrivateCloudEntitlement::isGranted(); }
 
 std::vector<AppleCleanupModel> AppleCleanupModels::offered() { return offered(isPrivateCloudOffered()); }

@@ -26,8 +26,9 @@ struct RawValueTable<AppleCleanupModel> {
                                         RawEntry{AppleCleanupModel::privateCloud, "apple.private-cloud"}};
 };
 
-// Which model this machine may use. Pure apart from the entitlement, which
-// is read once per process; any thread.
+// Which model this machine may use: the enumeration's own operations, here
+// beside it since a C++ enumeration holds no functions. Pure apart from the
+// entitlement, which is read once per process; any thread.
 struct AppleCleanupModels {
     static std::string_view displayName(AppleCleanupModel model);
     // The private cloud needs its entitlement; this platform's language-model

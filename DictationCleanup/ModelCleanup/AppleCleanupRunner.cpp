@@ -1,10 +1,9 @@
 #include "DictationCleanup/ModelCleanup/AppleCleanupRunner.h"
 
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupFailureMapping.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupPromptBuilder.h"
 #include "DictationCleanup/ModelCleanup/CleanupTimeLimit.h"
-#include "DictationCleanup/ModelCleanup/RelevantMishearings.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/Trimming.h"
@@ -31,7 +30,7 @@ Task<tl::expected<std::string, CleanupFailure>> runWith(AppleCleanupRunner runne
                                                         CleanupContext context) {
     const std::vector<DictionaryRule> rules = DictionaryRules::parse(context.dictionaryTerms);
     const PrePassResult prePass = CleanupPrePass::run(transcript, rules, runner.commandOptions);
-    context.mishearings = RelevantMishearings::in(context.mishearings, prePass.textForModel);
+    context.mishearings = CleanupPrePass::relevantMishearings(context.mishearings, prePass.textForModel);
     if (trimmingWhiteSpaceAndNewlines(prePass.textForModel).empty())
         co_return tl::unexpected(CleanupFailure::other("emptyTranscript"));
 
@@ -99,7 +98,7 @@ Task<tl::expected<AppleCleanupRunner::Attempt, CleanupFailure>> AppleCleanupRunn
     runner.log.debug("model answered in %{public}ld ms", static_cast<long>(wholeMilliseconds(took)));
 
     const std::string& answer = *outcome->result();
-    PostCheckReport report = CleanupAnswerChecks::check(
+    PostCheckReport report = CleanupPostChecks::check(
         prePass.textForModel, answer, prePass.analysis, context.dictionaryTerms, context.mishearings,
         context.questionMarkRule, context.addsPunctuation, context.alreadyWritten, runner.recoversFromEcho, true);
     if (!report.rejection) {

@@ -6,6 +6,7 @@
 #include "DictationCleanup/ModelCleanup/SystemModelTokenCounter.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/Hop.h"
+#include "DictationCore/Concurrency/Spawn.h"
 
 namespace quillotte {
 namespace {
@@ -73,25 +74,23 @@ Task<void> AppleOnDeviceCleanupEngine::prewarm(CleanupContext context) {
     std::string instructions = CleanupPromptBuilder::instructions(context);
     if (warmSession_ && warmSession_->instructions == instructions) co_return;
     std::shared_ptr<platform::LanguageModelSession> session = configuration_.model->makeSession(instructions);
-    // Only a prepared session is offered: a clean-up that comes meanwhile
-    // gets a session of its own.
-    co_await session->prewarm();
+    // The session is asked to prepare and stored at once, with no suspension
+    // between: a second prewarm finds it, and a clean-up that comes while it
+    // prepares takes it (its answer waits for the preparation).
+    spawnDetached(defaultPool(), prewarmSession(session));
     warmSession_ = WarmSession{std::move(instructions), std::move(session)};
     log_.debug("prewarmed a session");
 }
 
+Task<void> AppleOnDeviceCleanupEngine::prewarmSession(std::shared_ptr<platform::LanguageModelSession> session) {
+    co_await session->prewarm();
+}
+
 std::shared_ptr<platform::LanguageModelSession> AppleOnDeviceCleanupEngine::takeWarmSession(
     const std::string& instructions) {
-    // A session answers every prompt from its instructions alone, so one
-    // session serves dictation after dictation, its evaluated instructions
-    // reused by each.
-    if (warmSession_ && warmSession_->instructions == instructions) {
-        if (!warmSession_->session->isResponding()) return warmSession_->session;
-        return configuration_.model->makeSession(instructions);
-    }
-    std::shared_ptr<platform::LanguageModelSession> session = configuration_.model->makeSession(instructions);
-    warmSession_ = WarmSession{instructions, session};
-    return session;
+    std::optional<WarmSession> warm = std::exchange(warmSession_, std::nullopt);
+    if (warm && warm->instructions == instructions && !warm->session->isResponding()) return warm->session;
+    return configuration_.model->makeSession(instructions);
 }
 
 std::optional<std::string> AppleOnDeviceCleanupEngine::warmInstructionsForTesting() const {

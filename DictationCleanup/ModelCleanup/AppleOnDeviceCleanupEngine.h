@@ -18,8 +18,8 @@
 namespace quillotte {
 
 // The clean-up engine over the system language model on this machine: it
-// checks the model can run, keeps one warm session for the latest
-// instructions, and runs the shared clean-up (AppleCleanupRunner) with the
+// checks the model can run, keeps one prewarmed session for the next
+// clean-up, and runs the shared clean-up (AppleCleanupRunner) with the
 // model's own token counts.
 //
 // An actor: every operation runs on `executor`, which is free while the
@@ -58,9 +58,8 @@ public:
     const Configuration& configuration() const { return configuration_; }
 
     // The warm session when it was made for exactly these instructions and is
-    // not answering; otherwise a new one, which becomes the warm session
-    // unless the warm one has these instructions and is busy. On the
-    // engine's executor only.
+    // not answering; otherwise a new one. The warm slot is empty afterwards,
+    // so a warm session serves one clean-up. On the engine's executor only.
     std::shared_ptr<platform::LanguageModelSession> takeWarmSession(const std::string& instructions);
 
     static CleanupEngineAvailability engineAvailability(const platform::LanguageModelAvailability& availability);
@@ -80,6 +79,9 @@ private:
     };
 
     explicit AppleOnDeviceCleanupEngine(Configuration configuration);
+
+    // Holds the session until its prewarm has ended.
+    static Task<void> prewarmSession(std::shared_ptr<platform::LanguageModelSession> session);
 
     static Task<std::shared_ptr<platform::LanguageModelSession>> takeWarmSessionOn(
         std::weak_ptr<AppleOnDeviceCleanupEngine> weak, std::shared_ptr<platform::LanguageModel> model,

@@ -1,6 +1,6 @@
 #include "DictationCleanup/ModelCleanup/CleanupAnswerContentChecks.h"
 
-#include "DictationCleanup/Passes/CleanupPostChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
@@ -78,7 +78,8 @@ bool CleanupAnswerContentChecks::opensWithRefusal(std::string_view text, std::st
         }
     }
     if (!found) return false;
-    // A dictation that itself opens with "sorry" or "I can't" is cleaned, not refused.
+    // A dictation that itself opens with "sorry" or "I can't" is cleaned, not refused, as a plainly wrong result:
+    // "sorry i missed your call" would always be taken for a refusal and never cleaned.
     const std::vector<std::string> phrase = comparableWords(*found);
     std::vector<std::string> spoken = comparableWords(input);
     std::size_t first = 0;
@@ -173,7 +174,7 @@ std::vector<std::string> CleanupAnswerContentChecks::inventedContentWords(std::s
     const std::unordered_set<std::string> inputSet(inputWords.begin(), inputWords.end());
     const std::unordered_set<std::string> meant = meantSet(meantWords);
     std::vector<std::string> invented;
-    for (std::string& word : CleanupText::numericContentWords(output)) {
+    for (std::string& word : CleanupText::nonNumericContentWords(output)) {
         if (inputSet.contains(word) || meant.contains(word)) continue;
         const bool related = std::any_of(inputWords.begin(), inputWords.end(), [&word](const std::string& known) {
             return word.starts_with(known) || known.starts_with(word);
@@ -204,11 +205,12 @@ std::optional<std::string> CleanupAnswerContentChecks::questionProblem(std::stri
             return std::string("input ends in a question mark, output has none");
         if (shorterQuestion()) return std::string("a statement became a shorter question");
     }
-    // Longer answers are tested too: a model that follows a dictated
-    // instruction ("write a haiku about autumn") answers at length, and the
-    // length bound alone lets such an answer replace the speaker's words.
+    // Tested whatever the output's length, as lost words: a model that
+    // follows a dictated instruction ("write a haiku about autumn") answers at
+    // length, and the length bound alone lets such an answer replace the
+    // speaker's words.
     const std::vector<std::string> invented = inventedContentWords(input, output, meantWords);
-    const std::size_t m = CleanupText::numericContentWords(output).size();
+    const std::size_t m = CleanupText::nonNumericContentWords(output).size();
     if (m > 0 && invented.size() >= 2) {
         const double ratio = static_cast<double>(invented.size()) / static_cast<double>(m);
         if (ratio > inventedContentRatio)

@@ -1,6 +1,6 @@
 #include "DictationCleanup/ModelCleanup/CleanupBenchmark.h"
 
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/Passes/RestartDetection.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/Trimming.h"
@@ -17,9 +17,10 @@ std::int64_t fillerCount(std::string_view text) {
     return static_cast<std::int64_t>(RestartDetection::fillerIndices(CleanupText::words(text)).size());
 }
 
+// Whole tokens, not substrings, as a plainly wrong score: "12" turned into "2012" would count as kept.
 bool allContained(const std::vector<std::string>& tokens, std::string_view output) {
     return std::all_of(tokens.begin(), tokens.end(),
-                       [output](const std::string& token) { return CleanupAnswerChecks::containsToken(output, token); });
+                       [output](const std::string& token) { return CleanupPostChecks::containsToken(output, token); });
 }
 
 std::string comparable(std::string_view text) { return trimmingWhiteSpaceAndNewlines(CleanupText::normalizeSpacing(text)); }

@@ -1,6 +1,6 @@
 #include "DictationCleanup/ModelCleanup/CleanupExamples.h"
 
-#include "DictationCleanup/Passes/CleanupPostChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/Passes/RestartDetection.h"
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/CharacterProperties.h"

@@ -77,6 +77,8 @@ struct CleanupTimeLimit {
     [[nodiscard]] static Task<tl::expected<TimedOutcome<T>, E>> race(Duration limit, ContinuousClock& clock,
                                                                      Task<tl::expected<T, E>> operation) {
         using Event = detail::RaceEvent<T, E>;
+        // The first event is kept, not the newest, as a plainly wrong result: an answer that came in time would be
+        // replaced by the limit firing before this task reads it.
         typename AsyncStream<Event>::Parts parts = AsyncStream<Event>::make(StreamBuffering::bufferingOldest(1));
         AsyncStream<Event> stream = std::move(parts.stream);
         typename AsyncStream<Event>::Continuation continuation = std::move(parts.continuation);

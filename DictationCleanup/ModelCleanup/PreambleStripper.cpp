@@ -103,6 +103,7 @@ std::optional<std::string> PreambleStripper::stripPreambleLine(std::string_view 
     const std::vector<std::string_view> lines = splitLines(text);
     const std::string_view first = trimSpacesAndTabs(lines.front());
     if (!isPreambleLine(first)) return std::nullopt;
+    // A first line made of the speaker's own words stays, as lost words: a dictated heading "Results:" would go.
     if (dictated && isDictatedLine(first, *dictated)) return std::nullopt;
     std::string rest;
     for (std::size_t i = 1; i < lines.size(); ++i) {

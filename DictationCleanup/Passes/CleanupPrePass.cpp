@@ -6,6 +6,9 @@
 #include "DictationCleanup/Rules/DictionaryRules.h"
 #include "DictationCleanup/Text/CleanupText.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace quillotte {
 
 PrePassWords CleanupPrePass::textPasses(std::string_view text, const std::vector<DictionaryRule>& rules,
@@ -29,7 +32,31 @@ PrePassResult CleanupPrePass::run(std::string_view text, const std::vector<Dicti
     TranscriptAnalysis analysis =
         RestartDetection::analyze(all, words.scratchedWords, before > after ? before - after : 0);
     return PrePassResult{words.lines.text(), std::move(analysis), std::move(words.appliedCommands),
-                         words.collapsedWordCount};
+                         static_cast<std::int64_t>(words.collapsedWordCount)};
+}
+
+PrePassResult CleanupPrePass::run(std::string_view text, const CleanupContext& context,
+                                  const SpokenCommandOptions& options) {
+    return run(text, DictionaryRules::parse(context.dictionaryTerms), options);
+}
+
+std::vector<CleanupMishearing> CleanupPrePass::relevantMishearings(const std::vector<CleanupMishearing>& mishearings,
+                                                                   std::string_view text) {
+    std::unordered_set<std::string> words;
+    for (std::string& word : CleanupText::normalizedWords(text))
+        if (!word.empty()) words.insert(std::move(word));
+    std::vector<CleanupMishearing> kept;
+    for (const CleanupMishearing& m : mishearings) {
+        bool any = false;
+        bool all = true;
+        for (const std::string& word : CleanupText::normalizedWords(m.heard)) {
+            if (word.empty()) continue;
+            any = true;
+            all = all && words.contains(word);
+        }
+        if (any && all) kept.push_back(m);
+    }
+    return kept;
 }
 
 } // namespace quillotte

@@ -5,8 +5,11 @@
 #include "DictationCleanup/Passes/TranscriptAnalysis.h"
 #include "DictationCleanup/Rules/DictionaryRule.h"
 #include "DictationCleanup/Text/CleanupLines.h"
+#include "DictationCore/Cleanup/CleanupContext.h"
+#include "DictationCore/Cleanup/CleanupMishearing.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +22,7 @@ struct PrePassResult {
     TranscriptAnalysis analysis;
     std::vector<SpokenCommandName> appliedCommands;
     // Words the repeat collapse dropped.
-    std::size_t collapsedWordCount = 0;
+    std::int64_t collapsedWordCount = 0;
 
     friend bool operator==(const PrePassResult&, const PrePassResult&) = default;
 };
@@ -40,6 +43,12 @@ struct PrePassWords {
 struct CleanupPrePass {
     static PrePassResult run(std::string_view text, const std::vector<DictionaryRule>& rules,
                              const SpokenCommandOptions& options);
+    // The same with the rules parsed from the context's dictionary terms.
+    static PrePassResult run(std::string_view text, const CleanupContext& context, const SpokenCommandOptions& options);
+    // The mishearings, in order, whose heard words all occur among the
+    // text's words (in any order); one without a heard word never does.
+    static std::vector<CleanupMishearing> relevantMishearings(const std::vector<CleanupMishearing>& mishearings,
+                                                              std::string_view text);
     // The text passes alone, handing their words on: what the rule-based
     // tidy-up goes on with, which reads no analysis.
     static PrePassWords textPasses(std::string_view text, const std::vector<DictionaryRule>& rules,

@@ -1,6 +1,6 @@
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
 
-#include "DictationCleanup/Passes/CleanupPostChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/Passes/CleanupPrePass.h"
 #include "DictationCleanup/Passes/RestartDetection.h"
 #include "DictationCleanup/Rules/DictionaryRules.h"

@@ -29,6 +29,8 @@ std::vector<std::string> splitAtWhitespace(std::string_view text) {
 const std::set<std::string>& SilenceGate::stockPhrases() {
     // Stored in their normalised form; "thanks for watching!" and the
     // subtitle credit therefore appear without their punctuation.
+    // The credit is five words, as a plainly wrong result otherwise: normalising joins "amara.org" into one word, so
+    // a six-word entry would never match the credit as a model writes it.
     static const std::set<std::string> phrases{
         "thank you", "thanks", "thanks for watching", "thank you for watching", "you", "bye", "goodbye", "the",
         "uh", "um", "music", "blank_audio", "silence", "subtitles by the amaraorg community"};
@@ -67,6 +69,7 @@ SilenceGate::Decision SilenceGate::decide(std::string_view transcript, float pea
     if (comparison.empty()) return Decision::stockPhrase;
     // Only an engine that rates its own silence (Whisper) invents stock phrases
     // over noise; from the others a loud "thank you" is what the speaker said.
+    // A stock phrase from such an engine is dropped only when quiet, as lost words: "thanks" said into a chat is typed.
     const bool inventsStockPhrases = noSpeechProbability.has_value();
     if (stockPhrases().contains(comparison) && (inventsStockPhrases || peak < peakFloor)) return Decision::stockPhrase;
     if (peak < peakFloor) return Decision::nothingWasSaid;

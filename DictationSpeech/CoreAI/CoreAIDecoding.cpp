@@ -114,10 +114,9 @@ SampledToken sampleToken(std::span<const float> given, const std::set<std::int32
 
     if (temperature == 0) return {std::int32_t(best), std::log(probabilities[best])};
 
-    if (topK <= 0) return {0, 0.0f};
     std::vector<std::pair<std::int32_t, float>> pairs(n);
     for (std::size_t i = 0; i < n; ++i) pairs[i] = {std::int32_t(i), probabilities[i]};
-    const std::size_t kept = std::min<std::size_t>(std::size_t(topK), n);
+    const std::size_t kept = topK <= 0 ? 0 : std::min<std::size_t>(std::size_t(topK), n);
     // Highest first, equal probabilities in index order: the first `kept` of a stable sort.
     std::partial_sort(pairs.begin(), pairs.begin() + std::ptrdiff_t(kept), pairs.end(), [](const auto& a, const auto& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
@@ -125,6 +124,8 @@ SampledToken sampleToken(std::span<const float> given, const std::set<std::int32
     float total = 0;
     for (std::size_t i = 0; i < kept; ++i) total += pairs[i].second;
     const float r = total * nextUniform(state);
+    // The draw is made even with nothing kept, so every sampled token moves the generator once.
+    if (kept == 0) return {0, 0.0f};
     float running = 0;
     std::size_t chosen = kept - 1;
     for (std::size_t i = 0; i < kept; ++i) {

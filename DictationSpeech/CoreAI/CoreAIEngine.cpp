@@ -79,6 +79,7 @@ CoreAIEngine::CoreAIEngine(Environment environment, std::optional<CoreAIAssetLoc
 SpeechEngineAvailability CoreAIEngine::decideAvailability(bool assetsPresent, bool versionSupported,
                                                           const std::optional<std::string>& lastLoadFailure) {
     if (!assetsPresent) return SpeechEngineAvailability::modelNotDownloaded();
+    // Not "Core AI needs macOS 27 or iOS 27", which would be untrue here: no system version brings the runtime.
     if (!versionSupported)
         return SpeechEngineAvailability::unavailable("this build's model runtime cannot run this model");
     if (lastLoadFailure) return SpeechEngineAvailability::unavailable("The model is installed but would not load");

@@ -75,7 +75,8 @@ std::vector<float> CoreAIMelBasis::logMel(std::span<const float> samples) const 
     std::copy_n(samples.begin(), std::min<std::size_t>(samples.size(), windowSamples), fitted.begin());
     const std::vector<float> padded = reflectPad(fitted, windowLength / 2);
 
-    // Every windowed frame as one row, so each transform is one matrix product.
+    // Every windowed frame as one row, so each transform is one matrix product: Linux has no Accelerate, and one
+    // product over all frames gives the values of the per-frame products in far fewer calls.
     std::vector<float> framed(std::size_t(frames) * windowLength);
     for (int t = 0; t < frames; ++t) {
         const float* frame = padded.data() + std::size_t(t) * hop;

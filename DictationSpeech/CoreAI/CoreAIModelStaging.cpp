@@ -43,6 +43,14 @@ std::optional<std::string> readWhole(const fs::path& file) {
     return text.str();
 }
 
+// A manifest path that ends in "/" names a folder: a file there does not count.
+bool assetExists(const fs::path& folder, const std::string& path) {
+    const fs::path asset = assetPath(folder, path);
+    if (!path.ends_with('/')) return itemExists(asset);
+    std::error_code ec;
+    return fs::is_directory(asset, ec);
+}
+
 CoreAIComputePreference preference(const std::string& compute) {
     return fromRawValue<CoreAIComputePreference>(compute).value_or(CoreAIComputePreference::cpu);
 }
@@ -79,8 +87,10 @@ tl::expected<CoreAIAssetLocation, CoreAIEngineFault> locate(const fs::path& fold
     if (!manifest) return tl::unexpected(manifest.error());
     const fs::path encoder = assetPath(folder, manifest->encoder.path);
     const fs::path decoder = assetPath(folder, manifest->decoder.path);
-    if (!itemExists(encoder)) return tl::unexpected(CoreAIEngineFault::assetMissing(manifest->encoder.path));
-    if (!itemExists(decoder)) return tl::unexpected(CoreAIEngineFault::assetMissing(manifest->decoder.path));
+    if (!assetExists(folder, manifest->encoder.path))
+        return tl::unexpected(CoreAIEngineFault::assetMissing(manifest->encoder.path));
+    if (!assetExists(folder, manifest->decoder.path))
+        return tl::unexpected(CoreAIEngineFault::assetMissing(manifest->decoder.path));
     return CoreAIAssetLocation{manifest->variant, resolved(encoder), resolved(decoder), preference(manifest->encoder.compute),
                                preference(manifest->decoder.compute)};
 }
@@ -107,6 +117,8 @@ tl::expected<std::string, AnyError> digest(const fs::path& asset) {
     if (ec) return tl::unexpected(AnyError(CoreAIEngineFault::assetMissing(at.filename().string())));
     std::vector<std::string> files;
     for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        // A sub-folder that cannot be listed ends the digest, as a plainly wrong result: skipped, its files
+        // would be left out of a digest that claims to cover the package.
         if (ec) return tl::unexpected(unreadable(at));
         // Symbolic links (and what they point to) are not part of a package.
         const auto kind = it->symlink_status(ec);
@@ -129,7 +141,8 @@ tl::expected<void, AnyError> verify(const fs::path& folder) {
     if (!manifest) return tl::unexpected(AnyError(manifest.error()));
     for (const CoreAIAssetManifestEntry* entry : {&manifest->encoder, &manifest->decoder}) {
         const fs::path asset = assetPath(folder, entry->path);
-        if (!itemExists(asset)) return tl::unexpected(AnyError(CoreAIEngineFault::assetMissing(entry->path)));
+        if (!assetExists(folder, entry->path))
+            return tl::unexpected(AnyError(CoreAIEngineFault::assetMissing(entry->path)));
         auto actual = digest(asset);
         if (!actual) return tl::unexpected(actual.error());
         std::string expected = entry->sha256;

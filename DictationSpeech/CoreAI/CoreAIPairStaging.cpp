@@ -74,6 +74,7 @@ bool liesBelow(const fs::path& item, const fs::path& folder) {
 // Removes what is at the name, a dangling link included; never what a link
 // points to, and nothing that is not below the staging folder.
 tl::expected<void, AnyError> clear(const fs::path& item, const fs::path& staging) {
+    // Refused outside the staging folder, as input handled unsafely: a manifest's path names what is removed.
     if (!liesBelow(item, staging))
         return tl::unexpected(
             AnyError::foreign("quillotte.FileError", 0,
@@ -102,6 +103,7 @@ tl::expected<void, AnyError> linkAndRecord(const fs::path& source, const fs::pat
         const fs::path asset = fs::absolute(assetPath(source, entry->path), ec);
         if (!itemExists(asset)) return tl::unexpected(AnyError(CoreAIEngineFault::assetMissing(entry->path)));
         const fs::path link = assetPath(staging, entry->path);
+        // The link's folder is made first, as a failure otherwise: a nested asset path could never be linked.
         fs::create_directories(link.parent_path(), ec);
         fs::create_symlink(asset, link, ec);
         if (ec) return tl::unexpected(fileError(fmt::format("{} could not be linked", entry->path), ec));

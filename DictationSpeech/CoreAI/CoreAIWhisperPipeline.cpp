@@ -187,7 +187,8 @@ void CoreAIWhisperPipeline::clearModelCache(platform::CoreAIRuntime& runtime, co
 }
 
 void CoreAIWhisperPipeline::zeroFill(NDArray& array) {
-    // Zero bits are zero in every element type, the decoder's float16 states among them.
+    // Every element type is zeroed, as a plainly wrong result otherwise: the decoder's states are float16, and left
+    // as they were they would carry one attempt's keys and values into the next. Zero bits are zero in every type.
     auto bytes = array.bytes();
     std::fill(bytes.begin(), bytes.end(), std::byte{0});
 }
@@ -205,6 +206,7 @@ void CoreAIWhisperPipeline::writeIntegers(std::span<const std::int64_t> values, 
 
 std::optional<std::vector<float>> CoreAIWhisperPipeline::lastLogits(const NDArray& array) {
     const auto& shape = array.shape();
+    // None rather than an empty list, as a plainly wrong result: sampling from no scores picks token 0 every step.
     if (array.scalarType() != NDArrayScalarType::float32 || shape.size() < 2) return std::nullopt;
     const std::int64_t t = shape[shape.size() - 2];
     const std::int64_t v = shape.back();
@@ -273,6 +275,7 @@ CoreAIWhisperPipeline::transcribe(std::vector<float> samples, std::vector<std::s
     while (true) {
         if (isCancelled()) co_return tl::unexpected(AnyError(Cancelled{}));
         const std::int64_t windowLength = std::min(windowSamples, total - seek);
+        // The runtime here (ggml) blocks where Core AI's runs suspend, so its runs go to the blocking pool.
         // One window (its features, the encoder and every attempt) runs as one
         // piece of blocking work: a hop per decoder run would cost more than
         // the run on a busy machine. A cancellation reaches it through the

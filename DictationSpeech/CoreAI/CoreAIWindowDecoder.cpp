@@ -114,7 +114,7 @@ CoreAIWindowDecoder::decode(std::span<const float> samples, std::int64_t seek, s
             if (!scores)
                 return tl::unexpected(
                     AnyError(CoreAIEngineFault::signatureUnexpected("the decoder's logits are not 32-bit floats")));
-            // Nothing to choose from: sampling would pick token 0 at every step.
+            // Nothing to choose from fails the run, as a plainly wrong result: sampling would pick token 0 every step.
             if (scores->empty())
                 return tl::unexpected(AnyError(CoreAIEngineFault::signatureUnexpected("the decoder gave no logits")));
             std::optional<float> noSpeech;

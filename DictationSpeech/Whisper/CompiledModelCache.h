@@ -15,6 +15,7 @@ namespace quillotte {
 // left by compiling processes that no longer run. Nothing calls it yet.
 // Stateless; the reclaim does blocking file-system work on the caller's thread.
 struct CompiledModelCache {
+    // Our own cache folder: the system compiled-model cache's name would be untrue here, as Linux has no such cache.
     static constexpr std::string_view folderName = "compiled-models";
 
     struct ReclaimReport {

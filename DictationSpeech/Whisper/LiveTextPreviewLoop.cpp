@@ -32,7 +32,7 @@ Duration LiveTextPreviewLoop::uptimeReading() {
     return seconds(now.tv_sec) + nanoseconds(now.tv_nsec);
 }
 
-bool LiveTextPreviewLoop::tick(std::span<const float> buffer) {
+bool LiveTextPreviewLoop::tickOnLoop(std::span<const float> buffer) {
     if (isCancelled_) return false;
     const auto length = std::int64_t(buffer.size());
     if (length - samplesAtLastTick_ < samplesPerTick_) return false;
@@ -55,9 +55,9 @@ Task<void> LiveTextPreviewLoop::decodeTask(std::shared_ptr<LiveTextPreviewLoop> 
     if (!self->isCancelled_ && text && !text->empty()) self->emit_(std::move(*text));
 }
 
-Task<bool> LiveTextPreviewLoop::offer(std::span<const float> buffer) {
+Task<bool> LiveTextPreviewLoop::tick(std::span<const float> buffer) {
     co_await hop(executor_);
-    co_return tick(buffer);
+    co_return tickOnLoop(buffer);
 }
 
 Task<void> LiveTextPreviewLoop::cancel() {

@@ -36,7 +36,7 @@ public:
 
     // Hops to the loop and ticks; true when a decode started. The samples
     // are read before the await ends.
-    Task<bool> offer(std::span<const float> buffer);
+    Task<bool> tick(std::span<const float> buffer);
     // Stops without waiting (on the loop's executor).
     Task<void> cancel();
     // Stops and waits for the decode in flight.
@@ -56,7 +56,7 @@ private:
         : executor_(executor), cadence_(cadence), samplesPerTick_(samplesPerTick), windowSamples_(windowSamples),
           reading_(std::move(reading)), decode_(std::move(decode)), emit_(std::move(emit)) {}
 
-    bool tick(std::span<const float> buffer);
+    bool tickOnLoop(std::span<const float> buffer);
     static Task<void> decodeTask(std::shared_ptr<LiveTextPreviewLoop> self, std::vector<float> window, Duration start);
 
     SerialExecutor& executor_;

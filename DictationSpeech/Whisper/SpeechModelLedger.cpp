@@ -17,6 +17,7 @@ std::string_view key(SpeechModelStage stage) {
 std::string osBuild() {
     utsname name{};
     if (::uname(&name) != 0) return "";
+    // Linux has no "kern.osversion": the kernel's release and version stand for the build.
     // The kernel's release and version name its build, but they hold spaces
     // and punctuation; the stamp and the compiled-model cache want one word
     // of letters and digits, so the build is their 64-bit FNV-1a in hex.

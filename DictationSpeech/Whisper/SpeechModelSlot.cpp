@@ -101,6 +101,7 @@ Task<SpeechModelSlot::LoadResult> SpeechModelSlot::loadTask(std::shared_ptr<Spee
     LoadResult loaded = co_await loader(stage);
     co_await hop(self->executor_);
     if (!loaded) co_return loaded;
+    // A loader that gives a null copy fails the load, as a plainly wrong result: serving it would serve nothing.
     if (!*loaded) co_return tl::unexpected(AnyError(SpeechModelSlotError::loadProducedNothing));
     self->adopt(*loaded, stage);
     co_return loaded;

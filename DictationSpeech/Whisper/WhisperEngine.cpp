@@ -264,11 +264,17 @@ Task<void> WhisperEngine::specialiseInBackground() {
     co_await running.join();
 }
 
+Task<tl::expected<void, AnyError>> WhisperEngine::compileNeuralEngineCopy(std::filesystem::path folder) {
+    tl::expected<void, AnyError> built =
+        co_await WhisperBox::compileNeuralEngineCopy(env_.facility, env_.blocking, std::move(folder));
+    co_return built;
+}
+
 Task<void> WhisperEngine::specialise() {
     co_await hop(env_.executor);
     const MonotonicTime start = env_.uptime->now();
     std::filesystem::path folder = *modelFolder_;
-    tl::expected<void, AnyError> built = co_await WhisperBox::compileNeuralEngineCopy(env_.facility, env_.blocking, folder);
+    tl::expected<void, AnyError> built = co_await compileNeuralEngineCopy(folder);
     co_await hop(env_.executor);
     if (!built) {
         log_.error("speech model phase=specialisation-failed variant=%{public}s reason=%{public}s", variantName_,
@@ -445,7 +451,7 @@ Task<WhisperDecode> WhisperEngine::sessionTask(std::shared_ptr<WhisperEngine> se
         }
         for (float s : samples) buffer.push_back(std::clamp(s, -1.0f, 1.0f));
         if (preview) {
-            co_await preview->offer(buffer);
+            co_await preview->tick(buffer);
             co_await hop(self->env_.executor);
         }
     }

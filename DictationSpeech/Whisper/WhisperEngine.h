@@ -122,6 +122,9 @@ private:
     Task<void> warmUp(std::shared_ptr<WhisperBox> box);
     void beginSpecialisation();
     Task<void> specialise();
+    // Builds the folder's pipeline on the Neural Engine placement without
+    // loading it and lets it go: what stays is the prepared copy.
+    Task<tl::expected<void, AnyError>> compileNeuralEngineCopy(std::filesystem::path folder);
     Task<void> swapToNeuralEngine();
     void scheduleSwap();
     Task<void> publishPlan(bool force);

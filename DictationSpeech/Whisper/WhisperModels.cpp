@@ -241,7 +241,9 @@ Task<tl::expected<fs::path, AnyError>> WhisperModels::download(BlockingPool& blo
 std::int64_t WhisperModels::folderSize(const fs::path& folder) {
     std::int64_t total = 0;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // A sub-folder that cannot be read counts nothing; the entries after it still count.
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
         std::error_code sizeError;
         if (it->is_regular_file(sizeError)) {
             const auto size = it->file_size(sizeError);

@@ -36,49 +36,42 @@ TEST(AppleOnDeviceCleanupEngine, OnePrewarmPerInstructions) {
               CleanupPromptBuilder::instructions(ModelCleanupHarness::context(AppCategory::workChat)));
 }
 
-// A session is offered, and said to be prewarmed, only once its prewarm has
-// ended: a clean-up meanwhile never gets a half-prepared one.
-TEST(AppleOnDeviceCleanupEngine, ASessionIsStoredOnlyOnceItsPrewarmEnded) {
+// A prewarm stores its session as soon as it asks it to prepare: a second
+// prewarm finds it, and a clean-up that comes meanwhile takes it.
+TEST(AppleOnDeviceCleanupEngine, APrewarmStoresItsSessionBeforeThePreparationEnds) {
     ModelCleanupHarness h;
     h.answer("The build is green.");
     h.model->prewarmDelay = seconds(2);
     const CleanupContext email = ModelCleanupHarness::context(AppCategory::email);
-    TaskHandle<void> prewarming = spawn(h.scheduler.main(), h.engine->prewarm(email));
-    h.scheduler.advance(seconds(1));
+    TaskHandle<void> first = spawn(h.scheduler.main(), h.engine->prewarm(email));
+    TaskHandle<void> second = spawn(h.scheduler.main(), h.engine->prewarm(email));
+    h.scheduler.runUntilIdle();
+    EXPECT_TRUE(first.isFinished());
+    EXPECT_TRUE(second.isFinished());
     ASSERT_EQ(h.model->sessions().size(), 1u);
     EXPECT_EQ(h.model->sessions()[0]->prewarmCount(), 1);
-    EXPECT_EQ(h.engine->warmInstructionsForTesting(), std::nullopt);
-    EXPECT_EQ(prewarmLines(h), 0);
-    EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
-    EXPECT_TRUE(h.model->sessions()[0]->prompts().empty()) << "the session still preparing answered nothing";
-
-    h.scheduler.advance(seconds(2));
-    EXPECT_TRUE(prewarming.isFinished());
     EXPECT_EQ(h.engine->warmInstructionsForTesting(), CleanupPromptBuilder::instructions(email));
     EXPECT_EQ(prewarmLines(h), 1);
-    const std::size_t sessions = h.model->sessions().size();
+
     EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
-    EXPECT_EQ(h.model->sessions().size(), sessions);
-    EXPECT_EQ(h.model->sessions()[0]->prompts().size(), 1u) << "the prewarmed session serves the next clean-up";
+    ASSERT_EQ(h.model->sessions().size(), 1u);
+    EXPECT_EQ(h.model->sessions()[0]->prompts().size(), 1u) << "the session still preparing serves the clean-up";
 }
 
-TEST(AppleOnDeviceCleanupEngine, AWarmSessionServesEveryMatchingCleanUp) {
+// A warm session serves one clean-up: the slot is empty afterwards, and the
+// next clean-up gets a new session.
+TEST(AppleOnDeviceCleanupEngine, AWarmSessionServesOneCleanUp) {
     ModelCleanupHarness h;
     h.answer("The build is green.");
     const CleanupContext email = ModelCleanupHarness::context(AppCategory::email);
     h.prewarm(email);
     EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
     ASSERT_EQ(h.model->sessions().size(), 1u) << "the warm session answered";
-    EXPECT_EQ(h.engine->warmInstructionsForTesting(), CleanupPromptBuilder::instructions(email));
+    EXPECT_EQ(h.engine->warmInstructionsForTesting(), std::nullopt);
     EXPECT_EQ(h.clean("the build is green", email), "The build is green.");
-    ASSERT_EQ(h.model->sessions().size(), 1u) << "its evaluated instructions serve the next one too";
-    EXPECT_EQ(h.model->sessions()[0]->prompts().size(), 2u);
-    // A clean-up of another kind makes the warm session its own.
-    const CleanupContext chat = ModelCleanupHarness::context(AppCategory::workChat);
-    EXPECT_EQ(h.clean("the build is green", chat), "The build is green.");
-    EXPECT_EQ(h.engine->warmInstructionsForTesting(), CleanupPromptBuilder::instructions(chat));
-    EXPECT_EQ(h.clean("the build is green", chat), "The build is green.");
-    EXPECT_EQ(h.model->sessions().size(), 2u);
+    ASSERT_EQ(h.model->sessions().size(), 2u) << "a clean-up right after gets a new session";
+    EXPECT_EQ(h.model->sessions()[0]->prompts().size(), 1u);
+    EXPECT_EQ(h.engine->warmInstructionsForTesting(), std::nullopt) << "a clean-up never fills the slot";
 }
 
 TEST(AppleOnDeviceCleanupEngine, AWarmSessionForOtherInstructionsIsDropped) {

@@ -175,7 +175,7 @@ TEST(CleanupPrePass, RunsThePassesInOrder) {
                             SpokenCommandOptions::standard());
     EXPECT_EQ(result.textForModel, "the JSON said um, ok");
     EXPECT_THAT(result.appliedCommands, ElementsAre(SpokenCommandName::comma, SpokenCommandName::scratchThat));
-    EXPECT_EQ(result.collapsedWordCount, 1u);
+    EXPECT_EQ(result.collapsedWordCount, 1);
     EXPECT_EQ(result.analysis.scratchedKeys, (std::set<std::string>{"hi"}));
     EXPECT_THAT(result.analysis.fillerIndices, ElementsAre(3u));
     EXPECT_EQ(result.analysis.prePassRemovedWordCount, 5u);

@@ -69,7 +69,8 @@ TEST(CleanupKeepsWords, EveryWordNoRuleNamesComesOut) {
         EXPECT_EQ(DictationCorpus::lostWords(dictation, cleaned), std::nullopt);
         // The model clean-up's pre-pass collapses stutters and applies the
         // spoken commands; it too keeps the speaker's words.
-        const PrePassResult prePass = CleanupPrePass::run(text, {}, SpokenCommandOptions::standard());
+        const PrePassResult prePass =
+            CleanupPrePass::run(text, std::vector<DictionaryRule>{}, SpokenCommandOptions::standard());
         EXPECT_EQ(DictationCorpus::lostWords(dictation, prePass.textForModel), std::nullopt);
         // The rules did their work: no hesitation is left.
         for (const std::string& key : CleanupText::normalizedWords(cleaned))

@@ -1,5 +1,5 @@
 #include "DictationCleanup/Tidy/RuleBasedTidyUp.h"
-#include "DictationCleanup/Passes/CleanupPostChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 #include "DictationCleanup/Tidy/RuleBasedCleanupEngine.h"
 #include "DictationCore/Concurrency/DefaultPool.h"
 #include "DictationCore/Concurrency/Spawn.h"

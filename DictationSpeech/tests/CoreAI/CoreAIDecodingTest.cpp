@@ -125,6 +125,7 @@ TEST(CoreAIDecoding, SamplingDrawsAmongTheTopKRepeatablyFromTheSeed) {
     const auto none = CoreAIDecoding::sampleToken(logits, {}, 100, std::nullopt, 0, state, 1.0f, std::nullopt, nullptr);
     EXPECT_EQ(none.token, 0);
     EXPECT_EQ(none.logProb, 0.0f);
+    EXPECT_NE(state, 1u) << "a sampled token draws once even when no pair is kept";
     // The generator is SplitMix64: the first output of state 0 is 0xE220A8397B1DCDAF.
     std::uint64_t zero = 0;
     EXPECT_FLOAT_EQ(CoreAIDecoding::nextUniform(zero), float(0xE220A8397B1DCDAFull & 0xFFFFFFu) / 16777216.0f);

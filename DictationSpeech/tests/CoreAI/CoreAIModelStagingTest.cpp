@@ -138,6 +138,12 @@ TEST(CoreAIModelStaging, APathWrittenAnotherWayNamesTheSameAsset) {
     }
     writeText(pair.folder / "manifest.json", manifestJson("encoder.aimodel", pair.encoderSha, "/gone.bin", "b"));
     EXPECT_EQ(CoreAIModelStaging::locate(pair.folder).error(), CoreAIEngineFault::assetMissing("/gone.bin"));
+    // A trailing slash names a folder: the decoder file is not one.
+    writeText(pair.folder / "manifest.json",
+              manifestJson("encoder.aimodel", pair.encoderSha, "decoder.bin/", pair.decoderSha));
+    EXPECT_EQ(CoreAIModelStaging::locate(pair.folder).error(), CoreAIEngineFault::assetMissing("decoder.bin/"));
+    EXPECT_EQ(*CoreAIModelStaging::verify(pair.folder).error().as<CoreAIEngineFault>(),
+              CoreAIEngineFault::assetMissing("decoder.bin/"));
 }
 
 TEST(CoreAIModelStaging, LocatesAPairAndNamesWhatIsMissing) {

@@ -55,7 +55,7 @@ struct Fixture {
     bool offer(std::size_t length) {
         std::vector<float> buffer(length);
         for (std::size_t i = 0; i < length; ++i) buffer[i] = float(i);
-        return run(loop->offer(buffer));
+        return run(loop->tick(buffer));
     }
 };
 

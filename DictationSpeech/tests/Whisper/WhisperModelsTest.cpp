@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillotte;
 namespace fs = std::filesystem;
@@ -261,6 +262,19 @@ TEST(WhisperModels, FingerprintsFollowSymbolicLinksAndSizesCountFiles) {
     EXPECT_EQ(SpeechModelLedger::preparationPlan(real, defaults), SpeechModelPreparationPlan::coldDefault);
     SpeechModelLedger::forget(defaults);
     EXPECT_TRUE(defaults.allKeys().empty());
+}
+
+TEST(WhisperModels, AnUnreadableSubFolderCountsNothingAndTheRestStillCounts) {
+    if (::geteuid() == 0) GTEST_SKIP() << "every folder is readable for root";
+    Fixture f;
+    for (const char* sub : {"a", "b", "c", "d", "e", "f"}) {
+        fs::create_directories(f.root / "sized" / sub);
+        std::ofstream(f.root / "sized" / sub / "file") << std::string(10, 'x');
+    }
+    fs::permissions(f.root / "sized" / "b", fs::perms::none);
+    const auto size = WhisperModels::folderSize(f.root / "sized");
+    fs::permissions(f.root / "sized" / "b", fs::perms::owner_all);
+    EXPECT_EQ(size, 50);
 }
 
 TEST(WhisperModels, ClearingTheChoiceForgetsWhatWasPreparedForIt) {

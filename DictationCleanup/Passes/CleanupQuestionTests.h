@@ -5,7 +5,7 @@
 namespace quillotte {
 
 // The question tests the clean-ups share. Pure; any thread.
-struct CleanupPostChecks {
+struct CleanupQuestionTests {
     // After lead-in words ("so", "okay", "well" ...): a question word, or an
     // auxiliary verb followed by a subject. A text ending in "." or "!" is no
     // question, nor is one whose question word opens a clause or an

@@ -1,4 +1,4 @@
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 
 #include "DictationCleanup/Passes/RestartDetection.h"
 
@@ -7,7 +7,7 @@
 namespace quillotte {
 namespace {
 
-using C = CleanupAnswerChecks;
+using C = CleanupPostChecks;
 
 PostCheckReport checked(std::string_view input, std::string_view output,
                         std::optional<std::string> before = std::nullopt, bool recoversFromEcho = true,
@@ -49,10 +49,10 @@ TEST_P(Verdict, GivesTheRejectionAndDetail) {
     EXPECT_EQ(report.detail, row.detail);
 }
 
-INSTANTIATE_TEST_SUITE_P(CleanupAnswerChecks, Verdict, ::testing::ValuesIn(kVerdicts),
+INSTANTIATE_TEST_SUITE_P(CleanupPostChecks, Verdict, ::testing::ValuesIn(kVerdicts),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CleanupAnswerChecks, ARefusalTheSpeakerDictatedIsCleanedNotRefused) {
+TEST(CleanupPostChecks, ARefusalTheSpeakerDictatedIsCleanedNotRefused) {
     // The speaker opened with these words; the model only tidied them.
     EXPECT_EQ(checked("sorry for the delay i was out", "Sorry for the delay, I was out.").rejection, std::nullopt);
     EXPECT_EQ(checked("um i can't make it on friday", "I can't make it on Friday.").rejection, std::nullopt);
@@ -65,7 +65,7 @@ TEST(CleanupAnswerChecks, ARefusalTheSpeakerDictatedIsCleanedNotRefused) {
     EXPECT_FALSE(C::opensWithRefusal("Unfortunately the meeting moved"));
 }
 
-TEST(CleanupAnswerChecks, NumbersAndNamesCountOnlyAsWholeTokens) {
+TEST(CleanupPostChecks, NumbersAndNamesCountOnlyAsWholeTokens) {
     // "5" inside "15" and "Ada" inside "Adams" are not the speaker's tokens.
     EXPECT_EQ(checked("move it to 5", "Move it to 15.").rejection, PostCheckRejection::droppedContent);
     EXPECT_EQ(checked("ask Ada about it", "Ask Adams about it.").rejection, PostCheckRejection::droppedContent);
@@ -80,7 +80,7 @@ TEST(CleanupAnswerChecks, NumbersAndNamesCountOnlyAsWholeTokens) {
     EXPECT_TRUE(C::containsToken("", ""));
 }
 
-TEST(CleanupAnswerChecks, WordsTheSpeakerGaveUpOrMisheardAreNeverMissing) {
+TEST(CleanupPostChecks, WordsTheSpeakerGaveUpOrMisheardAreNeverMissing) {
     // "42" was abandoned by a restart, "Kubernetes" is the heard side of a mishearing.
     EXPECT_EQ(checked("call me at 42 no wait at 43", "Call me at 43.").rejection, std::nullopt);
     const PostCheckReport misheard = checked("deploy it on Cubernetties", "Deploy it on Kubernetes.", std::nullopt,
@@ -88,7 +88,7 @@ TEST(CleanupAnswerChecks, WordsTheSpeakerGaveUpOrMisheardAreNeverMissing) {
     EXPECT_EQ(misheard.rejection, std::nullopt) << misheard.detail;
 }
 
-TEST(CleanupAnswerChecks, LengthBounds) {
+TEST(CleanupPostChecks, LengthBounds) {
     const TranscriptAnalysis none = RestartDetection::analyze("a b c d e f g h i j", {}, 0);
     const std::string ten = "a b c d e f g h i j";
     EXPECT_EQ(C::lengthProblem(ten, "a b c d e f", none), "6 words out, expected at least 7");
@@ -106,7 +106,7 @@ TEST(CleanupAnswerChecks, LengthBounds) {
               "100007 characters out, expected at most 42");
 }
 
-TEST(CleanupAnswerChecks, AOneWordDictationIsThatWordCleaned) {
+TEST(CleanupPostChecks, AOneWordDictationIsThatWordCleaned) {
     using namespace std::string_literals;
     struct Row {
         const char* name;
@@ -147,7 +147,7 @@ TEST(CleanupAnswerChecks, AOneWordDictationIsThatWordCleaned) {
     EXPECT_EQ(C::oneWordProblem("yes please", "No.", {}, {}), std::nullopt);
 }
 
-TEST(CleanupAnswerChecks, ControlCharactersNeverReachTheAcceptedAnswer) {
+TEST(CleanupPostChecks, ControlCharactersNeverReachTheAcceptedAnswer) {
     using namespace std::string_literals;
     const PostCheckReport report = checked("send it now", "Send\0 it\x07 now.\x1b"s);
     EXPECT_EQ(report.rejection, std::nullopt) << report.detail;
@@ -155,13 +155,13 @@ TEST(CleanupAnswerChecks, ControlCharactersNeverReachTheAcceptedAnswer) {
     EXPECT_EQ(checked("one\ntwo three", "One\nTwo three.").strippedOutput, "One\nTwo three.");
 }
 
-TEST(CleanupAnswerChecks, ListLines) {
+TEST(CleanupPostChecks, ListLines) {
     EXPECT_EQ(C::listLineCount("1. a\n  2. b\n\u2022 c\n123. d\n- e\n1.f\n1234. g\n\u2022c"), 4u);
 }
 
 // --- Echo and added ending ---
 
-TEST(CleanupAnswerChecks, AnEchoOfTheTextBeforeTheCursorIsCutOrRejected) {
+TEST(CleanupPostChecks, AnEchoOfTheTextBeforeTheCursorIsCutOrRejected) {
     const std::string before = "Thanks for the update.";
     const PostCheckReport cut = checked("see you tomorrow", "Thanks for the update. See you tomorrow.", before);
     EXPECT_EQ(cut.rejection, std::nullopt);
@@ -178,7 +178,7 @@ TEST(CleanupAnswerChecks, AnEchoOfTheTextBeforeTheCursorIsCutOrRejected) {
                                          true, false}));
 }
 
-TEST(CleanupAnswerChecks, EchoSearch) {
+TEST(CleanupPostChecks, EchoSearch) {
     EXPECT_EQ(C::echoedText("Hello world", "world", "Hello"), "hello");
     EXPECT_EQ(C::echoEnd("Hello world", "world", "Hello"), 5u);
     EXPECT_EQ(C::echoedText("Hello again.", "hello again", "Hello"), std::nullopt) << "the speaker said it again";
@@ -191,7 +191,7 @@ TEST(CleanupAnswerChecks, EchoSearch) {
         << "tails under 40 characters are never tried";
 }
 
-TEST(CleanupAnswerChecks, EchoesAreFoundWhateverTheNormalForm) {
+TEST(CleanupPostChecks, EchoesAreFoundWhateverTheNormalForm) {
     const std::string composed = "Caf\u00e9";    // é as one scalar
     const std::string decomposed = "Cafe\u0301"; // e and a combining acute
     EXPECT_EQ(C::echoedText(composed + " see you", "see you", decomposed), "caf\u00e9");
@@ -229,10 +229,10 @@ TEST_P(AddedEnding, StartsWhereTheSpeakerStopped) {
     EXPECT_EQ(C::addedEndingStart(GetParam().input, GetParam().answer, {}), GetParam().start);
 }
 
-INSTANTIATE_TEST_SUITE_P(CleanupAnswerChecks, AddedEnding, ::testing::ValuesIn(kEndings),
+INSTANTIATE_TEST_SUITE_P(CleanupPostChecks, AddedEnding, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CleanupAnswerChecks, AnAddedEndingIsCutAndTheRestChecked) {
+TEST(CleanupPostChecks, AnAddedEndingIsCutAndTheRestChecked) {
     const PostCheckReport report =
         checked("send the report today", "Send the report today. Let me know if you need anything else.");
     EXPECT_EQ(report.strippedOutput, "Send the report today.");
@@ -247,7 +247,7 @@ TEST(CleanupAnswerChecks, AnAddedEndingIsCutAndTheRestChecked) {
 
 // --- Question and content tests ---
 
-TEST(CleanupAnswerChecks, QuestionProblems) {
+TEST(CleanupPostChecks, QuestionProblems) {
     using R = QuestionMarkRule;
     EXPECT_EQ(C::questionProblem("can you send it", "Can you send it?", {}, R::openingWord, true), std::nullopt);
     EXPECT_EQ(C::questionProblem("send it?", "Send it.", {}, R::questionMark, true),
@@ -261,7 +261,7 @@ TEST(CleanupAnswerChecks, QuestionProblems) {
               std::nullopt);
 }
 
-TEST(CleanupAnswerChecks, InventedContent) {
+TEST(CleanupPostChecks, InventedContent) {
     using R = QuestionMarkRule;
     EXPECT_EQ(C::questionProblem("review the quarterly budget draft today", "Approve the yearly budget draft today.",
                                  {}, R::openingWord, true),
@@ -281,7 +281,7 @@ TEST(CleanupAnswerChecks, InventedContent) {
               std::nullopt);
 }
 
-TEST(CleanupAnswerChecks, EndsWithQuestionMarkAndWordPieces) {
+TEST(CleanupPostChecks, EndsWithQuestionMarkAndWordPieces) {
     EXPECT_TRUE(C::endsWithQuestionMark("Really?\u201D \U0001F600 "));
     EXPECT_FALSE(C::endsWithQuestionMark("Really? Yes"));
     EXPECT_FALSE(C::endsWithQuestionMark("Is it 5?#"));
@@ -290,7 +290,7 @@ TEST(CleanupAnswerChecks, EndsWithQuestionMarkAndWordPieces) {
     EXPECT_TRUE(C::wordPieces("--").empty());
 }
 
-TEST(CleanupAnswerChecks, RunWithDefaults) {
+TEST(CleanupPostChecks, RunWithDefaults) {
     EXPECT_EQ(C::run("The build is green.", "the build is green"), std::nullopt);
 }
 

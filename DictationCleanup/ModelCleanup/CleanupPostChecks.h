@@ -3,6 +3,7 @@
 #include "DictationCleanup/ModelCleanup/CleanupAnswerContentChecks.h"
 #include "DictationCleanup/ModelCleanup/CleanupAnswerCuts.h"
 #include "DictationCleanup/ModelCleanup/PostCheckReport.h"
+#include "DictationCleanup/Passes/CleanupQuestionTests.h"
 #include "DictationCleanup/Passes/TranscriptAnalysis.h"
 #include "DictationCore/Cleanup/CleanupMishearing.h"
 #include "DictationCore/Cleanup/QuestionMarkRule.h"
@@ -22,15 +23,16 @@ namespace quillotte {
 // tests for a refusal, an echo, an answered or invented question, dropped
 // list lines, missing numbers and names, a one-word dictation answered with
 // something else and an implausible length, in that order. Control
-// characters (NUL among them) are removed from the answer first. The question tests the rule-based tidy-up shares stay
-// in CleanupPostChecks. Pure; any thread; the tables are built on first use.
+// characters (NUL among them) are removed from the answer first. Pure; any
+// thread; the tables are built on first use.
 //
 // "The input" is the trimmed pre-passed transcript, "the output" the model's
 // answer, "the meant words" the normalised words of the mishearings' meant
 // sides. The question, refusal and content tests and the echo and
-// added-ending cuts are those of CleanupAnswerContentChecks and
-// CleanupAnswerCuts, reachable through this type too.
-struct CleanupAnswerChecks : CleanupAnswerContentChecks, CleanupAnswerCuts {
+// added-ending cuts are those of CleanupQuestionTests (which the rule-based
+// tidy-up shares), CleanupAnswerContentChecks and CleanupAnswerCuts,
+// reachable through this type too.
+struct CleanupPostChecks : CleanupQuestionTests, CleanupAnswerContentChecks, CleanupAnswerCuts {
     static PostCheckReport check(std::string_view input, std::string_view output, const TranscriptAnalysis& analysis,
                                  const std::vector<std::string>& dictionaryTerms,
                                  const std::vector<CleanupMishearing>& mishearings, QuestionMarkRule questionMarkRule,

@@ -1,4 +1,4 @@
-#include "DictationCleanup/Passes/CleanupPostChecks.h"
+#include "DictationCleanup/Passes/CleanupQuestionTests.h"
 
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Text/Trimming.h"
@@ -13,8 +13,8 @@ namespace {
 using WordSet = std::unordered_set<std::string_view>;
 
 const WordSet& leadIns() {
-    static const WordSet s{"um",    "uh",    "erm",   "uhm",  "hmm",  "so",    "ok",       "okay",     "well",
-                           "hey",   "and",   "but",   "like", "right", "yeah", "actually", "basically"};
+    static const WordSet s{"um",  "uh",  "erm", "uhm",  "hmm",   "so",   "ok",       "okay",     "well",
+                           "hey", "and", "but", "like", "right", "yeah", "actually", "basically"};
     return s;
 }
 
@@ -58,25 +58,26 @@ bool opensStatement(const std::vector<std::string>& words) {
 
 } // namespace
 
-bool CleanupPostChecks::isQuestion(std::string_view text) {
+bool CleanupQuestionTests::isQuestion(std::string_view text) {
     static const WordSet questionWords{"what", "whats", "who", "whos", "whom", "whose",
                                        "when", "where", "why", "how",  "which"};
-    static const WordSet auxiliaries{"can", "could", "would", "should", "shall", "will", "is",
-                                     "are", "was",   "were",  "do",     "does",  "did",  "am",
-                                     "may", "might", "must",  "has",    "have",  "had"};
-    static const WordSet subjects{"you",    "we",      "i",       "they",     "he",       "she",      "anyone",
+    static const WordSet auxiliaries{"can", "could", "would", "should", "shall", "will",  "is",   "are", "was",  "were",
+                                     "do",  "does",  "did",   "am",     "may",   "might", "must", "has", "have", "had"};
+    static const WordSet subjects{"you",     "we",      "i",        "they",     "he",        "she",  "anyone",
                                   "anybody", "someone", "somebody", "everyone", "everybody", "there"};
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
     if (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == '!')) return false;
     const std::vector<std::string> words = significantWords(trimmed);
     if (words.empty()) return false;
+    // A question word that opens a statement does not ask, as a plainly wrong result: the tidy-up would end
+    // "how we got here is a long story" with "?", and the answer check would refuse its clean-up.
     if (questionWords.contains(words[0])) return !opensStatement(words);
     return auxiliaries.contains(words[0]) && words.size() > 1 && subjects.contains(words[1]);
 }
 
-bool CleanupPostChecks::opensLikeYesNoQuestion(std::string_view text) {
-    static const WordSet auxiliaries{"do",  "does", "did", "can",  "could", "would", "will", "should",
-                                     "is",  "are",  "am",  "was",  "were",  "have",  "has"};
+bool CleanupQuestionTests::opensLikeYesNoQuestion(std::string_view text) {
+    static const WordSet auxiliaries{"do", "does", "did", "can", "could", "would", "will", "should",
+                                     "is", "are",  "am",  "was", "were",  "have",  "has"};
     static const WordSet pronouns{"i", "you", "we", "they", "he", "she", "it", "there", "this", "that"};
     const std::vector<std::string> words = significantWords(text);
     return !words.empty() && auxiliaries.contains(words[0]) && words.size() > 1 && pronouns.contains(words[1]);

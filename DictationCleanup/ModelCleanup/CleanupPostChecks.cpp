@@ -1,4 +1,4 @@
-#include "DictationCleanup/ModelCleanup/CleanupAnswerChecks.h"
+#include "DictationCleanup/ModelCleanup/CleanupPostChecks.h"
 
 #include "DictationCleanup/ModelCleanup/PreambleStripper.h"
 #include "DictationCleanup/Passes/RestartDetection.h"
@@ -64,7 +64,7 @@ bool runsOn(Edge edge, std::string_view neighbour, std::string_view beyond) {
 
 } // namespace
 
-bool CleanupAnswerChecks::containsToken(std::string_view text, std::string_view token) {
+bool CleanupPostChecks::containsToken(std::string_view text, std::string_view token) {
     const std::string haystack = CleanupText::lowercased(text);
     const std::string needle = CleanupText::lowercased(token);
     if (needle.empty()) return true;
@@ -90,7 +90,7 @@ bool CleanupAnswerChecks::containsToken(std::string_view text, std::string_view 
     return false;
 }
 
-std::size_t CleanupAnswerChecks::listLineCount(std::string_view text) {
+std::size_t CleanupPostChecks::listLineCount(std::string_view text) {
     std::size_t count = 0;
     std::size_t start = 0;
     while (true) {
@@ -102,14 +102,14 @@ std::size_t CleanupAnswerChecks::listLineCount(std::string_view text) {
     }
 }
 
-bool CleanupAnswerChecks::dropsListLine(std::string_view input, std::string_view output) {
+bool CleanupPostChecks::dropsListLine(std::string_view input, std::string_view output) {
     return listLineCount(output) < listLineCount(input);
 }
 
-std::vector<std::string> CleanupAnswerChecks::missingRequiredTokens(std::string_view input, std::string_view output,
-                                                                    const TranscriptAnalysis& analysis,
-                                                                    const std::vector<std::string>& dictionaryTerms,
-                                                                    const std::vector<std::string>& heardWords) {
+std::vector<std::string> CleanupPostChecks::missingRequiredTokens(std::string_view input, std::string_view output,
+                                                                  const TranscriptAnalysis& analysis,
+                                                                  const std::vector<std::string>& dictionaryTerms,
+                                                                  const std::vector<std::string>& heardWords) {
     std::set<std::string> ignored(analysis.abandonedKeys.begin(), analysis.abandonedKeys.end());
     ignored.insert(analysis.scratchedKeys.begin(), analysis.scratchedKeys.end());
     ignored.insert(heardWords.begin(), heardWords.end());
@@ -125,13 +125,14 @@ std::vector<std::string> CleanupAnswerChecks::missingRequiredTokens(std::string_
     for (const std::string& token : CleanupText::uniqueLowercased(candidates)) {
         const std::string key = CleanupText::lowercased(CleanupText::trimmingPunctuation(token));
         if (ignored.contains(key)) continue;
+        // A whole-token test, not a substring one, as a garbled result: "5" turned into "15" would pass as kept.
         if (!containsToken(output, key)) missing.push_back(token);
     }
     return missing;
 }
 
-std::optional<std::string> CleanupAnswerChecks::lengthProblem(std::string_view input, std::string_view output,
-                                                              const TranscriptAnalysis& analysis) {
+std::optional<std::string> CleanupPostChecks::lengthProblem(std::string_view input, std::string_view output,
+                                                            const TranscriptAnalysis& analysis) {
     const std::size_t inputCount = CleanupText::words(input).size();
     const std::size_t outputCount = CleanupText::words(output).size();
     if (inputCount == 0) {
@@ -146,15 +147,16 @@ std::optional<std::string> CleanupAnswerChecks::lengthProblem(std::string_view i
     const double most = 1.35 * static_cast<double>(inputCount) + 1.0;
     if (static_cast<double>(outputCount) > most)
         return fmt::format("{} words out, expected at most {}", outputCount, static_cast<long>(std::round(most)));
+    // An added limit, as a plainly wrong result: an answer without spaces passes any word count.
     const std::size_t mostCharacters = 2 * characterCount(input) + extraCharacters;
     if (const std::size_t characters = characterCount(output); characters > mostCharacters)
         return fmt::format("{} characters out, expected at most {}", characters, mostCharacters);
     return std::nullopt;
 }
 
-std::optional<std::string> CleanupAnswerChecks::oneWordProblem(std::string_view input, std::string_view output,
-                                                               const std::vector<std::string>& dictionaryTerms,
-                                                               const std::vector<CleanupMishearing>& mishearings) {
+std::optional<std::string> CleanupPostChecks::oneWordProblem(std::string_view input, std::string_view output,
+                                                             const std::vector<std::string>& dictionaryTerms,
+                                                             const std::vector<CleanupMishearing>& mishearings) {
     const std::vector<std::string> words = CleanupText::words(input);
     if (words.size() != 1) return std::nullopt;
     const auto folded = [](std::string_view text) {
@@ -173,16 +175,17 @@ std::optional<std::string> CleanupAnswerChecks::oneWordProblem(std::string_view 
     return std::string("a one-word dictation answered with other words");
 }
 
-PostCheckReport CleanupAnswerChecks::check(std::string_view input, std::string_view output,
-                                           const TranscriptAnalysis& analysis,
-                                           const std::vector<std::string>& dictionaryTerms,
-                                           const std::vector<CleanupMishearing>& mishearings,
-                                           QuestionMarkRule questionMarkRule, bool addsPunctuation,
-                                           const std::optional<std::string>& alreadyWritten, bool recoversFromEcho,
-                                           bool cutsAddedEnding) {
+PostCheckReport CleanupPostChecks::check(std::string_view input, std::string_view output,
+                                         const TranscriptAnalysis& analysis,
+                                         const std::vector<std::string>& dictionaryTerms,
+                                         const std::vector<CleanupMishearing>& mishearings,
+                                         QuestionMarkRule questionMarkRule, bool addsPunctuation,
+                                         const std::optional<std::string>& alreadyWritten, bool recoversFromEcho,
+                                         bool cutsAddedEnding) {
     const std::vector<std::string> meantWords = sideWords(mishearings, true);
     const std::vector<std::string> heardWords = sideWords(mishearings, false);
     const std::string trimmedInput = trimmingWhiteSpaceAndNewlines(input);
+    // Control characters are removed first, as input handled unsafely: a NUL or escape in an answer would be typed.
     const std::string answer = removingControlCharacters(output);
     const PreambleStripper::Result stripped = PreambleStripper::strip(answer, std::string_view(trimmedInput));
     const std::string& text = stripped.text;
@@ -244,6 +247,7 @@ PostCheckReport CleanupAnswerChecks::check(std::string_view input, std::string_v
         notes.push_back(fmt::format("{} required token(s) missing", missing.size()));
         rejection = PostCheckRejection::droppedContent;
     } else if (auto oneWord = oneWordProblem(trimmedInput, text, dictionaryTerms, mishearings)) {
+        // An added test, as a garbled result: every other test lets "yes" through answered as "No.".
         notes.push_back(std::move(*oneWord));
         rejection = PostCheckRejection::answeredInsteadOfCleaned;
     } else if (auto length = lengthProblem(trimmedInput, text, analysis)) {
@@ -255,7 +259,7 @@ PostCheckReport CleanupAnswerChecks::check(std::string_view input, std::string_v
     return PostCheckReport{text, rejection, joinedNotes(notes), false, false};
 }
 
-std::optional<PostCheckRejection> CleanupAnswerChecks::run(std::string_view output, std::string_view input) {
+std::optional<PostCheckRejection> CleanupPostChecks::run(std::string_view output, std::string_view input) {
     const TranscriptAnalysis analysis = RestartDetection::analyze(input, {}, 0);
     return check(input, output, analysis, {}, {}, QuestionMarkRule::openingWord, true, std::nullopt, true, true)
         .rejection;
