@@ -1,5 +1,7 @@
 #include "DictationUI/Pill/PillSurfacePainter.h"
 
+#include "DictationUI/Kit/RoundedShapes.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,11 +11,9 @@
 namespace quillotte::PillSurfacePainter {
 
 QPainterPath outline(const QRectF& rect, std::optional<double> cornerRadius) {
-    QPainterPath path;
     double radius = std::min(rect.width(), rect.height()) / 2;
     if (cornerRadius) radius = std::clamp(*cornerRadius, 0.0, radius);
-    path.addRoundedRect(rect, radius, radius);
-    return path;
+    return RoundedShapes::continuous(rect, radius);
 }
 
 namespace {
