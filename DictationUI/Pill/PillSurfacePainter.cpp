@@ -40,8 +40,8 @@ void paintBackground(QPainter& painter, const QRectF& capsule, const PillSurface
     const QPainterPath path = outline(capsule, cornerRadius);
     switch (style.material) {
     case PillSurfaceStyle::Material::glass: {
-        // Regular glass: a faint light body with a brighter top edge, tinted
-        // black over it.
+        // Linux has no platform glass effect: regular glass is drawn as a faint
+        // light body with a brighter top edge, tinted black over it.
         QLinearGradient light(capsule.topLeft(), capsule.bottomLeft());
         light.setColorAt(0, QColor(255, 255, 255, 64));
         light.setColorAt(1, QColor(255, 255, 255, 26));
