@@ -7,6 +7,7 @@
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillSymbolView.h"
+#include "DictationUI/Pill/PillType.h"
 #include "DictationUI/Pill/WaveformView.h"
 
 #include <QAccessible>
@@ -25,9 +26,9 @@ namespace quillotte {
 
 namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-QFont labelFont(double pointSize = PillType::labelSize) { return Fonts::systemFont(pointSize, QFont::DemiBold); }
-QFont tagFont() { return Fonts::systemFont(PillType::tagSize, QFont::DemiBold); }
-QFont actionFont() { return Fonts::systemFont(PillType::actionSize, QFont::DemiBold); }
+QFont labelFont() { return PillType::labelFont(); }
+using PillType::actionFont;
+using PillType::tagFont;
 constexpr double tagPaddingH = 5;
 constexpr double tagPaddingV = 1;
 constexpr double buttonPadding = 4;
@@ -523,7 +524,7 @@ void PillContentView::paintLabel(QPainter& painter, double x, double mid) const 
     painter.setPen(PillSurfacePainter::primaryInk());
     const auto paintFit = [&](const LabelFit& fit, double opacity) {
         if (opacity <= 0) return;
-        const QFont font = labelFont(fit.pointSize);
+        const QFont font = PillType::font(fit.pointSize);
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         painter.setOpacity(base * opacity);
@@ -543,7 +544,7 @@ void PillContentView::paintLabel(QPainter& painter, double x, double mid) const 
         paintFit(changingFrom_, 1 - p);
         paintFit(now, p);
     } else {
-        const QFont font = labelFont(now.pointSize);
+        const QFont font = PillType::font(now.pointSize);
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         const std::u32string from = changingFrom_.lines.front().toStdU32String();

@@ -5,6 +5,7 @@
 #include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillSymbolView.h"
 #include "DictationUI/Pill/PillTextStrip.h"
+#include "DictationUI/Pill/PillType.h"
 #include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -92,6 +93,25 @@ TEST_F(PillRender, EachMainStateDrawsACapsuleOfTheRightSize) {
         EXPECT_GT(lightPixels(image, capsule.toRect().adjusted(10, 8, -10, -8)), 40);
         EXPECT_EQ(view->waveformView()->isVisibleTo(view.get()), row.waveform);
     }
+}
+
+// The capsule's fonts: the system font, semibold, 11 points for the tag and
+// 13 for the label and the button, as the capsule draws them.
+TEST_F(PillRender, TheCapsuleTypeIsTheSemiboldSystemFont) {
+    struct Row {
+        QFont font;
+        double size;
+    };
+    for (const Row& row : {Row{PillType::tagFont(), 11}, Row{PillType::labelFont(), 13},
+                           Row{PillType::actionFont(), 13}, Row{PillType::font(12), 12}}) {
+        SCOPED_TRACE(row.size);
+        EXPECT_DOUBLE_EQ(Fonts::size(row.font), row.size);
+        EXPECT_EQ(row.font.weight(), QFont::DemiBold);
+        EXPECT_EQ(row.font.family(), Fonts::systemFont(row.size).family());
+    }
+    auto view = contentFor(SessionState::blockedInsertion("x", BlockedInsertionReason::copyOnlyMode()));
+    EXPECT_EQ(view->actionButton()->font(), PillType::actionFont());
+    EXPECT_DOUBLE_EQ(view->labelPointSize(), PillType::labelSize);
 }
 
 // The pill's shapes are capsules with continuous corners: nearer its corner
