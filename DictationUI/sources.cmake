@@ -197,6 +197,7 @@ set(DictationUI_HEADERS
   Pill/PillSymbolPlan.h
   Pill/PillSymbolView.h
   Pill/PillTextStrip.h
+  Pill/PillType.h
   Pill/WaveformSweep.h
   Pill/WaveformView.h
   Rules/CleanupRulesService.h

@@ -4,6 +4,7 @@
 #include "DictationCore/Insertion/InsertionAvailability.h"
 #include "DictationCore/Insertion/InsertionError.h"
 #include "DictationCore/Insertion/InsertionStrategy.h"
+#include "DictationCore/Insertion/InsertionTarget.h"
 
 #include <string>
 
@@ -32,7 +33,9 @@ public:
     // Errors: blocked (not allowed for this target), strategyUnavailable,
     // failed(code), noFocusedElement, pasteboardUnavailable,
     // pasteboardChangedUnderneath (another process wrote it mid-paste), timedOut.
-    virtual Task<tl::expected<void, InsertionError>> insert(std::string text) = 0;
+    // The target is the chain's, handed on unchanged; the application's
+    // inserters do not read it (each checks the focused field as it runs).
+    virtual Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget target) = 0;
 };
 
 } // namespace quillotte

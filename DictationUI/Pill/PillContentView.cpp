@@ -7,6 +7,7 @@
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillSymbolView.h"
+#include "DictationUI/Pill/PillType.h"
 #include "DictationUI/Pill/WaveformView.h"
 
 #include <QAccessible>
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -26,16 +26,9 @@ namespace quillotte {
 
 namespace {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-QFont labelFont(double pointSize = PillType::labelSize) { return Fonts::systemFont(pointSize, QFont::DemiBold); }
-// A label that does not fit two lines at the full size steps down to this.
-constexpr double smallestLabelSize = 10.5;
-constexpr int labelLineLimit = 2;
-// Only the longest messages take a third line, at the smallest size and a
-// tighter line pitch, so the three lines stay inside the capsule's height.
-constexpr int labelLineLimitAtSmallest = 3;
-constexpr double tightLinePitch = 1.2;
-QFont tagFont() { return Fonts::systemFont(PillType::tagSize, QFont::DemiBold); }
-QFont actionFont() { return Fonts::systemFont(PillType::actionSize, QFont::DemiBold); }
+QFont labelFont() { return PillType::labelFont(); }
+using PillType::actionFont;
+using PillType::tagFont;
 constexpr double tagPaddingH = 5;
 constexpr double tagPaddingV = 1;
 constexpr double buttonPadding = 4;
@@ -284,8 +277,7 @@ PillContentView::LabelFit PillContentView::drawnFit() const {
         const QString text = qs("+" + std::to_string(drawnCount()) + " " + std::string(words->unit));
         return LabelFit{{QFontMetricsF(labelFont()).elidedText(text, Qt::ElideRight, labelWidth_ + 0.5)},
                         PillType::labelSize,
-                        labelWidth_,
-                        0};
+                        labelWidth_};
     }
     return labelFit_;
 }
@@ -315,75 +307,16 @@ QString PillContentView::labelChangingFrom() const {
 
 double PillContentView::labelChange() const { return std::clamp(labelChange_->value(), 0.0, 1.0); }
 
-namespace {
-// The lines `text` takes at `width` in `font`.
-std::vector<QString> wrapped(const QString& text, const QFont& font, double width) {
-    std::vector<QString> lines;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
-}
-
-double widestLine(const std::vector<QString>& lines, const QFont& font) {
-    const QFontMetricsF metrics(font);
-    double widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, std::ceil(metrics.horizontalAdvance(line)));
-    return widest;
-}
-} // namespace
-
-// Messages in the capsule are the ones a user must read ("That is a password
-// field..."), so a long one wraps onto a second line, with the lines
-// balanced, and steps the size down before anything is cut.
-// One line cut at its tail would hide where the words went and what to do, so the label is not held to one line.
+// The label takes one line; a message longer than the capsule's widest is
+// cut at its tail (the capsule's accessibility label and the announcement
+// carry it whole).
 PillContentView::LabelFit PillContentView::fitLabel(const QString& text, double available) {
     LabelFit fit;
-    const double natural = std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(text));
-    if (natural <= available || available <= 0) {
-        fit.lines = {text};
-        fit.width = std::max(0.0, std::min(natural, available));
-        if (natural > available) fit.lines = {QFontMetricsF(labelFont()).elidedText(text, Qt::ElideRight, 0)};
-        return fit;
-    }
-    const auto fitsIn = [&](double size, std::size_t limit) {
-        const QFont font = labelFont(size);
-        if (wrapped(text, font, available).size() > limit) return false;
-        // The narrowest width that takes no more lines balances them.
-        double low = available / double(limit), high = available;
-        while (high - low > 1) {
-            const double mid = (low + high) / 2;
-            (wrapped(text, font, mid).size() <= limit ? high : low) = mid;
-        }
-        fit.lines = wrapped(text, font, high);
-        fit.pointSize = size;
-        fit.width = std::min(available, widestLine(fit.lines, font));
-        return true;
-    };
-    for (double size = PillType::labelSize; size >= smallestLabelSize; size -= 0.5)
-        if (fitsIn(size, labelLineLimit)) return fit;
-    for (double size = smallestLabelSize + 0.5; size >= smallestLabelSize; size -= 0.5) {
-        if (labelLineLimitAtSmallest * tightLinePitch * size > PillMetrics::height - 4) continue;
-        if (fitsIn(size, labelLineLimitAtSmallest)) {
-            fit.linePitch = tightLinePitch * size;
-            return fit;
-        }
-    }
-    // Past two lines even at the smallest size: the second line is cut.
-    const QFont font = labelFont(smallestLabelSize);
-    std::vector<QString> lines = wrapped(text, font, available);
-    QString rest;
-    for (std::size_t i = 1; i < lines.size(); ++i) rest += (i > 1 ? " " : "") + lines[i];
-    fit.lines = {lines.front(), QFontMetricsF(font).elidedText(rest, Qt::ElideRight, available)};
-    fit.pointSize = smallestLabelSize;
-    fit.width = available;
+    const QFontMetricsF metrics(labelFont());
+    const double natural = std::ceil(metrics.horizontalAdvance(text));
+    const double width = std::max(0.0, available);
+    fit.width = std::min(natural, width);
+    fit.lines = {natural <= width ? text : metrics.elidedText(text, Qt::ElideRight, width)};
     return fit;
 }
 
@@ -591,11 +524,11 @@ void PillContentView::paintLabel(QPainter& painter, double x, double mid) const 
     painter.setPen(PillSurfacePainter::primaryInk());
     const auto paintFit = [&](const LabelFit& fit, double opacity) {
         if (opacity <= 0) return;
-        const QFont font = labelFont(fit.pointSize);
+        const QFont font = PillType::font(fit.pointSize);
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         painter.setOpacity(base * opacity);
-        const double lineHeight = fit.linePitch > 0 ? fit.linePitch : metrics.height();
+        const double lineHeight = metrics.height();
         double y =
             mid - lineHeight * double(fit.lines.size()) / 2 + (lineHeight - metrics.height()) / 2 + metrics.ascent();
         for (const QString& line : fit.lines) {
@@ -611,7 +544,7 @@ void PillContentView::paintLabel(QPainter& painter, double x, double mid) const 
         paintFit(changingFrom_, 1 - p);
         paintFit(now, p);
     } else {
-        const QFont font = labelFont(now.pointSize);
+        const QFont font = PillType::font(now.pointSize);
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         const std::u32string from = changingFrom_.lines.front().toStdU32String();
@@ -643,11 +576,7 @@ void PillContentView::paintLabel(QPainter& painter, double x, double mid) const 
     painter.setOpacity(base);
 }
 
-QPainterPath PillContentView::capsuleOutline(const QRectF& capsule) {
-    QPainterPath outline;
-    outline.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    return outline;
-}
+QPainterPath PillContentView::capsuleOutline(const QRectF& capsule) { return PillSurfacePainter::outline(capsule); }
 
 double PillContentView::rowOpacity() const { return std::clamp(rowOpacity_->value(), 0.0, 1.0); }
 

@@ -62,10 +62,8 @@ public:
     QRectF drawnCapsuleRect() const;
     // The capsule's natural width for the shown presentation.
     double capsuleWidth() const { return capsuleWidth_; }
-    // The label as drawn, its lines joined by a line break. A label too long
-    // for one line at the capsule's widest wraps onto a second line, steps
-    // down in size, and as a last resort takes a third, tighter line; only
-    // past that is it cut.
+    // The label as drawn: one line, cut at its tail when it is longer than
+    // the capsule at its widest.
     QString drawnLabel() const;
     int labelLineCount() const { return static_cast<int>(labelFit_.lines.size()); }
     double labelPointSize() const { return labelFit_.pointSize; }
@@ -124,8 +122,6 @@ private:
         std::vector<QString> lines;
         double pointSize = 13;
         double width = 0;
-        // 0: the font's own line height.
-        double linePitch = 0;
     };
     static LabelFit fitLabel(const QString& text, double available);
     // The label as drawn now: the rolling count in done, else the fitted label.

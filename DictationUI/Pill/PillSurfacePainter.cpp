@@ -1,5 +1,7 @@
 #include "DictationUI/Pill/PillSurfacePainter.h"
 
+#include "DictationUI/Kit/RoundedShapes.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,11 +11,9 @@
 namespace quillotte::PillSurfacePainter {
 
 QPainterPath outline(const QRectF& rect, std::optional<double> cornerRadius) {
-    QPainterPath path;
     double radius = std::min(rect.width(), rect.height()) / 2;
     if (cornerRadius) radius = std::clamp(*cornerRadius, 0.0, radius);
-    path.addRoundedRect(rect, radius, radius);
-    return path;
+    return RoundedShapes::continuous(rect, radius);
 }
 
 namespace {
@@ -40,8 +40,8 @@ void paintBackground(QPainter& painter, const QRectF& capsule, const PillSurface
     const QPainterPath path = outline(capsule, cornerRadius);
     switch (style.material) {
     case PillSurfaceStyle::Material::glass: {
-        // Regular glass: a faint light body with a brighter top edge, tinted
-        // black over it.
+        // Linux has no platform glass effect: regular glass is drawn as a faint
+        // light body with a brighter top edge, tinted black over it.
         QLinearGradient light(capsule.topLeft(), capsule.bottomLeft());
         light.setColorAt(0, QColor(255, 255, 255, 64));
         light.setColorAt(1, QColor(255, 255, 255, 26));

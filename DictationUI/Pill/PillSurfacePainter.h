@@ -23,7 +23,7 @@ QColor primaryInk();
 QColor quaternaryFill();
 QColor separator();
 
-// The surface's outline: a capsule, or corners of `cornerRadius` points
+// The surface's outline, with continuous corners: a capsule, or corners of `cornerRadius` points
 // when one is given and it is smaller than half the shorter side.
 QPainterPath outline(const QRectF& rect, std::optional<double> cornerRadius = std::nullopt);
 

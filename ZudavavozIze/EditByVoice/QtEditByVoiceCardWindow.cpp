@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <cmath>
+
 namespace quillotte {
 
 QtEditByVoiceCardWindow::QtEditByVoiceCardWindow(std::unique_ptr<EditByVoicePanelView> view,
@@ -33,7 +35,8 @@ void QtEditByVoiceCardWindow::place(QSize size, int bottomGap) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect visible = screen->availableGeometry();
-    const int x = visible.center().x() - size.width() / 2;
+    // QRect::center() rounds down, half a point left of the middle.
+    const int x = int(std::lround(visible.x() + visible.width() / 2.0 - size.width() * 0.5));
     const int y = visible.bottom() + 1 - bottomGap - size.height();
     view_->setGeometry(x, y, size.width(), size.height());
     updateShape();

@@ -15,7 +15,7 @@ Task<InsertionAvailability> AccessibilityInserter::availability() {
     co_return InsertionAvailability::missingAccessibilityPermission();
 }
 
-Task<tl::expected<void, InsertionError>> AccessibilityInserter::insert(std::string text) {
+Task<tl::expected<void, InsertionError>> AccessibilityInserter::insert(std::string text, InsertionTarget) {
     co_await hop(work_);
     co_return write(text);
 }
@@ -33,9 +33,12 @@ tl::expected<void, InsertionError> AccessibilityInserter::write(const std::strin
         return tl::unexpected(InsertionError::strategyUnavailable(strategy_));
 
     // Compared before and after: a value that merely contains the text
-    // (because it was there already) proves nothing.
+    // (because it was there already) proves nothing, and would report words
+    // that never went in as inserted; a field that reformats them would get
+    // them twice from the paste tried next.
     const std::optional<std::string> before = field->value();
     const std::optional<platform::TextRange> selectionBefore = field->selectedRange();
+    // Unreadable, a write could not be told from a failed one, and the paste tried after it would type the words twice.
     if (!before || !selectionBefore) return tl::unexpected(InsertionError::strategyUnavailable(strategy_));
     // The field writes only while it is as read here: the text goes in at the
     // caret as it is now, and typing that landed meanwhile is never lost.

@@ -95,7 +95,7 @@ bool PasteboardInserter::pressPaste(unsigned vKey, bool withShift) {
     return true;
 }
 
-Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string text) {
+Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string text, InsertionTarget) {
     co_await hop(s_.work);
     if (SecureInput::isEnabled())
         co_return tl::unexpected(

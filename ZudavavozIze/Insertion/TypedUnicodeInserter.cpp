@@ -13,6 +13,8 @@
 namespace quillotte {
 
 std::vector<std::string> TypedUnicodeInserter::chunks(std::string_view text, std::size_t maximumUnits) {
+    // Keys carry whole characters here: half a surrogate pair or a split cluster cannot be typed and would garble the
+    // words.
     std::vector<std::string> result;
     std::string current;
     std::size_t currentUnits = 0;
@@ -57,11 +59,12 @@ Task<InsertionAvailability> TypedUnicodeInserter::availability() {
     co_return InsertionAvailability::unavailable(std::string(InsertionChain::postEventAccessNotGranted));
 }
 
-Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::string text) {
+Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::string text, InsertionTarget) {
     co_await hop(work_);
     if (SecureInput::isEnabled())
         co_return tl::unexpected(
             InsertionError::blocked(BlockedInsertionReason::secureInputActive(SecureInput::ownerName())));
+    // Linux has no secure keyboard entry that a password field turns on, so the field is checked here.
     if (gate_.focusedFieldIsPassword())
         co_return tl::unexpected(InsertionError::blocked(BlockedInsertionReason::secureTextField()));
     if (!keys_.canPost()) co_return tl::unexpected(InsertionError::failed("noEventSource"));

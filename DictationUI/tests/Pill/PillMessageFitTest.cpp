@@ -2,6 +2,7 @@
 #include "DictationUI/Pill/PillHostView.h"
 #include "DictationUI/Pill/PillNoticeView.h"
 #include "DictationUI/Pill/PillPresentation.h"
+#include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillTextStrip.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -66,7 +67,7 @@ std::vector<MessageRow> messageRows() {
 }
 
 // QUILLOTTE_SCREENSHOT_DIR keeps each capsule as an image.
-TEST(PillMessageFit, EveryMessageIsShownWholeInsideTheCapsule) {
+TEST(PillMessageFit, EveryMessageTakesOneLineCutAtItsTailInsideTheCapsule) {
     ensureApplication();
     for (const MessageRow& row : messageRows()) {
         SCOPED_TRACE(row.name);
@@ -85,11 +86,17 @@ TEST(PillMessageFit, EveryMessageIsShownWholeInsideTheCapsule) {
         ASSERT_TRUE(presentation);
         const QString label = QString::fromStdString(presentation->label);
         const QString drawn = view->drawnLabel();
-        EXPECT_FALSE(drawn.contains(QChar(0x2026)) && !label.contains(QChar(0x2026))) << drawn.toStdString();
-        EXPECT_EQ(QString(drawn).replace(QLatin1Char('\n'), QLatin1Char(' ')), label);
-        EXPECT_LE(view->labelLineCount(), 3);
-        EXPECT_GE(view->labelPointSize(), 10.5);
+        EXPECT_EQ(view->labelLineCount(), 1);
+        EXPECT_DOUBLE_EQ(view->labelPointSize(), 13);
         const QRectF capsule = view->capsuleRect();
+        if (drawn != label) {
+            // Cut at the tail: the message's start, then the ellipsis, in a capsule at its widest.
+            ASSERT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+            EXPECT_TRUE(label.startsWith(drawn.chopped(1).trimmed())) << drawn.toStdString();
+            EXPECT_DOUBLE_EQ(capsule.width(), 320);
+        }
+        EXPECT_EQ(view->accessibleName().toStdString(), presentation->accessibilityLabel)
+            << "the capsule's label carries the message whole";
         EXPECT_LE(capsule.width(), 320);
         EXPECT_DOUBLE_EQ(capsule.height(), 44);
         if (presentation->actionTitle) {
@@ -158,8 +165,7 @@ TEST(PillMessageFit, EveryFrameOfAContentChangeStaysInsideTheCapsule) {
         view->seekAnimationsForTesting(t);
         const QImage image = renderOverDesktop(*view);
         const QRectF capsule = view->capsuleRect();
-        QPainterPath shape;
-        shape.addRoundedRect(capsule.adjusted(-1, -1, 1, 1), capsule.height() / 2 + 1, capsule.height() / 2 + 1);
+        const QPainterPath shape = PillSurfacePainter::outline(capsule.adjusted(-1, -1, 1, 1));
         int outside = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {

@@ -2,8 +2,10 @@
 #include "DictationUI/Pill/PillHostView.h"
 #include "DictationUI/Pill/PillModel.h"
 #include "DictationUI/Pill/PillNoticeView.h"
+#include "DictationUI/Pill/PillSurfacePainter.h"
 #include "DictationUI/Pill/PillSymbolView.h"
 #include "DictationUI/Pill/PillTextStrip.h"
+#include "DictationUI/Pill/PillType.h"
 #include "DictationUI/Pill/WaveformView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -92,12 +95,59 @@ TEST_F(PillRender, EachMainStateDrawsACapsuleOfTheRightSize) {
     }
 }
 
-TEST_F(PillRender, ALongErrorStopsAtItsWidestAndWrapsTheLabelWhole) {
+// The capsule's fonts: the system font, semibold, 11 points for the tag and
+// 13 for the label and the button, as the capsule draws them.
+TEST_F(PillRender, TheCapsuleTypeIsTheSemiboldSystemFont) {
+    struct Row {
+        QFont font;
+        double size;
+    };
+    for (const Row& row : {Row{PillType::tagFont(), 11}, Row{PillType::labelFont(), 13},
+                           Row{PillType::actionFont(), 13}, Row{PillType::font(12), 12}}) {
+        SCOPED_TRACE(row.size);
+        EXPECT_DOUBLE_EQ(Fonts::size(row.font), row.size);
+        EXPECT_EQ(row.font.weight(), QFont::DemiBold);
+        EXPECT_EQ(row.font.family(), Fonts::systemFont(row.size).family());
+    }
+    auto view = contentFor(SessionState::blockedInsertion("x", BlockedInsertionReason::copyOnlyMode()));
+    EXPECT_EQ(view->actionButton()->font(), PillType::actionFont());
+    EXPECT_DOUBLE_EQ(view->labelPointSize(), PillType::labelSize);
+}
+
+// The pill's shapes are capsules with continuous corners: nearer its corner
+// than a circular arc's end reaches, so a point 6.1 points in from the corner
+// along both edges of a 44-point capsule is inside it (a circular arc of
+// radius 22 passes 6.44 points in).
+TEST_F(PillRender, TheSurfaceAndTheClickAreaHaveContinuousCorners) {
+    const QRectF capsule(0, 0, 120, 44);
+    QPainterPath circular;
+    circular.addRoundedRect(capsule, 22, 22);
+    const QPainterPath outline = PillSurfacePainter::outline(capsule);
+    const QPointF nearCorner(6.1, 6.1);
+    EXPECT_FALSE(circular.contains(nearCorner));
+    EXPECT_TRUE(outline.contains(nearCorner));
+    EXPECT_FALSE(outline.contains(QPointF(5.0, 5.0)));
+    EXPECT_EQ(outline.boundingRect(), capsule);
+
+    // A click just inside that corner of a listening capsule cancels.
+    auto view = contentFor(SessionState::listening());
+    int cancels = 0;
+    PillContentView::Callbacks callbacks;
+    callbacks.onCancel = [&] { ++cancels; };
+    view->setCallbacks(std::move(callbacks));
+    const QRectF r = view->capsuleRect();
+    const QPoint at(int(std::ceil(r.left() + 5.9)), int(std::ceil(r.top() + 5.9)));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(PillRender, ALongErrorStopsAtItsWidestAndCutsTheLabelAtItsTail) {
     auto view = contentFor(SessionState::blockedInsertion(
         "x", BlockedInsertionReason::secureInputActive("A password manager with a long name")));
-    EXPECT_LE(view->capsuleWidth(), 320);
-    EXPECT_GE(view->labelLineCount(), 2);
-    EXPECT_FALSE(view->drawnLabel().contains(QStringLiteral("\u2026")));
+    EXPECT_DOUBLE_EQ(view->capsuleWidth(), 320);
+    EXPECT_EQ(view->labelLineCount(), 1);
+    EXPECT_TRUE(view->drawnLabel().startsWith(QStringLiteral("A password manager")));
+    EXPECT_TRUE(view->drawnLabel().endsWith(QStringLiteral("\u2026")));
     EXPECT_TRUE(view->actionButton()->isVisibleTo(view.get()));
     auto small = contentFor(SessionState::inserting("a", false));
     EXPECT_DOUBLE_EQ(small->capsuleWidth(), 120); // at least the minimum

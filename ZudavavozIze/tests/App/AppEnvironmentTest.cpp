@@ -102,9 +102,9 @@ TEST(AppEnvironmentConstruction, StartsNothingAndBuildsTheFourInsertersInOrder) 
     EXPECT_EQ(h.microphone->startCount(), 0);
     std::vector<InsertionStrategy> strategies;
     for (const auto& inserter : env.inserters()) strategies.push_back(inserter->strategy());
-    EXPECT_THAT(strategies, ElementsAre(InsertionStrategy::accessibilityWrite, InsertionStrategy::paste,
-                                        InsertionStrategy::typedUnicode, InsertionStrategy::copyOnly));
-    auto paste = std::dynamic_pointer_cast<PasteboardInserter>(env.inserters()[1]);
+    EXPECT_THAT(strategies, ElementsAre(InsertionStrategy::paste, InsertionStrategy::typedUnicode,
+                                        InsertionStrategy::copyOnly, InsertionStrategy::accessibilityWrite));
+    auto paste = std::dynamic_pointer_cast<PasteboardInserter>(env.inserters()[0]);
     ASSERT_TRUE(paste);
     EXPECT_EQ(paste->restoreDelay(), milliseconds(501));
 }

@@ -6,6 +6,8 @@
 #include "ZudavavozIze/EditByVoice/QtEditByVoiceCardWindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,31 @@ TEST(EditByVoiceCardWindow, WithoutACompositorTheWindowIsCutToTheRoundedCard) {
         // The straight top edge is kept.
         EXPECT_TRUE(mask.contains(QPoint(card.center().x(), card.top())));
         window.orderOut();
+    }
+}
+
+// Centred on the usable area of the primary screen, its bottom edge 76
+// points above that area's bottom.
+TEST(EditByVoiceCardWindow, ThePanelStandsCentredAboveTheBottomOfTheUsableArea) {
+    ensureApplication();
+    QtEditByVoiceCardWindow window(std::make_unique<EditByVoicePanelView>(PillAppearance::liquidGlass),
+                                   std::make_shared<platform::FakeOverlayWindowSystem>());
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    // The card takes its own size; an even and an odd width.
+    for (const bool revert : {false, true}) {
+        EditByVoicePanelContent content;
+        content.phase = EditByVoicePanelContent::Phase::replaced;
+        content.statusText = revert ? "Replaced." : "Replaced";
+        content.canRevert = revert;
+        window.view().setContent(content);
+        const QSize size = window.view().sizeHint();
+        SCOPED_TRACE(size.width());
+        window.place(size, 76);
+        const QRect placed = window.view().geometry();
+        EXPECT_EQ(placed.size(), size);
+        // Whole pixels: an odd width stands half a point off the middle.
+        EXPECT_NEAR(placed.x() + placed.width() / 2.0, visible.x() + visible.width() / 2.0, 0.5);
+        EXPECT_EQ(visible.y() + visible.height() - (placed.y() + placed.height()), 76);
     }
 }
 

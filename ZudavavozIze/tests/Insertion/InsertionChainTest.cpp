@@ -96,6 +96,20 @@ TEST_F(InsertionChainTest, ACancelledChainTriesNoFurtherStrategy) {
     EXPECT_TRUE(copy->inserted.empty());
 }
 
+// Every inserter asked, the copy-only one too, gets the caller's target as it was given.
+TEST_F(InsertionChainTest, EachInserterIsHandedTheTargetUnchanged) {
+    chain.defaultStrategy = S::accessibilityWrite;
+    accessibility->result = tl::unexpected(InsertionError::failed("axWriteNotVisible"));
+    paste->result = tl::unexpected(InsertionError::failed("couldNotPostKeystroke"));
+    typed->result = tl::unexpected(InsertionError::failed("noEventSource"));
+    const InsertionTarget target{"org.example.Notes", true, true};
+    testing::runToEnd(scheduler, chain.insert("hello", target));
+    for (const auto& inserter : {accessibility, paste, typed, copy}) {
+        SCOPED_TRACE(std::string(rawValue(inserter->strategy())));
+        EXPECT_EQ(inserter->targets, std::vector<InsertionTarget>{target});
+    }
+}
+
 TEST_F(InsertionChainTest, BlockedEndsTheChainAtOnceWithoutCopying) {
     paste->result = tl::unexpected(InsertionError::blocked(BlockedInsertionReason::secureTextField()));
     EXPECT_EQ(insert(), InsertionOutcome::blocked(BlockedInsertionReason::secureTextField()));
