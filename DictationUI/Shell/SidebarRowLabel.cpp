@@ -106,6 +106,7 @@ int SidebarRowLabel::heightForWidth(int width) const {
 
 QSize SidebarRowLabel::sizeHint() const { return {190, heightForWidth(190)}; }
 
+// A widget draws only inside its own rectangle, so the row's rectangle is the highlight's, the label 8 and 4 in.
 QRectF SidebarRowLabel::highlightRect() const { return QRectF(rect()); }
 
 QRectF SidebarRowLabel::labelRect() const {
