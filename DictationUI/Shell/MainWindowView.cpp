@@ -224,9 +224,15 @@ void MainWindowView::buildToolbar(QWidget* toolbar) {
 }
 
 void MainWindowView::buildSidebar() {
-    auto* layout = new QVBoxLayout(sidebar_);
+    // The list, a divider and the settings row, stacked with no space; only
+    // the list insets its rows.
+    auto* column = new QVBoxLayout(sidebar_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* layout = new QVBoxLayout;
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(2);
+    column->addLayout(layout, 1);
     for (const SidebarEntry& entry : SidebarEntry::all()) {
         auto* row = new SidebarRowLabel(entry.title, entry.icon, rowHeight, sidebar_);
         const MainWindowItem page = entry.page;
@@ -240,12 +246,13 @@ void MainWindowView::buildSidebar() {
     layout->addStretch(1);
     auto* divider = new EditorialDivider(EditorialDivider::Axis::horizontal, 0, sidebar_);
     divider->setObjectName("sidebarDivider");
-    layout->addWidget(divider);
+    column->addWidget(divider);
     settingsRow_ = new SidebarRowLabel("Settings…", SidebarEntry::Icon::symbol("gearshape"), rowHeight, sidebar_);
     settingsRow_->setObjectName("settingsRow");
     settingsRow_->setHoverHighlights(true);
+    settingsRow_->setPadding(settingsRowPaddingX, settingsRowPaddingY);
     settingsRow_->onChoose = [this] { showSettings(); };
-    layout->addWidget(settingsRow_);
+    column->addWidget(settingsRow_);
 }
 
 SidebarRowLabel* MainWindowView::rowFor(MainWindowItem item) const {

@@ -107,6 +107,20 @@ protected:
     std::function<void()> closeBox;
 };
 
+// Under the divider the settings row takes the column's whole width; its
+// label stands 10 points in from the sides and 8 from the top and bottom,
+// and the hover fill covers all of that padded area.
+TEST_F(MainWindowViewTest, TheSettingsRowSpansTheColumnWithItsLabelPaddedTenAndEight) {
+    auto view = show(MainWindowPresenter::window);
+    SidebarRowLabel* row = view->settingsRow();
+    QWidget* column = row->parentWidget();
+    EXPECT_EQ(row->geometry().left(), 0);
+    EXPECT_EQ(row->geometry().right(), column->width() - 1);
+    EXPECT_EQ(row->labelRect(), row->highlightRect().adjusted(10, 8, -10, -8));
+    EXPECT_EQ(row->highlightRect(), QRectF(row->rect()));
+    EXPECT_GE(row->labelRect().height(), MainWindowView::rowHeight);
+}
+
 TEST_F(MainWindowViewTest, AClickedRowBecomesThePageAndOnlyItIsHighlighted) {
     auto view = show(MainWindowPresenter::window);
     EXPECT_EQ(view->currentPageKey(), MainWindowItem::home);
