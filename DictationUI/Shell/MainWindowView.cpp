@@ -454,10 +454,10 @@ void MainWindowView::followSettings() {
 void MainWindowView::placeOverlay() {
     if (!settingsBox_) return;
     scrim_->setGeometry(rect());
-    // The size the settings ask for, inside the host with a margin of 20
-    // points all round.
-    QSize size = settingsBox_->sizeHint().expandedTo(QSize(560, 420));
-    size = size.boundedTo(rect().size() - QSize(40, 40));
+    // The size the settings ask for, with no margin of the box's own.
+    QSize size = settingsBox_->sizeHint();
+    // Never beyond the host: in a window less tall than the settings their Done button would be cut off.
+    size = size.boundedTo(rect().size());
     // Its entrance scales it up from 0.98 about the centre (a fade alone
     // under Reduce Motion).
     if (!environment_.reduceMotion) {

@@ -226,6 +226,28 @@ TEST_F(MainWindowViewTest, PagesTheSettingsBoxAndHoversMoveAndStandStillUnderRed
 // The box lies over a dimmed backdrop: a click on the backdrop and Escape
 // close it, a click inside it does not; it is clipped to rounded corners on
 // the window's ground, and the content beneath stays visible, darkened.
+// The box is as large as the settings ask, centred, with no margin of its
+// own; only a host smaller than that bounds it.
+TEST_F(MainWindowViewTest, TheSettingsBoxTakesTheSizeTheSettingsAskFor) {
+    class Asks final : public QWidget {
+    public:
+        QSize sizeHint() const override { return {860, 600}; }
+    };
+    MainWindowView::Factories f = factories();
+    f.settingsBox = [](std::function<void()>) { return new Asks; };
+    MainWindowView view(selection, MainWindowPresenter::window, f);
+    view.resize(1080, 680);
+    view.show();
+    view.showSettings();
+    view.finishAnimations();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.settingsBox());
+    EXPECT_EQ(view.settingsBox()->geometry(), QRect((1080 - 860) / 2, (680 - 600) / 2, 860, 600));
+    view.resize(900, 580);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.settingsBox()->size(), QSize(860, std::min(600, view.height())));
+}
+
 TEST_F(MainWindowViewTest, TheSettingsBoxClosesOnTheBackdropAndEscapeButNotOnAClickInside) {
     auto view = show(MainWindowPresenter::window);
     view->activateWindow();
