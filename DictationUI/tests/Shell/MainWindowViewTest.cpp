@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Rules/RulesStrings.h"
+#include "DictationUI/Shell/SettingsBoxFrame.h"
 #include "DictationUI/Shell/SidebarEntry.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "DictationUI/Teach/TeachStrings.h"
@@ -566,6 +567,42 @@ TEST(SidebarRowLabelRender, TheHighlightHasContinuousCorners) {
     };
     ASSERT_GT(differences(continuous, arcs), 0) << "the two corners must be told apart";
     EXPECT_EQ(differences(shown, continuous), 0);
+}
+
+// The settings box's corners are continuous curves of radius 12, drawn in
+// the window background.
+TEST(SettingsBoxFrameRender, TheBoxHasContinuousCornersOfTwelve) {
+    testing::ensureApplication();
+    SettingsBoxFrame box(new QWidget, {});
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    box.setEnvironment(dark);
+    box.resize(200, 150);
+    QImage shown(box.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    box.render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QColor fill = Painting::resolve(ColorToken::windowBackground, dark);
+    auto corner = [&](const QPainterPath& path) {
+        QImage image(box.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, fill);
+        return image;
+    };
+    QPainterPath circular;
+    circular.addRoundedRect(QRectF(box.rect()), 12, 12);
+    const QImage continuous = corner(RoundedShapes::continuous(QRectF(box.rect()), 12));
+    auto differences = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
+        return n;
+    };
+    const QImage arcs = corner(circular);
+    ASSERT_GT(differences(continuous, arcs), 0) << "the two corners must be told apart";
+    // The clip's edge is not smoothed, so the drawing is only nearer the one than the other.
+    EXPECT_LT(differences(shown, continuous), differences(shown, arcs));
 }
 
 // The Rules row shows the normal rules' own kind mark at size 17, centred
