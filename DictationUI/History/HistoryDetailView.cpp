@@ -431,8 +431,9 @@ QWidget* HistoryDetailView::labSection() {
         line->setContentsMargins(0, 0, 0, 0);
         auto* symbol = new QLabel;
         const QColor ink = Painting::primary(environment_);
-        symbol->setPixmap(QPixmap::fromImage(SymbolImage::render(
-            result.failed ? "exclamationmark.circle" : "checkmark.circle", QSizeF(13, 13), ink, devicePixelRatioF())));
+        symbol->setPixmap(
+            QPixmap::fromImage(SymbolImage::render(result.failed ? "exclamationmark.circle" : "checkmark.circle",
+                                                   SymbolImage::sizeFor(13), ink, devicePixelRatioF())));
         line->addWidget(symbol, 0, Qt::AlignVCenter);
         line->addWidget(text(result.displayName, EditorialStyles::system(13, 600)), 0, Qt::AlignVCenter);
         line->addStretch(1);

@@ -9,7 +9,7 @@ QPainterPath RoundedShapes::continuous(const QRectF& rect, double radius) {
     // than a circular arc's (0.552), and starts further along the edge, so
     // the curvature grows smoothly from the straight edge.
     const QRectF r = rect.normalized();
-    const double span = std::min({radius * 1.28, r.width() / 2, r.height() / 2});
+    const double span = std::min({cornerSpan(radius), r.width() / 2, r.height() / 2});
     const double pull = span * 0.64;
     QPainterPath path;
     path.moveTo(r.left() + span, r.top());

@@ -13,6 +13,10 @@ namespace RoundedShapes {
 inline constexpr double continuous10Radius = 10;
 inline constexpr double continuous8Radius = 8;
 
+// How far along each edge a continuous corner of `radius` points curves:
+// further than a circular arc of the same radius.
+inline constexpr double cornerSpan(double radius) { return radius * 1.28; }
+
 // A rectangle whose corners follow a continuous curve of `radius` points.
 QPainterPath continuous(const QRectF& rect, double radius);
 inline QPainterPath continuous10(const QRectF& rect) { return continuous(rect, continuous10Radius); }

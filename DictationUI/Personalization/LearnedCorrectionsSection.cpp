@@ -124,10 +124,13 @@ MishearingForm::MishearingForm(std::shared_ptr<DictionaryPaneModel> model, const
             new SymbolText("exclamationmark.triangle", QString::fromStdString(*problem), Role::interface, environment));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
+    const QFont buttonFont = Painting::font(PersonalizationTypography::style(Role::interface, environment));
     auto* cancel = new QPushButton("Cancel");
     cancel->setObjectName("cancelMishearing");
+    cancel->setFont(buttonFont);
     add_ = new QPushButton("Add");
     add_->setObjectName("addMishearing");
+    add_->setFont(buttonFont);
     buttons->addWidget(cancel);
     buttons->addWidget(add_);
     buttons->addStretch(1);
@@ -211,9 +214,11 @@ LearnedCorrectionRow::LearnedCorrectionRow(LearnedCorrection correction, std::sh
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
     const Uuid id = correction_.id;
+    const QFont buttonFont = Painting::font(PersonalizationTypography::style(Role::interface, environment));
     auto button = [&](const char* title, auto operation) {
         auto* b = new QPushButton(title);
         b->setObjectName(QString::fromLatin1(title).toLower());
+        b->setFont(buttonFont);
         connect(b, &QPushButton::clicked, this, [model, id, operation] { model->start(((*model).*operation)(id)); });
         actions->addWidget(b);
         actions_.push_back(b);

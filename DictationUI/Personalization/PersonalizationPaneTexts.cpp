@@ -35,8 +35,7 @@ std::string tabTitle(LearnedRuleState state, std::int64_t count, const std::stri
 std::string emptyTab(LearnedRuleState state) {
     switch (state) {
     case LearnedRuleState::suggested:
-        // One fix gives a rule no state, so it is listed nowhere: saying that one fix shows here would be false.
-        return "Nothing suggested yet. Make the same fix in History in two dictations and it shows up here.";
+        return "Nothing suggested yet. Fix a dictation in History and it shows up here.";
     case LearnedRuleState::active:
         return "No rule is applying on its own yet.";
     case LearnedRuleState::ignored:

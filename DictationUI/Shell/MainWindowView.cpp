@@ -224,9 +224,15 @@ void MainWindowView::buildToolbar(QWidget* toolbar) {
 }
 
 void MainWindowView::buildSidebar() {
-    auto* layout = new QVBoxLayout(sidebar_);
+    // The list, a divider and the settings row, stacked with no space; only
+    // the list insets its rows.
+    auto* column = new QVBoxLayout(sidebar_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* layout = new QVBoxLayout;
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(2);
+    column->addLayout(layout, 1);
     for (const SidebarEntry& entry : SidebarEntry::all()) {
         auto* row = new SidebarRowLabel(entry.title, entry.icon, rowHeight, sidebar_);
         const MainWindowItem page = entry.page;
@@ -240,12 +246,13 @@ void MainWindowView::buildSidebar() {
     layout->addStretch(1);
     auto* divider = new EditorialDivider(EditorialDivider::Axis::horizontal, 0, sidebar_);
     divider->setObjectName("sidebarDivider");
-    layout->addWidget(divider);
+    column->addWidget(divider);
     settingsRow_ = new SidebarRowLabel("Settings…", SidebarEntry::Icon::symbol("gearshape"), rowHeight, sidebar_);
     settingsRow_->setObjectName("settingsRow");
     settingsRow_->setHoverHighlights(true);
+    settingsRow_->setPadding(settingsRowPaddingX, settingsRowPaddingY);
     settingsRow_->onChoose = [this] { showSettings(); };
-    layout->addWidget(settingsRow_);
+    column->addWidget(settingsRow_);
 }
 
 SidebarRowLabel* MainWindowView::rowFor(MainWindowItem item) const {
@@ -447,10 +454,10 @@ void MainWindowView::followSettings() {
 void MainWindowView::placeOverlay() {
     if (!settingsBox_) return;
     scrim_->setGeometry(rect());
-    // The size the settings ask for, inside the host with a margin of 20
-    // points all round.
-    QSize size = settingsBox_->sizeHint().expandedTo(QSize(560, 420));
-    size = size.boundedTo(rect().size() - QSize(40, 40));
+    // The size the settings ask for, with no margin of the box's own.
+    QSize size = settingsBox_->sizeHint();
+    // Never beyond the host: in a window less tall than the settings their Done button would be cut off.
+    size = size.boundedTo(rect().size());
     // Its entrance scales it up from 0.98 about the centre (a fade alone
     // under Reduce Motion).
     if (!environment_.reduceMotion) {

@@ -45,6 +45,9 @@ public:
     static constexpr double sidebarIdealWidth = 190;
     static constexpr double sidebarMaximumWidth = 240;
     static constexpr double rowHeight = 28;
+    // The settings row's padding around its label, all of it clickable.
+    static constexpr double settingsRowPaddingX = 10;
+    static constexpr double settingsRowPaddingY = 8;
 
     MainWindowView(MainWindowSelection& selection, MainWindowPresenter container, Factories factories,
                    QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "DictationUI/Shell/SettingsBoxFrame.h"
 
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/ShadowBlur.h"
 
 #include <QPainter>
@@ -15,11 +16,7 @@ namespace quillotte {
 
 namespace {
 
-QPainterPath roundedPath(const QRectF& rect) {
-    QPainterPath path;
-    path.addRoundedRect(rect, SettingsBoxFrame::cornerRadius, SettingsBoxFrame::cornerRadius);
-    return path;
-}
+QPainterPath roundedPath(const QRectF& rect) { return RoundedShapes::continuous(rect, SettingsBoxFrame::cornerRadius); }
 
 // The margin around a box that holds its shadow.
 constexpr int shadowMargin = int(2 * SettingsBoxFrame::shadowRadius);

@@ -34,7 +34,7 @@ std::hash<quillotte::SidebarEntry::Icon>::operator()(const quillotte::SidebarEnt
 
 std::size_t std::hash<quillotte::SidebarEntry>::operator()(const quillotte::SidebarEntry& entry) const noexcept {
     quillotte::Hasher hasher;
-    hasher.combine(entry.page);
+    hasher.combine(quillotte::rawValue(entry.page));
     hasher.combineHash(quillotte::canonicalHash(entry.title));
     hasher.combine(entry.icon);
     return hasher.finalize();

@@ -69,6 +69,13 @@ void SidebarRowLabel::setEnvironment(const ViewEnvironment& environment) {
     update();
 }
 
+void SidebarRowLabel::setPadding(double horizontal, double vertical) {
+    paddingX_ = horizontal;
+    paddingY_ = vertical;
+    updateGeometry();
+    update();
+}
+
 double SidebarRowLabel::scaledRowHeight() const { return rowHeight_ * environment_.dynamicTypeScale; }
 
 QStringList SidebarRowLabel::titleLines(double titleWidth) const {
@@ -99,17 +106,18 @@ int SidebarRowLabel::linesFor(double titleWidth) const { return int(titleLines(t
 
 int SidebarRowLabel::heightForWidth(int width) const {
     const QFontMetricsF metrics(Painting::font(EditorialStyles::sidebarSerif(environment_)));
-    const double titleWidth = width - 2 * highlightInsetX - iconFrameWidth - iconSpacing;
+    const double titleWidth = width - 2 * paddingX_ - iconFrameWidth - iconSpacing;
     const double text = metrics.lineSpacing() * linesFor(titleWidth);
-    return int(std::ceil(std::max(scaledRowHeight(), text) + 2 * highlightInsetY));
+    return int(std::ceil(std::max(scaledRowHeight(), text) + 2 * paddingY_));
 }
 
 QSize SidebarRowLabel::sizeHint() const { return {190, heightForWidth(190)}; }
 
+// A widget draws only inside its own rectangle, so the row's rectangle is the highlight's, the label 8 and 4 in.
 QRectF SidebarRowLabel::highlightRect() const { return QRectF(rect()); }
 
 QRectF SidebarRowLabel::labelRect() const {
-    return highlightRect().adjusted(highlightInsetX, highlightInsetY, -highlightInsetX, -highlightInsetY);
+    return highlightRect().adjusted(paddingX_, paddingY_, -paddingX_, -paddingY_);
 }
 
 void SidebarRowLabel::resizeEvent(QResizeEvent*) {

@@ -35,6 +35,9 @@ public:
     void setHovered(bool hovered);
     // The settings row fills its background while the pointer is over it.
     void setHoverHighlights(bool on) { hoverHighlights_ = on; }
+    // How far the background reaches beyond the label: 8 and 4 points for a
+    // page's row, the settings row's own padding for it.
+    void setPadding(double horizontal, double vertical);
     void setEnvironment(const ViewEnvironment& environment) override;
     std::function<void()> onChoose;
 
@@ -64,6 +67,8 @@ private:
     std::string title_;
     SidebarEntry::Icon icon_;
     double rowHeight_;
+    double paddingX_ = highlightInsetX;
+    double paddingY_ = highlightInsetY;
     bool selected_ = false;
     bool hovered_ = false;
     bool hoverHighlights_ = false;

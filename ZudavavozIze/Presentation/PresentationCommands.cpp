@@ -3,6 +3,7 @@
 namespace quillotte::PresentationCommands {
 
 std::vector<Item> items(const Inputs& in) {
+    // Control takes the Command key's part: a Linux keyboard has no Command key.
     return {
         {"Quillotte", "About Quillotte", Command::about, "", true},
         {"Quillotte", "Settings…", Command::settings, "Ctrl+,", true},

@@ -6,6 +6,7 @@ namespace quillotte {
 
 std::vector<PresentationSettingsSection::RadioRow> PresentationSettingsSection::radioRows() const {
     const AppPresentationMode mode = settings_.presentationMode.get();
+    // A Linux desktop shows a tray icon and a taskbar entry: it has no menu bar icon and no Dock.
     return {
         {AppPresentationMode::menuBarPanel, "Tray icon with a panel",
          "Click the icon to open Quillotte. No taskbar entry.", mode == AppPresentationMode::menuBarPanel},

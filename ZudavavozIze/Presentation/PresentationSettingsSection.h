@@ -18,6 +18,7 @@ class PresentationSettingsSection {
 public:
     static constexpr const char* label = "Show Quillotte as";
     static constexpr const char* footer = "The change takes effect straight away.";
+    // The tray holds the icon here; there is no menu bar.
     static constexpr const char* keepIconTitle = "Also keep the tray icon";
     static constexpr double switchIndent = 26;
 

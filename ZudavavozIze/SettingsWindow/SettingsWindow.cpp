@@ -95,8 +95,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
       d(std::make_unique<Private>(
           Private{settings, std::move(builders), std::move(onDone), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}})) {
     setObjectName(QStringLiteral("settingsWindow"));
-    // As a sheet it may be given less height than it asks for (a small
-    // main window): the pane scrolls and the Done button stays in sight.
+    // Fixed at 600 high, a sheet over a main window of 560 would put its Done button out of reach.
     if (presentation == SettingsWindowModel::Presentation::window)
         setFixedSize(width, height);
     else
@@ -125,7 +124,6 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
                                             28, d->sidebar);
             row->setObjectName(qs(rawValue(pane)));
             row->setAccessibleName(qs(SettingsPanes::title(pane)));
-            row->setHoverHighlights(true);
             row->onChoose = [this, pane] { select(pane); };
             d->rows[pane] = row;
             side->addWidget(row);
@@ -136,7 +134,6 @@ SettingsWindow::SettingsWindow(AppSettings& settings, SettingsWindowModel::Prese
                 new SidebarRowLabel(entry->title, SidebarEntry::Icon::symbol(entry->sidebar->symbol), 28, d->sidebar);
             row->setObjectName(qs(key));
             row->setAccessibleName(qs(entry->title));
-            row->setHoverHighlights(true);
             row->onChoose = [this, key] { showExtraPane(key); };
             d->extraRows[key] = row;
             side->addWidget(row);

@@ -531,6 +531,30 @@ TEST_F(PanesRender, CorrectionsAreActivatedAndAMishearingIsAddedFromTheSection) 
     EXPECT_EQ(service->addedPairs.back(), std::make_pair(std::string("quill yacht"), std::string("Quillotte")));
 }
 
+// The rows' action buttons and the mishearing form's buttons are set in the
+// interface role, at the reading scale of the window.
+TEST_F(PanesRender, TheSectionsButtonsAreInTheInterfaceRole) {
+    using PersonalizationTypography::Role;
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    ViewEnvironment window;
+    window.readingScale = 1.5;
+    LearnedCorrectionsSection section(model, window);
+    section.resize(640, 700);
+    section.show();
+    run(scheduler, model->load());
+    settle(scheduler);
+    section.findChild<QAbstractButton*>("addAMishearing")->click();
+    settle(scheduler);
+    ASSERT_TRUE(section.mishearingForm());
+    const double interface = PersonalizationTypography::scaledSize(Role::interface, 1.5);
+    const QList<QPushButton*> buttons = section.findChildren<QPushButton*>();
+    ASSERT_GE(buttons.size(), 3);
+    for (const QPushButton* button : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_NEAR(QFontInfo(button->font()).pixelSize(), interface, 0.5);
+    }
+}
+
 // A rule's example stands 8 points in from the row's texts, with its 2-point
 // bar down the leading edge, and the row reads out as one sentence.
 TEST_F(PanesRender, ARuleRowIndentsItsExampleAndReadsOutWhole) {

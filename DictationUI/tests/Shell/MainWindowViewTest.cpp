@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Rules/RulesStrings.h"
+#include "DictationUI/Shell/SettingsBoxFrame.h"
 #include "DictationUI/Shell/SidebarEntry.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
 #include "DictationUI/Teach/TeachStrings.h"
@@ -106,6 +107,20 @@ protected:
     int pagesMade = 0;
     std::function<void()> closeBox;
 };
+
+// Under the divider the settings row takes the column's whole width; its
+// label stands 10 points in from the sides and 8 from the top and bottom,
+// and the hover fill covers all of that padded area.
+TEST_F(MainWindowViewTest, TheSettingsRowSpansTheColumnWithItsLabelPaddedTenAndEight) {
+    auto view = show(MainWindowPresenter::window);
+    SidebarRowLabel* row = view->settingsRow();
+    QWidget* column = row->parentWidget();
+    EXPECT_EQ(row->geometry().left(), 0);
+    EXPECT_EQ(row->geometry().right(), column->width() - 1);
+    EXPECT_EQ(row->labelRect(), row->highlightRect().adjusted(10, 8, -10, -8));
+    EXPECT_EQ(row->highlightRect(), QRectF(row->rect()));
+    EXPECT_GE(row->labelRect().height(), MainWindowView::rowHeight);
+}
 
 TEST_F(MainWindowViewTest, AClickedRowBecomesThePageAndOnlyItIsHighlighted) {
     auto view = show(MainWindowPresenter::window);
@@ -212,6 +227,28 @@ TEST_F(MainWindowViewTest, PagesTheSettingsBoxAndHoversMoveAndStandStillUnderRed
 // The box lies over a dimmed backdrop: a click on the backdrop and Escape
 // close it, a click inside it does not; it is clipped to rounded corners on
 // the window's ground, and the content beneath stays visible, darkened.
+// The box is as large as the settings ask, centred, with no margin of its
+// own; only a host smaller than that bounds it.
+TEST_F(MainWindowViewTest, TheSettingsBoxTakesTheSizeTheSettingsAskFor) {
+    class Asks final : public QWidget {
+    public:
+        QSize sizeHint() const override { return {860, 600}; }
+    };
+    MainWindowView::Factories f = factories();
+    f.settingsBox = [](std::function<void()>) { return new Asks; };
+    MainWindowView view(selection, MainWindowPresenter::window, f);
+    view.resize(1080, 680);
+    view.show();
+    view.showSettings();
+    view.finishAnimations();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.settingsBox());
+    EXPECT_EQ(view.settingsBox()->geometry(), QRect((1080 - 860) / 2, (680 - 600) / 2, 860, 600));
+    view.resize(900, 580);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.settingsBox()->size(), QSize(860, std::min(600, view.height())));
+}
+
 TEST_F(MainWindowViewTest, TheSettingsBoxClosesOnTheBackdropAndEscapeButNotOnAClickInside) {
     auto view = show(MainWindowPresenter::window);
     view->activateWindow();
@@ -530,6 +567,42 @@ TEST(SidebarRowLabelRender, TheHighlightHasContinuousCorners) {
     };
     ASSERT_GT(differences(continuous, arcs), 0) << "the two corners must be told apart";
     EXPECT_EQ(differences(shown, continuous), 0);
+}
+
+// The settings box's corners are continuous curves of radius 12, drawn in
+// the window background.
+TEST(SettingsBoxFrameRender, TheBoxHasContinuousCornersOfTwelve) {
+    testing::ensureApplication();
+    SettingsBoxFrame box(new QWidget, {});
+    ViewEnvironment dark;
+    dark.colorScheme = ColorScheme::dark;
+    box.setEnvironment(dark);
+    box.resize(200, 150);
+    QImage shown(box.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::white);
+    box.render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QColor fill = Painting::resolve(ColorToken::windowBackground, dark);
+    auto corner = [&](const QPainterPath& path) {
+        QImage image(box.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, fill);
+        return image;
+    };
+    QPainterPath circular;
+    circular.addRoundedRect(QRectF(box.rect()), 12, 12);
+    const QImage continuous = corner(RoundedShapes::continuous(QRectF(box.rect()), 12));
+    auto differences = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
+        return n;
+    };
+    const QImage arcs = corner(circular);
+    ASSERT_GT(differences(continuous, arcs), 0) << "the two corners must be told apart";
+    // The clip's edge is not smoothed, so the drawing is only nearer the one than the other.
+    EXPECT_LT(differences(shown, continuous), differences(shown, arcs));
 }
 
 // The Rules row shows the normal rules' own kind mark at size 17, centred

@@ -23,6 +23,7 @@ void StatusItemController::install() {
         if (onLeftClick) onLeftClick();
     });
     icon_->show();
+    // A desktop without a tray shows the icon nowhere: "installed" alone would report that failure as success.
     log_.notice("status item installed, tray available %{bool,public}d", TrayIcon::isTrayAvailable());
 }
 

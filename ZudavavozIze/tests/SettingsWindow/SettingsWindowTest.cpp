@@ -210,6 +210,21 @@ TEST_F(SettingsWindowTest, TheSidebarListsThreeGroupsAndArrowsMoveThroughThem) {
     EXPECT_EQ(w->windowTitle(), "History");
 }
 
+// Only the selected pane's row has a background: the pointer over another
+// row draws none.
+TEST_F(SettingsWindowTest, AnUnselectedPaneRowHasNoBackgroundUnderThePointer) {
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    for (const SettingsPane pane : SettingsPanes::sidebarOrder()) {
+        SidebarRowLabel* row = w->sidebarRow(pane);
+        ViewEnvironment still;
+        still.reduceMotion = true;
+        row->setEnvironment(still);
+        row->setHovered(true);
+        EXPECT_EQ(row->hoverFill(), 0) << rawValue(pane);
+    }
+}
+
 // The header card stands 20 points in from the column's sides and top and
 // 8 above the pane, which fills the column's width; inside the card only
 // the card's own padding.

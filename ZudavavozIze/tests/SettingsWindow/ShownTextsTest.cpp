@@ -49,8 +49,8 @@ TEST(ShownTexts, SayWhatIsTrueBesideThem) {
         {"cleanupUnknownEngine",     CleanupPaneModel::engineName("apple.private-cloud"),                              "apple.private-cloud"},
         // Version 0.1.0 (build 0) has no version 1 to speak of.
         {"cloudSlot",                std::string(VoicePaneModel::cloudSlotFooter),                                      "The slot is here on purpose and is empty in this version. Everything runs on this computer."},
-        // The pane says a fix must be made twice before it is suggested.
-        {"nothingSuggested",         PersonalizationPaneTexts::emptyTab(LearnedRuleState::suggested),                  "Nothing suggested yet. Make the same fix in History in two dictations and it shows up here."},
+        // Under the switch that says how a fix becomes a suggestion.
+        {"nothingSuggested",         PersonalizationPaneTexts::emptyTab(LearnedRuleState::suggested),                  "Nothing suggested yet. Fix a dictation in History and it shows up here."},
         // Plain digits on the 24-hour clock.
         {"busiestHourAfternoon",     InsightsWording::busiestHourText(13),                                             "13 to 14"},
         {"busiestHourMidnight",      InsightsWording::busiestHourText(23),                                             "23 to 0"},

@@ -6,6 +6,7 @@
 // every line they need. Controls are found and pressed over the
 // accessibility bus; clicks and keys go through XTest.
 #include "DictationUI/Design/EditorialType.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Shell/SettingsBoxFrame.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
@@ -23,6 +24,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -124,7 +126,7 @@ protected:
     // The box's rounded corners stand over the page, which shows beside
     // them; the rest of the picture is the box's own.
     static QImage withoutCorners(QImage picture) {
-        const int r = int(SettingsBoxFrame::cornerRadius);
+        const int r = int(std::ceil(RoundedShapes::cornerSpan(SettingsBoxFrame::cornerRadius)));
         QPainter painter(&picture);
         for (const QPoint at : {QPoint(0, 0), QPoint(picture.width() - r, 0), QPoint(0, picture.height() - r),
                                 QPoint(picture.width() - r, picture.height() - r)})
