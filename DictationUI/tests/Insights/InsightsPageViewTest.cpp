@@ -243,6 +243,10 @@ TEST_F(InsightsPageViewTest, BeforeTheFirstLoadTheSpinnerShowsOverTheEmptyFigure
     EXPECT_TRUE(view->spinner()->isVisible());
     EXPECT_FALSE(shows(view.get(), "No numbers yet."));
     EXPECT_TRUE(view->findChild<QWidget*>("insightsHero"));
+    // Centred over the page, both ways.
+    const QPoint centre = view->spinner()->geometry().center();
+    EXPECT_NEAR(centre.x(), view->width() / 2, 1);
+    EXPECT_NEAR(centre.y(), view->height() / 2, 1);
 }
 
 TEST_F(InsightsPageViewTest, TheFirstDaysFootnoteHoldsWhenANewGoalShortensTheStreak) {
@@ -1070,6 +1074,19 @@ TEST_F(InsightsPageViewTest, EachAccuracyPointIsReadOnItsOwnAndStandsAtItsWeek) 
     const double first = marks[0]->geometry().center().x(), second = marks[1]->geometry().center().x(),
                  last = marks[2]->geometry().center().x();
     EXPECT_NEAR(last - second, 2 * (second - first), 2) << "the week without a rate keeps its place";
+
+    // The usual axes: the weeks' dates along the bottom.
+    const QImage drawn = chart->grab().toImage();
+    const auto inked = [&](QRect area) {
+        int count = 0;
+        const QColor ground = drawn.pixelColor(drawn.width() / 2, 1);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qAbs(drawn.pixelColor(x, y).lightness() - ground.lightness()) > 40) ++count;
+        return count;
+    };
+    const int w = drawn.width(), h = drawn.height();
+    EXPECT_GT(inked(QRect(0, h - 16, w, 16)), 40) << "no dates along the bottom";
 }
 
 // The flame stands on the streak title's first baseline, as the letters beside it do.
