@@ -47,8 +47,11 @@ std::string TeachScreenCopy::coverage(std::int64_t coveredSounds) {
 }
 
 std::string TeachScreenCopy::deepLine(const TeachCourseSize& course) {
-    return TeachStrings::format(course.adaptiveChaptersHaveSentences ? Key::deepLine : Key::deepLinePassedOver,
-                                {course.sentences, course.levels});
+    if (!course.adaptiveChaptersHaveSentences)
+        return TeachStrings::format(Key::deepLinePassedOver, {course.sentences, course.levels});
+    if (course.sentences == 300 && course.levels == 60) return TeachStrings::text(Key::deepLine);
+    // "Three hundred ... sixty" would be untrue for sentence sets of another size.
+    return TeachStrings::format(Key::deepLineCounted, {course.sentences, course.levels});
 }
 
 namespace TeachCarousels {

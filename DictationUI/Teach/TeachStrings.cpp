@@ -124,7 +124,7 @@ constexpr Entry kEntries[] = {
     {Key::soundsTimesHalf, "sounds.timesHalf", "one and a half times"},
     {Key::soundsFooter, "sounds.footer", "Worked out from whole words. A clue, not a final answer. The deep set's chapter 10 is built from these."},
     {Key::deepTitle, "deep.title", "The deep set."},
-    {Key::deepLine, "deep.line", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
+    {Key::deepLine, "deep.line", "Three hundred sentences in sixty small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
     {Key::deepStart, "deep.start", "Start level 1"},
     {Key::deepOpen, "deep.open", "Open the deep set"},
     {Key::deepEyebrowNotStarted, "deep.eyebrow.notStarted", "Not started \u00B7 Level 1 of 60"},
@@ -287,6 +287,7 @@ constexpr Entry kEntries[] = {
     {Key::pathAccessibilityPassedOverMisses, "path.a11y.passedOver.misses", "Level %d, skipped: it is written from what it hears you miss, and there are none on this computer yet"},
     {Key::deepHeroEyebrowMacPassedOver, "deep.hero.eyebrow.mac.passedOver", "The deep set \u00B7 Level %d"},
     {Key::deepEyebrowNotStartedPassedOver, "deep.eyebrow.notStarted.passedOver", "Not started \u00B7 Level 1"},
+    {Key::deepLineCounted, "deep.line.counted", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

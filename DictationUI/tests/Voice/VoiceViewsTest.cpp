@@ -719,8 +719,13 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
               "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11 and the last level, written from "
               "what it hears you miss, have no sentences on this computer yet and are passed over; the rest of chapter "
               "12 is the short set again, so the change is a number.");
+    // The whole course is said in words, as its text stands; another full size by its counts.
     EXPECT_EQ(TeachScreenCopy::deepLine({300, 60, true}),
-              "300 sentences in 60 small levels, a few minutes each. Chapters 9 to 11 are written from what it hears "
+              "Three hundred sentences in sixty small levels, a few minutes each. Chapters 9 to 11 are written from "
+              "what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a "
+              "number.");
+    EXPECT_EQ(TeachScreenCopy::deepLine({250, 50, true}),
+              "250 sentences in 50 small levels, a few minutes each. Chapters 9 to 11 are written from what it hears "
               "you miss in the first eight, and chapter 12 is the short set again, so the change is a number.");
     // clang-format off
     const std::pair<std::int64_t, std::string> changes[] = {
