@@ -4,6 +4,7 @@
 // page (light and dark, wide and narrow) and the banner are kept as the
 // screenshots in docs/.
 #include "DictationUI/Insights/InsightsPageView.h"
+#include "DictationCore/Insights/Summaries/Statistics.h"
 #include "DictationUI/Charts/CategoryBarsView.h"
 #include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/HalfRingGauge.h"
@@ -994,25 +995,28 @@ TEST_F(InsightsPageViewTest, TheHeroStandsSideBySideOnlyWhileTheWholeHeatMapFits
     }
 }
 
-// The heat map's columns are the weeks the week rings show: this week's
-// column holds the rings' days in the rings' order, Monday first.
-TEST_F(InsightsPageViewTest, TheHeatMapsWeeksAreTheWeekRingsWeeks) {
+// The heat map's columns are calendar weeks from Sunday: this week's column
+// holds Sunday to Saturday of the week of today, in that order, with the days
+// still to come left empty.
+TEST_F(InsightsPageViewTest, TheHeatMapsWeeksRunFromSunday) {
     const InsightsSnapshot s = yearSnapshot();
-    ASSERT_EQ(s.facts.weekStrip.size(), 7u);
     InsightsHeroView hero(s.facts, false, heatmapDays(s, {}), {}, {});
     auto* grid = firstOf<StreakHeatmapGrid>(&hero);
     ASSERT_TRUE(grid);
     ASSERT_FALSE(grid->columns().empty());
     const HeatmapGridLayout::Column& thisWeek = grid->columns().back();
-    for (std::size_t i = 0; i < 7; ++i) {
+    const DayKey today = s.facts.streak.today;
+    const Calendar& calendar = dayWalkCalendar();
+    const DayKey sunday = DayKey::weekStart(calendar, 1, today);
+    DayKey day = sunday;
+    for (std::size_t i = 0; i < 7; ++i, day = day.next(calendar)) {
         SCOPED_TRACE(i);
-        const WeekStripDay& ring = s.facts.weekStrip[i];
-        if (ring.isFuture) {
+        if (today < day) {
             EXPECT_FALSE(thisWeek[i]) << "a day still to come on the map";
             continue;
         }
         ASSERT_TRUE(thisWeek[i]);
-        EXPECT_EQ(thisWeek[i]->day, ring.day);
+        EXPECT_EQ(thisWeek[i]->day, day);
     }
 }
 
