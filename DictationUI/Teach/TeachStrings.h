@@ -287,9 +287,10 @@ struct TeachStrings {
         pathAccessibilityPassedOverMisses,
         deepHeroEyebrowMacPassedOver,
         deepEyebrowNotStartedPassedOver,
+        deepHeroLineCounted,
         deepLineCounted
     };
-    static constexpr std::size_t keyCount = 267;
+    static constexpr std::size_t keyCount = 268;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;
