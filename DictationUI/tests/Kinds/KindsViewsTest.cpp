@@ -144,6 +144,15 @@ TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
     EXPECT_EQ(QPointF(chevron.elementAt(2)), QPointF(7, 0));
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::dark, true), 0.14);
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::light, false), 0.06);
+
+    // The capsule's ends are continuous curves: fuller towards the corners
+    // than half circles, which leave (6, 6) of a 44-point-high capsule out.
+    const QPainterPath capsule = KindMarkMenuLabel::capsule(67, 44);
+    EXPECT_EQ(capsule.boundingRect(), QRectF(0, 0, 67, 44));
+    EXPECT_TRUE(capsule.contains(QPointF(6, 6)));
+    EXPECT_TRUE(capsule.contains(QPointF(61, 38)));
+    EXPECT_FALSE(capsule.contains(QPointF(3, 3)));
+    EXPECT_TRUE(capsule.contains(QPointF(0.5, 22)));
 }
 
 // The label shows no text: the chosen kind's name is what assistive
