@@ -112,21 +112,22 @@ TEST(KindMarkRender, TheViewCrossFadesUnlessMotionIsReduced) {
     EXPECT_TRUE(view.isEmphasized());
 }
 
-TEST(KindMarkRender, MenuImagesAreRenderedOncePerKeyAtTheScreensRatio) {
+// Two pixels a point, whatever the screen: a 16-point mark is 32 × 32.
+TEST(KindMarkRender, MenuImagesAreRenderedOncePerKeyAtTwoPixelsAPoint) {
     testing::ensureApplication();
     const Rgba tint{0.2, 0.3, 0.8, 1};
     const std::size_t before = KindMarkImage::renderCountForTesting();
-    auto first = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 2);
-    auto again = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 2);
+    auto first = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light);
+    auto again = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light);
     ASSERT_TRUE(first && again);
     EXPECT_EQ(first->size(), QSize(32, 32));
     EXPECT_EQ(first->devicePixelRatio(), 2);
     EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 1);
-    KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::dark, 2);
-    KindMarkImage::image(KindMarkKind::letter("R"), 20, tint, ColorScheme::light, 2);
-    auto single = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 1);
-    EXPECT_EQ(single->size(), QSize(16, 16));
-    EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 4);
+    KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::dark);
+    auto larger = KindMarkImage::image(KindMarkKind::letter("R"), 20, tint, ColorScheme::light);
+    ASSERT_TRUE(larger);
+    EXPECT_EQ(larger->size(), QSize(40, 40));
+    EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 3);
 }
 
 TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
