@@ -86,6 +86,8 @@ std::optional<DynamicColor> find(ColorToken token) {
     return it->second;
 }
 
+// The colours file stands in for the desktop's asset catalogue, which would settle a missing name when drawing:
+// here it draws mid grey.
 DynamicColor color(ColorToken token) { return find(token).value_or(DynamicColor::fixed({0.5, 0.5, 0.5, 1})); }
 
 DynamicColor destructiveInk() { return {{0.70, 0.13, 0.10, 1}, {1.00, 0.45, 0.42, 1}}; }

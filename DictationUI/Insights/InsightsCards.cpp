@@ -18,6 +18,7 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -91,17 +92,30 @@ protected:
         const double top = topValue();
         p.setFont(systemFont(10));
         const QColor quiet = primary(environment_, 0.5);
-        for (int i = 0; i <= 2; ++i) {
-            const double value = top * i / 2;
+        // The usual chart axes: the values' plain numbers on the trailing edge,
+        // the weeks' dates along the bottom.
+        const double step = tickStep();
+        for (int i = 0; i * step <= top + 1e-9; ++i) {
+            const double value = i * step;
             const double y = area.bottom() - area.height() * value / top;
             p.setPen(QPen(primary(environment_, 0.12), 1));
             p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
             p.setPen(quiet);
-            p.drawText(QRectF(0, y - 8, 30, 16), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(value, 'f', 0) + "%");
+            p.drawText(QRectF(area.right() + 4, y - 8, width() - area.right() - 4, 16),
+                       Qt::AlignLeft | Qt::AlignVCenter, QString::number(value, 'f', 0));
+        }
+        const auto at = positions();
+        const QFontMetricsF dateMetrics(p.font());
+        double lastEnd = -1e9;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const QString date = q(InsightsWording::shortDayLabel(points_[i].weekStart, environment_.locale));
+            const double w = dateMetrics.horizontalAdvance(date);
+            const double left = std::clamp(at[i].x() - w / 2, 0.0, std::max(0.0, double(width()) - w));
+            if (left < lastEnd + 6) continue;
+            p.drawText(QRectF(left, area.bottom() + 3, w + 1, 14), Qt::AlignLeft | Qt::AlignTop, date);
+            lastEnd = left + w;
         }
         QPainterPath line;
-        const auto at = positions();
         for (std::size_t i = 0; i < at.size(); ++i) {
             if (i == 0)
                 line.moveTo(at[i]);
@@ -117,11 +131,23 @@ protected:
     }
 
 private:
-    QRectF plotArea() const { return QRectF(rect()).adjusted(34, 8, -8, -18); }
+    QRectF plotArea() const { return QRectF(rect()).adjusted(8, 8, -30, -18); }
     double topValue() const {
         double top = 0;
         for (const auto& point : points_) top = std::max(top, *point.wordErrorRate * 100);
-        return std::max(5.0, std::ceil(top / 5) * 5);
+        const double step = tickStep(top);
+        return std::max(step, std::ceil(top / step) * step);
+    }
+    // Round numbers, at most four steps up to the top.
+    double tickStep() const {
+        double top = 0;
+        for (const auto& point : points_) top = std::max(top, *point.wordErrorRate * 100);
+        return tickStep(top);
+    }
+    static double tickStep(double top) {
+        for (const double step : {5.0, 10.0, 20.0, 25.0})
+            if (std::ceil(top / step) <= 4) return step;
+        return 25.0 * std::ceil(top / 100);
     }
     // Across by the days from the first week, so that weeks without a rate
     // leave their gap; up by the rate.

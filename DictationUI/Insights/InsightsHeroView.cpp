@@ -28,6 +28,10 @@
 
 namespace quillotte {
 
+namespace {
+constexpr int sundayFirstWeekday = 1;
+}
+
 using EditorialType::footerFontSize;
 using EditorialType::quietInkOpacity;
 using Fonts::systemFont;
@@ -153,10 +157,9 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     }
     block->setAccessibleName(q(title + ". " + longest + ". " + status.value_or("")));
     sc->addWidget(block);
-    // The map's columns are the weeks the rings and the week totals count:
-    // they start on Monday.
+    // The map's columns are calendar weeks from Sunday.
     heatmap_ = new StreakHeatmapGrid(std::move(heatmap), EditorialColors::color(ColorToken::brandGraphic), 12, 3,
-                                     mondayFirstWeekday, StreakHeatmapGrid::AxisType::fixed,
+                                     sundayFirstWeekday, StreakHeatmapGrid::AxisType::fixed,
                                      QStringLiteral("How many dictations you made on each day"),
                                      QStringLiteral("Four shades, from no dictations to your busiest days. A "
                                                     "dashed square is a rest day."),

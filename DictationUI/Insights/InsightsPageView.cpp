@@ -51,6 +51,7 @@ constexpr int whereDividerHeight = 140;
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
+// Built whole: Qt has no lazily built grid, and these hold four cards at most.
 QWidget* grid(double minimumWidth, std::initializer_list<QWidget*> items) {
     auto* box = new QWidget;
     auto* layout = new AdaptiveGridLayout(minimumWidth, gutter, box);
@@ -333,7 +334,7 @@ void InsightsPageView::showEvent(QShowEvent* event) {
 }
 
 void InsightsPageView::placeSpinner() {
-    spinner_->move((width() - spinner_->width()) / 2, height() / 2);
+    spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
     spinner_->raise();
 }
 

@@ -70,6 +70,7 @@ private:
 } // namespace
 
 std::string YourVoiceCardText::provenance(const std::optional<VoiceCardSummary>& summary) {
+    // "your Mac" would be untrue here.
     return summary && summary->isFromModel ? "Written on this computer." : "Written from your numbers.";
 }
 

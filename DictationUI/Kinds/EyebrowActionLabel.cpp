@@ -24,9 +24,7 @@ void EyebrowActionLabel::setMetrics(const KindMarkMenuLabel::Metrics& metrics) {
 }
 
 bool EyebrowActionLabel::hitButton(const QPoint& position) const {
-    QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(0, 0, width(metrics_), metrics_.height), metrics_.height / 2, metrics_.height / 2);
-    return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
+    return KindMarkMenuLabel::capsule(width(metrics_), metrics_.height).contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
 double EyebrowActionLabel::width(const KindMarkMenuLabel::Metrics& metrics) {
@@ -59,7 +57,7 @@ void EyebrowActionLabel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(
         Painting::primary(environment_, KindMarkMenuLabel::fillOpacity(environment_.colorScheme, hovering_)));
-    painter.drawRoundedRect(bounds, metrics_.height / 2, metrics_.height / 2);
+    painter.drawPath(KindMarkMenuLabel::capsule(bounds.width(), bounds.height()));
     const double side = symbolSize(metrics_);
     const QRectF symbol(metrics_.leadingPadding + (metrics_.markSize - side) / 2, (metrics_.height - side) / 2, side,
                         side);

@@ -23,7 +23,6 @@ struct KeyHash {
         mix(std::hash<double>{}(key.tint.blue));
         mix(std::hash<double>{}(key.tint.alpha));
         mix(static_cast<std::size_t>(key.colorScheme));
-        mix(std::hash<double>{}(key.pixelRatio));
         return h;
     }
 };
@@ -37,9 +36,9 @@ std::size_t renders = 0;
 
 } // namespace
 
-std::optional<QImage> KindMarkImage::image(const KindMarkKind& kind, double size, Rgba tint, ColorScheme colorScheme,
-                                           double pixelRatio) {
-    Key key{kind, size, tint, colorScheme, pixelRatio};
+std::optional<QImage> KindMarkImage::image(const KindMarkKind& kind, double size, Rgba tint, ColorScheme colorScheme) {
+    const double pixelRatio = scale;
+    Key key{kind, size, tint, colorScheme};
     if (auto found = cache().find(key); found != cache().end()) return found->second;
     const int pixels = static_cast<int>(std::ceil(size * pixelRatio));
     if (pixels <= 0) return std::nullopt;

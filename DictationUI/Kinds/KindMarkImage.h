@@ -12,8 +12,8 @@
 namespace quillotte {
 
 // Kind marks as images for menu items, which show only a title and an icon.
-// Each distinct kind, size, tint, appearance and pixel ratio is rendered
-// once and kept for the life of the process. Main thread only.
+// Each distinct kind, size, tint and appearance is rendered once, at two
+// pixels a point, and kept for the life of the process. Main thread only.
 namespace KindMarkImage {
 
 struct Key {
@@ -21,15 +21,14 @@ struct Key {
     double size = 16;
     Rgba tint;
     ColorScheme colorScheme = ColorScheme::light;
-    // Device pixels per point of the screen the menu opens on.
-    double pixelRatio = 2;
     friend bool operator==(const Key&, const Key&) = default;
 };
 
-// The rendered mark, `size` points square at `pixelRatio`; none when
-// rendering failed, which caches nothing.
-std::optional<QImage> image(const KindMarkKind& kind, double size, Rgba tint, ColorScheme colorScheme,
-                            double pixelRatio);
+inline constexpr double scale = 2;
+
+// The rendered mark, `size` points square at `scale` pixels a point; none
+// when rendering failed, which caches nothing.
+std::optional<QImage> image(const KindMarkKind& kind, double size, Rgba tint, ColorScheme colorScheme);
 // How many images have been rendered so far (cache misses).
 std::size_t renderCountForTesting();
 

@@ -16,9 +16,8 @@ ColorScheme menuColorScheme(const QWidget& menu) {
 
 QIcon kindMarkMenuIcon(const KindMarkKind& kind, const QWidget& menu) {
     const ColorScheme scheme = menuColorScheme(menu);
-    const double ratio = menu.screen() ? menu.screen()->devicePixelRatio() : qApp->devicePixelRatio();
     const Rgba tint = EditorialColors::color(ColorToken::brandGraphic).resolve(scheme);
-    if (auto mark = KindMarkImage::image(kind, 16, tint, scheme, ratio)) return QIcon(QPixmap::fromImage(*mark));
+    if (auto mark = KindMarkImage::image(kind, 16, tint, scheme)) return QIcon(QPixmap::fromImage(*mark));
     return {};
 }
 

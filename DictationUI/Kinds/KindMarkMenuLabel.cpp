@@ -6,6 +6,7 @@
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 
 #include <QGuiApplication>
@@ -88,14 +89,16 @@ void KindMarkMenuLabel::setMetrics(const Metrics& metrics) {
 }
 
 bool KindMarkMenuLabel::hitButton(const QPoint& position) const {
-    QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(0, 0, metrics_.width(), metrics_.height), metrics_.height / 2, metrics_.height / 2);
-    return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
+    return capsule(metrics_.width(), metrics_.height).contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
 double KindMarkMenuLabel::fillOpacity(ColorScheme scheme, bool isHovering) {
     if (scheme == ColorScheme::dark) return isHovering ? 0.14 : 0.08;
     return isHovering ? 0.11 : 0.06;
+}
+
+QPainterPath KindMarkMenuLabel::capsule(double width, double height) {
+    return RoundedShapes::continuous(QRectF(0, 0, width, height), height / 2);
 }
 
 QPainterPath KindMarkMenuLabel::chevron(const QRectF& r) {
@@ -156,7 +159,7 @@ void KindMarkMenuLabel::paintEvent(QPaintEvent*) {
     const QRectF bounds(0, 0, metrics_.width(), metrics_.height);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Painting::primary(environment_, fillOpacity(environment_.colorScheme, hovering_)));
-    painter.drawRoundedRect(bounds, metrics_.height / 2, metrics_.height / 2);
+    painter.drawPath(capsule(bounds.width(), bounds.height()));
 
     KindMarkPainter::Style style;
     style.ink = Painting::resolve(ColorToken::brandGraphic, environment_);
@@ -187,7 +190,6 @@ void KindMarkMenuLabel::openMenu() {
     if (!source_.rows) return;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const double ratio = screen() ? screen()->devicePixelRatio() : qApp->devicePixelRatio();
     const Rgba tint = EditorialColors::color(ColorToken::brandGraphic).resolve(environment_.colorScheme);
     const std::vector<KindMarkMenuRow> rows = source_.rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -198,7 +200,7 @@ void KindMarkMenuLabel::openMenu() {
         }
         QAction* action = menu->addAction(QString::fromStdString(row.name));
         if (row.kind)
-            if (auto image = KindMarkImage::image(*row.kind, 16, tint, environment_.colorScheme, ratio))
+            if (auto image = KindMarkImage::image(*row.kind, 16, tint, environment_.colorScheme))
                 action->setIcon(QIcon(QPixmap::fromImage(*image)));
         action->setCheckable(true);
         action->setChecked(row.isSelected);

@@ -81,6 +81,8 @@ public:
     static double fillOpacity(ColorScheme scheme, bool isHovering);
     // Top-left corner, bottom middle, top-right corner; open.
     static QPainterPath chevron(const QRectF& rect);
+    // The capsule that fills and bounds a label `width` wide: its ends are continuous curves, not half circles.
+    static QPainterPath capsule(double width, double height);
     void setEnvironment(const ViewEnvironment& environment) override;
     QSize sizeHint() const override;
 

@@ -38,8 +38,14 @@ TeachScreenCopy TeachScreenCopy::deepSetHero(std::int64_t level, std::int64_t ch
     copy.eyebrow = TeachStrings::format(
         course.adaptiveChaptersHaveSentences ? Key::deepHeroEyebrow : Key::deepEyebrowPassedOver, {level, chapter});
     copy.title = chapterName + ".";
-    copy.line = TeachStrings::format(Key::deepHeroLine, {sentencesDone, course.sentences});
+    copy.line = deepHeroLine(sentencesDone, course.sentences);
     return copy;
+}
+
+std::string TeachScreenCopy::deepHeroLine(std::int64_t sentencesDone, std::int64_t sentenceTotal) {
+    if (sentenceTotal == 300) return TeachStrings::format(Key::deepHeroLine, {sentencesDone});
+    // "of 300" would be untrue for sentence sets of another size.
+    return TeachStrings::format(Key::deepHeroLineCounted, {sentencesDone, sentenceTotal});
 }
 
 std::string TeachScreenCopy::coverage(std::int64_t coveredSounds) {
@@ -47,8 +53,11 @@ std::string TeachScreenCopy::coverage(std::int64_t coveredSounds) {
 }
 
 std::string TeachScreenCopy::deepLine(const TeachCourseSize& course) {
-    return TeachStrings::format(course.adaptiveChaptersHaveSentences ? Key::deepLine : Key::deepLinePassedOver,
-                                {course.sentences, course.levels});
+    if (!course.adaptiveChaptersHaveSentences)
+        return TeachStrings::format(Key::deepLinePassedOver, {course.sentences, course.levels});
+    if (course.sentences == 300 && course.levels == 60) return TeachStrings::text(Key::deepLine);
+    // "Three hundred ... sixty" would be untrue for sentence sets of another size.
+    return TeachStrings::format(Key::deepLineCounted, {course.sentences, course.levels});
 }
 
 namespace TeachCarousels {

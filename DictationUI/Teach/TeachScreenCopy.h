@@ -43,6 +43,8 @@ struct TeachScreenCopy {
     static std::string coverage(std::int64_t coveredSounds);
     // The front page's line about the deep set, from what it holds here.
     static std::string deepLine(const TeachCourseSize& course);
+    // The sentences recorded of the course's total.
+    static std::string deepHeroLine(std::int64_t sentencesDone, std::int64_t sentenceTotal);
 };
 
 // The four pages of the deep set's introduction and of the explanation

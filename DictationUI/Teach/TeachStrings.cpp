@@ -124,7 +124,7 @@ constexpr Entry kEntries[] = {
     {Key::soundsTimesHalf, "sounds.timesHalf", "one and a half times"},
     {Key::soundsFooter, "sounds.footer", "Worked out from whole words. A clue, not a final answer. The deep set's chapter 10 is built from these."},
     {Key::deepTitle, "deep.title", "The deep set."},
-    {Key::deepLine, "deep.line", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
+    {Key::deepLine, "deep.line", "Three hundred sentences in sixty small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
     {Key::deepStart, "deep.start", "Start level 1"},
     {Key::deepOpen, "deep.open", "Open the deep set"},
     {Key::deepEyebrowNotStarted, "deep.eyebrow.notStarted", "Not started \u00B7 Level 1 of 60"},
@@ -135,7 +135,7 @@ constexpr Entry kEntries[] = {
     {Key::deepMastheadTitle, "deep.masthead.title", "The deep set"},
     {Key::deepHeroEyebrow, "deep.hero.eyebrow", "Level %d of 60 \u00B7 Chapter %d"},
     {Key::deepHeroEyebrowMac, "deep.hero.eyebrow.mac", "The deep set \u00B7 Level %d of 60"},
-    {Key::deepHeroLine, "deep.hero.line", "%d of %d sentences recorded. Stop whenever you like; it keeps your place."},
+    {Key::deepHeroLine, "deep.hero.line", "%d of 300 sentences. Stop whenever you like; it keeps your place."},
     {Key::deepCoverage, "deep.coverage", "%d of 39 English sounds heard five times or more."},
     {Key::deepCoverageMet, "deep.coverage.met", "Every English sound, heard in your voice."},
     {Key::deepAccessibilityRing, "deep.a11y.ring", "Sounds covered, %d of 39"},
@@ -287,6 +287,8 @@ constexpr Entry kEntries[] = {
     {Key::pathAccessibilityPassedOverMisses, "path.a11y.passedOver.misses", "Level %d, skipped: it is written from what it hears you miss, and there are none on this computer yet"},
     {Key::deepHeroEyebrowMacPassedOver, "deep.hero.eyebrow.mac.passedOver", "The deep set \u00B7 Level %d"},
     {Key::deepEyebrowNotStartedPassedOver, "deep.eyebrow.notStarted.passedOver", "Not started \u00B7 Level 1"},
+    {Key::deepHeroLineCounted, "deep.hero.line.counted", "%d of %d sentences. Stop whenever you like; it keeps your place."},
+    {Key::deepLineCounted, "deep.line.counted", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

@@ -286,9 +286,11 @@ struct TeachStrings {
         pathPassedOverMisses,
         pathAccessibilityPassedOverMisses,
         deepHeroEyebrowMacPassedOver,
-        deepEyebrowNotStartedPassedOver
+        deepEyebrowNotStartedPassedOver,
+        deepHeroLineCounted,
+        deepLineCounted
     };
-    static constexpr std::size_t keyCount = 266;
+    static constexpr std::size_t keyCount = 268;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

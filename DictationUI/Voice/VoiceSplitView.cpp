@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/TeachLayout.h"
+#include "DictationUI/Teach/TeachScreenCopy.h"
 #include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"
@@ -58,8 +59,7 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     card->addWidget(
         styles_.add(L::heading(heroTitle(content_.level), {}, hero), EditorialStyles::pageTitle, environment));
     card->addWidget(styles_.add(
-        L::text(TeachStrings::format(Key::deepHeroLine, {content_.answeredSentences, content_.sentenceTotal}), {},
-                hero),
+        L::text(TeachScreenCopy::deepHeroLine(content_.answeredSentences, content_.sentenceTotal), {}, hero),
         EditorialStyles::caption, environment));
     auto* coverage = new QWidget(hero);
     QVBoxLayout* coverageStack = L::column(coverage, 8);

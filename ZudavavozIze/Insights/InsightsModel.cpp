@@ -238,13 +238,11 @@ std::string InsightsModel::timeSavedExplanation(std::string_view locale) const {
     // The snapshot's minutes, which the figure of the time saved is made of.
     const std::int64_t typing = s.typingMinutes;
     const std::int64_t speaking = s.speakingMinutes;
-    // The minutes in plain digits, as a figure worked out: "1250 minutes of typing".
-    const auto minutes = [](std::int64_t value) {
-        return std::to_string(value) + (value == 1 ? " minute" : " minutes");
-    };
-    return NumberFormat::counted(s.totalWords, "word", "words", locale) + " at " +
-           NumberFormat::counted(baseline, "word", "words", locale) + " a minute is " + minutes(typing) +
-           " of typing. You spent " + minutes(speaking) + " speaking.";
+    // The words grouped; the minutes in plain digits, as figures worked out ("1250 minutes of typing"). The
+    // nouns stay plural also for one.
+    return NumberFormat::grouped(s.totalWords, locale) + " words at " + NumberFormat::grouped(baseline, locale) +
+           " words a minute is " + std::to_string(typing) + " minutes of typing. You spent " +
+           std::to_string(speaking) + " minutes speaking.";
 }
 
 std::string InsightsModel::privacyLine() const {

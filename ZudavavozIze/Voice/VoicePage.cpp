@@ -833,6 +833,7 @@ void VoicePage::updateSheet() {
         actions.onFirstName = [this](const std::string& name) { setCardName(name); };
         auto* share = makeVoicePageButton(VoiceButtonRank::bordered, TeachStrings::text(Key::scoreShare), nullptr);
         share->setObjectName(QStringLiteral("voice.score.share"));
+        // No system share picker here: the share panel offers the card's picture.
         const auto openShare = [this] {
             auto* panel = new StreakSharePanel(ShareCardContent::voice(currentScore()), environment_, sheet_);
             panel->setAttribute(Qt::WA_DeleteOnClose);

@@ -71,7 +71,7 @@ std::string durationText(Duration duration);
 std::optional<std::string> timeSavedText(const std::optional<Duration>& saved);
 
 // The sentence under "Most corrected words" while nothing was corrected,
-// naming the user's own edit chord ("Right Alt+Shift").
+// naming the user's own edit chord ("Right Alt+Shift"): "fn+shift" is no key here.
 std::string correctedWordsEmptySentence(std::string_view editChord);
 
 } // namespace InsightsWording

@@ -4,6 +4,7 @@
 // page (light and dark, wide and narrow) and the banner are kept as the
 // screenshots in docs/.
 #include "DictationUI/Insights/InsightsPageView.h"
+#include "DictationCore/Insights/Summaries/Statistics.h"
 #include "DictationUI/Charts/CategoryBarsView.h"
 #include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/HalfRingGauge.h"
@@ -243,6 +244,10 @@ TEST_F(InsightsPageViewTest, BeforeTheFirstLoadTheSpinnerShowsOverTheEmptyFigure
     EXPECT_TRUE(view->spinner()->isVisible());
     EXPECT_FALSE(shows(view.get(), "No numbers yet."));
     EXPECT_TRUE(view->findChild<QWidget*>("insightsHero"));
+    // Centred over the page, both ways.
+    const QPoint centre = view->spinner()->geometry().center();
+    EXPECT_NEAR(centre.x(), view->width() / 2, 1);
+    EXPECT_NEAR(centre.y(), view->height() / 2, 1);
 }
 
 TEST_F(InsightsPageViewTest, TheFirstDaysFootnoteHoldsWhenANewGoalShortensTheStreak) {
@@ -990,25 +995,28 @@ TEST_F(InsightsPageViewTest, TheHeroStandsSideBySideOnlyWhileTheWholeHeatMapFits
     }
 }
 
-// The heat map's columns are the weeks the week rings show: this week's
-// column holds the rings' days in the rings' order, Monday first.
-TEST_F(InsightsPageViewTest, TheHeatMapsWeeksAreTheWeekRingsWeeks) {
+// The heat map's columns are calendar weeks from Sunday: this week's column
+// holds Sunday to Saturday of the week of today, in that order, with the days
+// still to come left empty.
+TEST_F(InsightsPageViewTest, TheHeatMapsWeeksRunFromSunday) {
     const InsightsSnapshot s = yearSnapshot();
-    ASSERT_EQ(s.facts.weekStrip.size(), 7u);
     InsightsHeroView hero(s.facts, false, heatmapDays(s, {}), {}, {});
     auto* grid = firstOf<StreakHeatmapGrid>(&hero);
     ASSERT_TRUE(grid);
     ASSERT_FALSE(grid->columns().empty());
     const HeatmapGridLayout::Column& thisWeek = grid->columns().back();
-    for (std::size_t i = 0; i < 7; ++i) {
+    const DayKey today = s.facts.streak.today;
+    const Calendar& calendar = dayWalkCalendar();
+    const DayKey sunday = DayKey::weekStart(calendar, 1, today);
+    DayKey day = sunday;
+    for (std::size_t i = 0; i < 7; ++i, day = day.next(calendar)) {
         SCOPED_TRACE(i);
-        const WeekStripDay& ring = s.facts.weekStrip[i];
-        if (ring.isFuture) {
+        if (today < day) {
             EXPECT_FALSE(thisWeek[i]) << "a day still to come on the map";
             continue;
         }
         ASSERT_TRUE(thisWeek[i]);
-        EXPECT_EQ(thisWeek[i]->day, ring.day);
+        EXPECT_EQ(thisWeek[i]->day, day);
     }
 }
 
@@ -1070,6 +1078,19 @@ TEST_F(InsightsPageViewTest, EachAccuracyPointIsReadOnItsOwnAndStandsAtItsWeek) 
     const double first = marks[0]->geometry().center().x(), second = marks[1]->geometry().center().x(),
                  last = marks[2]->geometry().center().x();
     EXPECT_NEAR(last - second, 2 * (second - first), 2) << "the week without a rate keeps its place";
+
+    // The usual axes: the weeks' dates along the bottom.
+    const QImage drawn = chart->grab().toImage();
+    const auto inked = [&](QRect area) {
+        int count = 0;
+        const QColor ground = drawn.pixelColor(drawn.width() / 2, 1);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qAbs(drawn.pixelColor(x, y).lightness() - ground.lightness()) > 40) ++count;
+        return count;
+    };
+    const int w = drawn.width(), h = drawn.height();
+    EXPECT_GT(inked(QRect(0, h - 16, w, 16)), 40) << "no dates along the bottom";
 }
 
 // The flame stands on the streak title's first baseline, as the letters beside it do.

@@ -112,21 +112,22 @@ TEST(KindMarkRender, TheViewCrossFadesUnlessMotionIsReduced) {
     EXPECT_TRUE(view.isEmphasized());
 }
 
-TEST(KindMarkRender, MenuImagesAreRenderedOncePerKeyAtTheScreensRatio) {
+// Two pixels a point, whatever the screen: a 16-point mark is 32 × 32.
+TEST(KindMarkRender, MenuImagesAreRenderedOncePerKeyAtTwoPixelsAPoint) {
     testing::ensureApplication();
     const Rgba tint{0.2, 0.3, 0.8, 1};
     const std::size_t before = KindMarkImage::renderCountForTesting();
-    auto first = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 2);
-    auto again = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 2);
+    auto first = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light);
+    auto again = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light);
     ASSERT_TRUE(first && again);
     EXPECT_EQ(first->size(), QSize(32, 32));
     EXPECT_EQ(first->devicePixelRatio(), 2);
     EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 1);
-    KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::dark, 2);
-    KindMarkImage::image(KindMarkKind::letter("R"), 20, tint, ColorScheme::light, 2);
-    auto single = KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::light, 1);
-    EXPECT_EQ(single->size(), QSize(16, 16));
-    EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 4);
+    KindMarkImage::image(KindMarkKind::letter("R"), 16, tint, ColorScheme::dark);
+    auto larger = KindMarkImage::image(KindMarkKind::letter("R"), 20, tint, ColorScheme::light);
+    ASSERT_TRUE(larger);
+    EXPECT_EQ(larger->size(), QSize(40, 40));
+    EXPECT_EQ(KindMarkImage::renderCountForTesting(), before + 3);
 }
 
 TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
@@ -144,6 +145,15 @@ TEST(KindMarkMenuLabelMetrics, SizesAndChevron) {
     EXPECT_EQ(QPointF(chevron.elementAt(2)), QPointF(7, 0));
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::dark, true), 0.14);
     EXPECT_EQ(KindMarkMenuLabel::fillOpacity(ColorScheme::light, false), 0.06);
+
+    // The capsule's ends are continuous curves: fuller towards the corners
+    // than half circles, which leave (6, 6) of a 44-point-high capsule out.
+    const QPainterPath capsule = KindMarkMenuLabel::capsule(67, 44);
+    EXPECT_EQ(capsule.boundingRect(), QRectF(0, 0, 67, 44));
+    EXPECT_TRUE(capsule.contains(QPointF(6, 6)));
+    EXPECT_TRUE(capsule.contains(QPointF(61, 38)));
+    EXPECT_FALSE(capsule.contains(QPointF(3, 3)));
+    EXPECT_TRUE(capsule.contains(QPointF(0.5, 22)));
 }
 
 // The label shows no text: the chosen kind's name is what assistive

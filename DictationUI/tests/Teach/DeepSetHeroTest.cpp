@@ -37,12 +37,12 @@ TEST(DeepSetHero, SaysTheLevelChapterSentencesAndSounds) {
     EXPECT_EQ(copy.eyebrow, TeachStrings::format(Key::deepHeroEyebrow, {23, 5}));
     EXPECT_EQ(copy.eyebrow, "Level 23 of 60 \u00B7 Chapter 5");
     EXPECT_EQ(copy.title, "Long vowels.");
-    EXPECT_EQ(copy.line, TeachStrings::format(Key::deepHeroLine, {112, 300}));
+    EXPECT_EQ(copy.line, "112 of 300 sentences. Stop whenever you like; it keeps your place.");
 
     // A course that passes over the levels it has no sentences for names no count of 60.
     const TeachScreenCopy shorter = TeachScreenCopy::deepSetHero(23, 5, "Long vowels", 112, {220, 44, false});
     EXPECT_EQ(shorter.eyebrow, "Level 23 \u00B7 Chapter 5");
-    EXPECT_EQ(shorter.line, TeachStrings::format(Key::deepHeroLine, {112, 220}));
+    EXPECT_EQ(shorter.line, "112 of 220 sentences. Stop whenever you like; it keeps your place.");
 
     // clang-format off
     const std::pair<std::int64_t, std::string> coverage[] = {

@@ -356,7 +356,7 @@ TEST(VoiceFrontView, ItsTextsTheSplitViewsHeroAndTheChaptersHeadingFollowTheEnvi
         {front, TeachScreenCopy::deepLine({}), reading},
         {split, TeachStrings::format(Key::deepHeroEyebrowMac, {12}), label},
         {split, VoiceSplitView::heroTitle(12), EditorialStyles::pageTitle},
-        {split, TeachStrings::format(Key::deepHeroLine, {0, 300}), EditorialStyles::caption},
+        {split, TeachScreenCopy::deepHeroLine(0, 300), EditorialStyles::caption},
         {split, TeachStrings::format(Key::deepCoverage, {7}), reading},
         {split, TeachStrings::text(Key::chaptersTitle), label},
         {split, TeachStrings::format(Key::chaptersCount, {5}), count},
@@ -695,7 +695,9 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 210, 59, 220, 59).line,
               "210 of 220 sentences. One level left.");
     EXPECT_EQ(TeachScreenCopy::deepSetHero(2, 1, "x", 1, {220, 44, false}).line,
-              "1 of 220 sentences recorded. Stop whenever you like; it keeps your place.");
+              "1 of 220 sentences. Stop whenever you like; it keeps your place.");
+    EXPECT_EQ(TeachScreenCopy::deepSetHero(2, 1, "x", 1).line,
+              "1 of 300 sentences. Stop whenever you like; it keeps your place.");
     // The splash says every sentence is kept only when every one was recorded.
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 1, 0, false, 220, 220).title, "Every sentence, kept on this computer.");
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 1, 0, false, 1, 220).title,
@@ -719,8 +721,13 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
               "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11 and the last level, written from "
               "what it hears you miss, have no sentences on this computer yet and are passed over; the rest of chapter "
               "12 is the short set again, so the change is a number.");
+    // The whole course is said in words, as its text stands; another full size by its counts.
     EXPECT_EQ(TeachScreenCopy::deepLine({300, 60, true}),
-              "300 sentences in 60 small levels, a few minutes each. Chapters 9 to 11 are written from what it hears "
+              "Three hundred sentences in sixty small levels, a few minutes each. Chapters 9 to 11 are written from "
+              "what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a "
+              "number.");
+    EXPECT_EQ(TeachScreenCopy::deepLine({250, 50, true}),
+              "250 sentences in 50 small levels, a few minutes each. Chapters 9 to 11 are written from what it hears "
               "you miss in the first eight, and chapter 12 is the short set again, so the change is a number.");
     // clang-format off
     const std::pair<std::int64_t, std::string> changes[] = {

@@ -171,7 +171,31 @@ TEST_F(InsightsYearTest, TheTimeSavedExplanationWritesItsMinutesInPlainDigits) {
     EXPECT_EQ(model->timeSavedExplanation("en_US"),
               NumberFormat::grouped(s.totalWords, "en_US") + " words at 10 words a minute is " +
                   std::to_string(s.typingMinutes) + " minutes of typing. You spent " +
-                  std::to_string(s.speakingMinutes) + (s.speakingMinutes == 1 ? " minute" : " minutes") + " speaking.");
+                  std::to_string(s.speakingMinutes) + " minutes speaking.");
+}
+
+// The sentence's nouns are written as they stand, with no singular for one.
+TEST(InsightsModel, TheTimeSavedExplanationKeepsItsPluralsForOne) {
+    ManualScheduler scheduler;
+    InsightsModel::Services services;
+    services.main = &scheduler.main();
+    services.work = &scheduler.pool();
+    auto model = InsightsModel::make(services);
+    InsightsSnapshot s = model->snapshot.get();
+    s.totalWords = 1;
+    s.typingMinutes = 1;
+    s.speakingMinutes = 1;
+    model->snapshot.set(s);
+    model->typingBaselineWordsPerMinute.set(1);
+    EXPECT_EQ(model->timeSavedExplanation("en_US"),
+              "1 words at 1 words a minute is 1 minutes of typing. You spent 1 minutes speaking.");
+    s.totalWords = 12400;
+    s.typingMinutes = 310;
+    s.speakingMinutes = 95;
+    model->snapshot.set(s);
+    model->typingBaselineWordsPerMinute.set(40);
+    EXPECT_EQ(model->timeSavedExplanation("en_US"),
+              "12,400 words at 40 words a minute is 310 minutes of typing. You spent 95 minutes speaking.");
 }
 
 // A reading that fails, then works.
