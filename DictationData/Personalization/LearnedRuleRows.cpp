@@ -153,11 +153,7 @@ tl::expected<LearnedRuleRecord, AnyError> LearnedRuleRows::setState(ModelContext
 }
 
 tl::expected<void, AnyError> LearnedRuleRows::remove(ModelContext& context, const Uuid& identifier) {
-    auto found = existing(context, identifier);
-    if (!found) return tl::unexpected(found.error());
-    context.remove(*found);
-    if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));
-    return {};
+    return removeRowWithIdentifier<LearnedRule>(context, identifier, StoreError::Entity::learnedRule);
 }
 
 } // namespace quillotte

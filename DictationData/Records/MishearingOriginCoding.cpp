@@ -8,9 +8,9 @@ tl::expected<MishearingOrigin, DecodingError> decodeMishearingOrigin(const nlohm
                                                                      std::vector<std::string> codingPath) {
     using Kind = DecodingError::Kind;
     if (!json.is_string())
-        return tl::unexpected(DecodingError{Kind::typeMismatch, std::move(codingPath),
-                                            std::string("Expected to decode String but found ") + json.type_name() +
-                                                " instead."});
+        return tl::unexpected(
+            DecodingError{Kind::typeMismatch, std::move(codingPath),
+                          std::string("Expected to decode String but found ") + json.type_name() + " instead."});
     const auto& raw = json.get_ref<const std::string&>();
     if (const auto origin = fromRawValue<MishearingOrigin>(raw)) return *origin;
     return tl::unexpected(DecodingError{Kind::dataCorrupted, std::move(codingPath),
