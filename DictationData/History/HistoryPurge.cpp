@@ -87,7 +87,7 @@ tl::expected<PurgeReport, AnyError> HistoryPurge::applyRetention(ModelContext& c
 tl::expected<void, AnyError> HistoryPurge::deleteDictation(ModelContext& c, const Uuid& identifier) {
     auto row = DictationRows::find(c, identifier);
     if (!row) return tl::unexpected(row.error());
-    if (!*row) return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+    if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     auto clips = deleteAudioClips(c, {identifier});
     if (!clips) return tl::unexpected(clips.error());
     c.remove(*row);

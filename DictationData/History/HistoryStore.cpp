@@ -147,7 +147,7 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
     if (!context) co_return tl::unexpected(context.error());
     auto row = DictationRows::find(**context, identifier);
     if (!row) co_return tl::unexpected(row.error());
-    if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+    if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound()));
     auto corrected = FinalTextEditor::replacingWord(currentText(**row), foldedHeard, meant);
     if (!corrected) co_return Answer();
     co_return applyFinalText(**context, identifier, *corrected, now());

@@ -92,7 +92,7 @@ public:
     // (capitalised when the word was). None when nothing matched.
     [[nodiscard]] Result<std::optional<CorrectionEvent>> recordCorrection(std::string heard, std::string meant);
     // The same within one dictation only: its first word equal to `heard`.
-    // None when it has no such word. Errors: notFound (dictation).
+    // None when it has no such word. Errors: notFound.
     [[nodiscard]] Result<std::optional<CorrectionEvent>> recordCorrection(Uuid identifier, std::string heard,
                                                                           std::string meant);
 
@@ -139,7 +139,7 @@ public:
     // not keep, counting back from `now`, with the audio clips of the
     // dictations concerned. Roll-ups are not touched.
     [[nodiscard]] Result<PurgeReport> applyRetention(RetentionPreset preset, Date now);
-    // Errors: notFound (dictation).
+    // Errors: notFound.
     [[nodiscard]] Result<void> deleteDictation(Uuid identifier);
     // Every dictation and audio clip; the roll-ups stay.
     [[nodiscard]] Result<void> deleteAll();

@@ -32,7 +32,7 @@ tl::expected<std::shared_ptr<LearnedRule>, AnyError> LearnedRuleRows::existing(M
                                                                                const Uuid& identifier) {
     auto row = rowWithIdentifier<LearnedRule>(context, identifier);
     if (!row) return tl::unexpected(row.error());
-    if (!*row) return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::learnedRule)));
+    if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     return std::move(*row);
 }
 
@@ -153,7 +153,7 @@ tl::expected<LearnedRuleRecord, AnyError> LearnedRuleRows::setState(ModelContext
 }
 
 tl::expected<void, AnyError> LearnedRuleRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<LearnedRule>(context, identifier, StoreError::Entity::learnedRule);
+    return removeRowWithIdentifier<LearnedRule>(context, identifier);
 }
 
 } // namespace quillotte
