@@ -70,22 +70,22 @@ HistoryStore::Result<Uuid> HistoryStore::recordDictation(DictationDraft draft) {
     unsaved_.clear();
     for (DictationDraft& unsaved : earlier) {
         auto row = DictationRows::insert(**context, unsaved);
-        pending_.push_back({std::move(unsaved), std::move(row)});
+        pending_.push_back({std::move(unsaved), std::move(row), (*context)->rollbackCount()});
     }
     const Uuid identifier = draft.identifier;
     auto row = DictationRows::insert(**context, draft);
-    pending_.push_back({draft, row});
+    pending_.push_back({draft, row, (*context)->rollbackCount()});
     auto saved = (*context)->save();
     if (!saved && !earlier.empty() && !row->hasChanges()) {
         // Refused and rolled back: a refused earlier draft must not keep
         // every later one out, so this one is tried alone.
-        settlePending();
+        settlePending(**context);
         std::erase_if(unsaved_, [&](const DictationDraft& d) { return d.identifier == identifier; });
         row = DictationRows::insert(**context, draft);
-        pending_.push_back({std::move(draft), row});
+        pending_.push_back({std::move(draft), row, (*context)->rollbackCount()});
         saved = (*context)->save();
     }
-    settlePending();
+    settlePending(**context);
     if (!saved) co_return tl::unexpected(AnyError(saved.error()));
     co_return identifier;
 }
@@ -98,12 +98,12 @@ HistoryStore::Result<std::int64_t> HistoryStore::saveUnsavedDictations() {
     const OperationEnd end{*this, **context};
     for (DictationDraft& unsaved : unsaved_) {
         auto row = DictationRows::insert(**context, unsaved);
-        pending_.push_back({std::move(unsaved), std::move(row)});
+        pending_.push_back({std::move(unsaved), std::move(row), (*context)->rollbackCount()});
     }
     unsaved_.clear();
     const auto written = static_cast<std::int64_t>(pending_.size());
     auto saved = (*context)->save();
-    settlePending();
+    settlePending(**context);
     if (!saved) co_return tl::unexpected(AnyError(saved.error()));
     co_return written;
 }
@@ -113,15 +113,17 @@ HistoryStore::Result<std::int64_t> HistoryStore::unsavedDictationCount() {
     co_return static_cast<std::int64_t>(unsaved_.size() + pending_.size());
 }
 
-void HistoryStore::settlePending() {
+void HistoryStore::settlePending(ModelContext& context) {
     bool wrote = false;
     std::vector<Pending> still;
     for (Pending& p : pending_) {
         if (p.row->hasChanges()) {
             still.push_back(std::move(p));
         } else if (!p.row->persistentModelID().isTemporary()) {
-            DictationRows::logWritten(*p.row);
+            if (!p.row->isDeleted()) DictationRows::logWritten(*p.row);
             wrote = true;
+        } else if (p.row->isDeleted() || context.rollbackCount() == p.rollbacks) {
+            // Deleted before it was ever saved (a purge, a delete).
         } else {
             // A change the store refused rolls every pending change back;
             // the draft is kept whole to be written by a later recording.
@@ -133,7 +135,7 @@ void HistoryStore::settlePending() {
 }
 
 HistoryStore::OperationEnd::~OperationEnd() {
-    store.settlePending();
+    store.settlePending(context);
     context.releaseTransaction();
 }
 

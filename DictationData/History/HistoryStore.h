@@ -187,7 +187,7 @@ private:
     };
     // Rows pending in the context from a failed save: logged once written,
     // their drafts kept in `unsaved_` when a refused save rolled them back.
-    void settlePending();
+    void settlePending(ModelContext& context);
 
     const WallClock& clock_;
     std::function<TimeZone()> currentTimeZone_;
@@ -197,6 +197,7 @@ private:
     struct Pending {
         DictationDraft draft;
         std::shared_ptr<Dictation> row;
+        std::uint64_t rollbacks = 0; // the context's count when it was inserted
     };
     std::vector<Pending> pending_;
     std::function<void()> changeObserver_;

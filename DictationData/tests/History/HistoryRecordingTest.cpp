@@ -209,6 +209,27 @@ TEST_F(Recording, TheChangesOfAFailedSaveGoOutOnceWithTheNextSave) {
     EXPECT_EQ(records[0].identifier, kept.identifier);
 }
 
+// A dictation kept from a failed save and then deleted is gone for good.
+TEST_F(Recording, AKeptDictationDeletedBeforeItsSaveIsNotWrittenLater) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("first"))));
+    auto other = SqliteDatabase::open(onDisk->storeFile("Synced")->string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+    const DictationDraft kept = draftOf("said while the lock was held");
+    EXPECT_FALSE(run(history->recordDictation(kept)).has_value());
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+
+    valueOf(run(history->deleteDictation(kept.identifier)));
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 0);
+    valueOf(run(history->recordDictation(draftOf("later"))));
+    EXPECT_EQ(valueOf(run(history->saveUnsavedDictations())), 0);
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 2);
+    EXPECT_EQ(valueOf(run(history->dictationRecord(kept.identifier))), std::nullopt);
+}
+
 TEST_F(Recording, KeptDictationsAreWrittenOnRequestToo) {
     testing::TemporaryFolder folder;
     auto onDisk = testing::openStore(folder.path());
