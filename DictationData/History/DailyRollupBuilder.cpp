@@ -3,6 +3,7 @@
 #include "DictationData/History/HistorySql.h"
 #include "DictationData/Model/ModelContext.h"
 #include "DictationData/Models/DailyRollup.h"
+#include "DictationData/Models/Dictation.h"
 
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Insights/Days/DayKey.h"
@@ -30,13 +31,57 @@ DailyRollupRecord rollupRecord(const DailyRollup& row) {
     return r;
 }
 
+// The day sums of every dictation the context holds, its unsaved ones included.
+tl::expected<HistorySql::Sums, ModelError> sumsOfRows(ModelContext& context) {
+    auto rows = context.fetch<Dictation>();
+    if (!rows) return tl::unexpected(rows.error());
+    HistorySql::Sums sums;
+    std::map<std::string, std::size_t> dayAt;
+    for (const auto& row : *rows) {
+        const std::string key = row->get(Dictation::dayKey);
+        const bool corrected = row->get(Dictation::finalTextUpdatedAt).has_value();
+        if (key.empty()) {
+            HistorySql::UndatedRow u;
+            u.createdAt = row->get(Dictation::createdAt);
+            u.timeZoneIdentifier = row->get(Dictation::timeZoneIdentifier);
+            u.insertedWordCount = row->get(Dictation::insertedWordCount);
+            u.speechDurationMilliseconds = row->get(Dictation::speechDurationMilliseconds);
+            u.wasRawFallback = row->get(Dictation::wasRawFallback);
+            u.wasCorrected = corrected;
+            u.wordsCorrectedCount = row->get(Dictation::wordsCorrectedCount);
+            u.dictionaryFixCount = row->get(Dictation::dictionaryFixCount);
+            sums.undated.push_back(std::move(u));
+            continue;
+        }
+        auto [at, added] = dayAt.try_emplace(key, sums.days.size());
+        if (added) {
+            HistorySql::DaySums day;
+            day.dayKey = key;
+            day.timeZoneIdentifier = row->get(Dictation::timeZoneIdentifier);
+            sums.days.push_back(std::move(day));
+        }
+        HistorySql::DaySums& day = sums.days[at->second];
+        day.dictationCount += 1;
+        day.insertedWordCount += row->get(Dictation::insertedWordCount);
+        day.speechDurationMilliseconds += row->get(Dictation::speechDurationMilliseconds);
+        day.rawFallbackCount += row->get(Dictation::wasRawFallback) ? 1 : 0;
+        day.correctedCount += corrected ? 1 : 0;
+        day.wordsCorrectedCount += row->get(Dictation::wordsCorrectedCount);
+        day.dictionaryFixCount += row->get(Dictation::dictionaryFixCount);
+    }
+    return sums;
+}
+
 } // namespace
 
 tl::expected<std::int64_t, AnyError> DailyRollupBuilder::rebuild(ModelContext& context, HistorySql& sql,
                                                                  const TimeZone& zone, const std::string& deviceName,
                                                                  Date date) {
-    // The sums come from the store in one pass instead of reading every row in.
-    auto sums = sql.daySums();
+    // The sums come from the store in one pass instead of reading every row
+    // in; the store's second connection reads only what is committed, so
+    // with changes kept from a failed save the rows are read through the
+    // context, which holds them.
+    tl::expected<HistorySql::Sums, ModelError> sums = context.hasChanges() ? sumsOfRows(context) : sql.daySums();
     if (!sums) return tl::unexpected(AnyError(sums.error()));
 
     std::map<std::string, HistorySql::DaySums> days;

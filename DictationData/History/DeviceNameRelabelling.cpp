@@ -42,10 +42,7 @@ tl::expected<std::int64_t, AnyError> DeviceNameRelabelling::apply(ModelContext& 
     FetchDescriptor<DailyRollup> rollups;
     rollups.predicate = rollupHasFreeFormDeviceName();
     auto days = context.fetch(rollups);
-    if (!days) {
-        context.rollback();
-        return tl::unexpected(AnyError(days.error()));
-    }
+    if (!days) return tl::unexpected(AnyError(days.error()));
     for (const auto& row : *days) {
         const std::string name = row->get(DailyRollup::deviceName);
         const std::string kind = kindName(name);

@@ -130,7 +130,6 @@ SessionSummary SummaryMaker::operator()(const DictationRecord& r) {
     s.wordsCorrected = r.wordsCorrectedCount;
     s.dictionaryFixes = r.dictionaryFixCount;
     s.wasCorrected = r.wasCorrected();
-    s.appCategory = appCategoryFromStoredRawValue(r.appCategory);
     if (s.wasCorrected) {
         const CorrectionAnalysis analysis = CorrectionClassifier::analyze(r.insertedText, r.finalText, 3);
         s.correctionErrors = analysis.counts.substitutions + analysis.counts.deletions + analysis.counts.insertions;

@@ -22,7 +22,7 @@ tl::expected<std::optional<CorrectionEvent>, AnyError>
 FinalTextEditor::apply(ModelContext& context, const Uuid& identifier, const std::string& finalText, Date date) {
     auto row = DictationRows::find(context, identifier);
     if (!row) return tl::unexpected(row.error());
-    if (!*row) return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+    if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     Dictation& dictation = **row;
     // A deletion already recorded reads as the empty text, so applying it
     // again changes nothing.

@@ -23,7 +23,7 @@ public:
 
     // Saves `finalText` as the dictation's final text with the words it
     // corrects. None when the current text is already that text. Errors:
-    // notFound (dictation).
+    // notFound.
     static tl::expected<std::optional<CorrectionEvent>, AnyError> apply(ModelContext& context, const Uuid& identifier,
                                                                         const std::string& finalText, Date date);
     // `text` with its first word whose folded form is `foldedHeard` replaced

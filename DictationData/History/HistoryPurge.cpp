@@ -37,11 +37,6 @@ tl::expected<PurgeReport, AnyError> HistoryPurge::applyRetention(ModelContext& c
                                                                  const TimeZone& zone) {
     PurgeReport report;
     if (preset == RetentionPreset::forever) return report;
-    auto fail = [&](AnyError error) -> tl::expected<PurgeReport, AnyError> {
-        c.rollback();
-        return tl::unexpected(std::move(error));
-    };
-
     FetchDescriptor<Dictation> selection;
     if (auto days = quillotte::days(preset)) {
         const auto cutoff = Calendar::gregorian(zone).addingDays(-*days, now);
@@ -67,11 +62,11 @@ tl::expected<PurgeReport, AnyError> HistoryPurge::applyRetention(ModelContext& c
             ++report.clearedTextRecords;
         }
         auto clips = deleteAudioClips(c, identifiers);
-        if (!clips) return fail(clips.error());
+        if (!clips) return tl::unexpected(clips.error());
         report.deletedAudioClips = *clips;
     } else {
         auto clips = deleteAudioClips(c, identifiers);
-        if (!clips) return fail(clips.error());
+        if (!clips) return tl::unexpected(clips.error());
         report.deletedAudioClips = *clips;
         for (const auto& row : *rows) c.remove(row);
         report.deletedRecords = static_cast<std::int64_t>(rows->size());
@@ -87,7 +82,7 @@ tl::expected<PurgeReport, AnyError> HistoryPurge::applyRetention(ModelContext& c
 tl::expected<void, AnyError> HistoryPurge::deleteDictation(ModelContext& c, const Uuid& identifier) {
     auto row = DictationRows::find(c, identifier);
     if (!row) return tl::unexpected(row.error());
-    if (!*row) return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+    if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     auto clips = deleteAudioClips(c, {identifier});
     if (!clips) return tl::unexpected(clips.error());
     c.remove(*row);
@@ -97,10 +92,7 @@ tl::expected<void, AnyError> HistoryPurge::deleteDictation(ModelContext& c, cons
 
 tl::expected<void, AnyError> HistoryPurge::deleteAll(ModelContext& c) {
     if (auto removed = c.removeAll<Dictation>(); !removed) return tl::unexpected(AnyError(removed.error()));
-    if (auto removed = c.removeAll<LocalAudioClip>(); !removed) {
-        c.rollback();
-        return tl::unexpected(AnyError(removed.error()));
-    }
+    if (auto removed = c.removeAll<LocalAudioClip>(); !removed) return tl::unexpected(AnyError(removed.error()));
     if (auto saved = c.save(); !saved) return tl::unexpected(AnyError(saved.error()));
     return tl::expected<void, AnyError>();
 }

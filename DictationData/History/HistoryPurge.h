@@ -27,7 +27,7 @@ public:
     // not keep, counting back from `now` in `zone`.
     static tl::expected<PurgeReport, AnyError> applyRetention(ModelContext& context, RetentionPreset preset, Date now,
                                                               const TimeZone& zone);
-    // Errors: notFound (dictation).
+    // Errors: notFound.
     static tl::expected<void, AnyError> deleteDictation(ModelContext& context, const Uuid& identifier);
     static tl::expected<void, AnyError> deleteAll(ModelContext& context);
 

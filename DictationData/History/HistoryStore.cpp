@@ -45,6 +45,8 @@ tl::expected<ModelContext*, AnyError> HistoryStore::workingContext() {
     (void)sql_.get();
     auto made = context();
     if (!made) return tl::unexpected(AnyError(made.error()));
+    // A change whose save failed stays pending and goes out with the next save.
+    (*made)->setKeepsFailedChanges(true);
     return *made;
 }
 
@@ -66,48 +68,80 @@ HistoryStore::Result<Uuid> HistoryStore::recordDictation(DictationDraft draft) {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
-    // Dictations whose save failed earlier go in the same save, before this
-    // one; they stay in memory until a save takes them.
-    std::vector<std::shared_ptr<Dictation>> earlier;
-    for (const DictationDraft& unsaved : unsaved_) earlier.push_back(DictationRows::insert(**context, unsaved));
-    auto recorded = DictationRows::record(**context, draft);
-    if (!recorded && !earlier.empty()) {
-        // A kept draft the store refuses must not keep every later one out.
-        earlier.clear();
-        recorded = DictationRows::record(**context, draft);
-        if (recorded) {
-            didChange();
-            co_return recorded;
-        }
-    }
-    if (!recorded) {
-        unsaved_.push_back(std::move(draft));
-        co_return recorded;
-    }
-    for (const auto& row : earlier) DictationRows::logWritten(*row);
+    const OperationEnd end{*this, **context};
+    // Drafts whose rows the store refused earlier go in the same save,
+    // before this one; rows kept pending from a failed save go with it too.
+    std::vector<DictationDraft> earlier = std::move(unsaved_);
     unsaved_.clear();
-    didChange();
-    co_return recorded;
+    for (DictationDraft& unsaved : earlier) {
+        auto row = DictationRows::insert(**context, unsaved);
+        pending_.push_back({std::move(unsaved), std::move(row), (*context)->rollbackCount()});
+    }
+    const Uuid identifier = draft.identifier;
+    auto row = DictationRows::insert(**context, draft);
+    pending_.push_back({draft, row, (*context)->rollbackCount()});
+    auto saved = (*context)->save();
+    if (!saved && !earlier.empty() && !row->hasChanges()) {
+        // Refused and rolled back: a refused earlier draft must not keep
+        // every later one out, so this one is tried alone.
+        settlePending(**context);
+        std::erase_if(unsaved_, [&](const DictationDraft& d) { return d.identifier == identifier; });
+        row = DictationRows::insert(**context, draft);
+        pending_.push_back({std::move(draft), row, (*context)->rollbackCount()});
+        saved = (*context)->save();
+    }
+    settlePending(**context);
+    if (!saved) co_return tl::unexpected(AnyError(saved.error()));
+    co_return identifier;
 }
 
 HistoryStore::Result<std::int64_t> HistoryStore::saveUnsavedDictations() {
     co_await hop(executor());
-    if (unsaved_.empty()) co_return std::int64_t{0};
+    if (unsaved_.empty() && pending_.empty()) co_return std::int64_t{0};
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
-    std::vector<std::shared_ptr<Dictation>> rows;
-    for (const DictationDraft& unsaved : unsaved_) rows.push_back(DictationRows::insert(**context, unsaved));
-    if (auto saved = (*context)->save(); !saved) co_return tl::unexpected(AnyError(saved.error()));
-    for (const auto& row : rows) DictationRows::logWritten(*row);
-    const auto written = static_cast<std::int64_t>(unsaved_.size());
+    const OperationEnd end{*this, **context};
+    for (DictationDraft& unsaved : unsaved_) {
+        auto row = DictationRows::insert(**context, unsaved);
+        pending_.push_back({std::move(unsaved), std::move(row), (*context)->rollbackCount()});
+    }
     unsaved_.clear();
-    didChange();
+    const auto written = static_cast<std::int64_t>(pending_.size());
+    auto saved = (*context)->save();
+    settlePending(**context);
+    if (!saved) co_return tl::unexpected(AnyError(saved.error()));
     co_return written;
 }
 
 HistoryStore::Result<std::int64_t> HistoryStore::unsavedDictationCount() {
     co_await hop(executor());
-    co_return static_cast<std::int64_t>(unsaved_.size());
+    co_return static_cast<std::int64_t>(unsaved_.size() + pending_.size());
+}
+
+void HistoryStore::settlePending(ModelContext& context) {
+    bool wrote = false;
+    std::vector<Pending> still;
+    for (Pending& p : pending_) {
+        if (p.row->hasChanges()) {
+            still.push_back(std::move(p));
+        } else if (!p.row->persistentModelID().isTemporary()) {
+            if (!p.row->isDeleted()) DictationRows::logWritten(*p.row);
+            wrote = true;
+        } else if (p.row->isDeleted() || context.rollbackCount() == p.rollbacks) {
+            // Deleted before it was ever saved (a purge, a delete).
+        } else {
+            // A change the store refused rolls every pending change back;
+            // the draft is kept whole to be written by a later recording.
+            unsaved_.push_back(std::move(p.draft));
+        }
+    }
+    pending_ = std::move(still);
+    if (wrote) didChange();
+}
+
+HistoryStore::OperationEnd::~OperationEnd() {
+    store.settlePending(context);
+    context.releaseTransaction();
 }
 
 // --- Final text and corrections ---
@@ -117,6 +151,7 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::applyFinalTex
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     co_return applyFinalText(**context, identifier, finalText, date);
 }
 
@@ -128,6 +163,7 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
     if (foldedHeard.empty()) co_return Answer();
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
 
     FetchDescriptor<Dictation> newest;
     newest.sortBy.emplace_back(Dictation::createdAt, SortOrder::reverse);
@@ -150,9 +186,10 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
     if (foldedHeard.empty()) co_return Answer();
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto row = DictationRows::find(**context, identifier);
     if (!row) co_return tl::unexpected(row.error());
-    if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::dictation)));
+    if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound()));
     auto corrected = FinalTextEditor::replacingWord(currentText(**row), foldedHeard, meant);
     if (!corrected) co_return Answer();
     co_return applyFinalText(**context, identifier, *corrected, now());
@@ -171,6 +208,7 @@ HistoryStore::Result<std::optional<DictationRecord>> HistoryStore::dictationReco
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto row = DictationRows::find(**context, identifier);
     if (!row) co_return tl::unexpected(row.error());
     if (!*row) co_return std::optional<DictationRecord>();
@@ -181,6 +219,7 @@ HistoryStore::Result<std::vector<DictationRecord>> HistoryStore::recentRecords(s
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     co_return DictationRows::newest(**context, limit);
 }
 
@@ -188,6 +227,7 @@ HistoryStore::Result<std::int64_t> HistoryStore::dictationCount() {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto count = (*context)->fetchCount<Dictation>();
     if (!count) co_return tl::unexpected(AnyError(count.error()));
     co_return *count;
@@ -198,6 +238,7 @@ HistoryStore::Result<std::vector<DictationRecord>> HistoryStore::filteredRecords
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     const std::string folded = WordTokenizer::foldedWords(query);
     if (folded.empty()) co_return DictationRows::newest(**context, limit);
     auto connection = sql_.get();
@@ -220,6 +261,7 @@ HistoryStore::Result<std::vector<SessionSummary>> HistoryStore::recentDictationS
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto connection = sql_.get();
     if (!connection) co_return tl::unexpected(connection.error());
     auto records = (*connection)->newestForStatistics(limit);
@@ -238,6 +280,7 @@ HistoryStore::Result<DayDictationStats> HistoryStore::dayStatistics(DayKey day) 
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto connection = sql_.get();
     if (!connection) co_return tl::unexpected(connection.error());
     const std::string key = day.isoString();
@@ -262,6 +305,7 @@ HistoryStore::Result<std::vector<CorrectionSpan>> HistoryStore::correctionsSince
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     // The store selects the corrected rows; reading every row to keep a few
     // would cost a heavy user's whole history on every call.
     FetchDescriptor<Dictation> descriptor;
@@ -287,6 +331,7 @@ HistoryStore::Result<std::int64_t> HistoryStore::rebuildDailyRollups(std::string
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto connection = sql_.get();
     if (!connection) co_return tl::unexpected(connection.error());
     auto rebuilt = DailyRollupBuilder::rebuild(**context, **connection, currentTimeZone_(), deviceName, date);
@@ -298,6 +343,7 @@ HistoryStore::Result<std::int64_t> HistoryStore::dailyRollupCount() {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto count = (*context)->fetchCount<DailyRollup>();
     if (!count) co_return tl::unexpected(AnyError(count.error()));
     co_return *count;
@@ -307,6 +353,7 @@ HistoryStore::Result<std::vector<DailyRollupRecord>> HistoryStore::dailyRollups(
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     co_return DailyRollupBuilder::records(**context);
 }
 
@@ -320,6 +367,7 @@ HistoryStore::Result<std::int64_t> HistoryStore::relabelDeviceNames() {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     co_return DeviceNameRelabelling::apply(**context);
 }
 
@@ -330,6 +378,7 @@ HistoryStore::Result<PurgeReport> HistoryStore::applyRetention(RetentionPreset p
     if (preset == RetentionPreset::forever) co_return PurgeReport();
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto report = HistoryPurge::applyRetention(**context, preset, now, currentTimeZone_());
     if (report && !report->isEmpty()) didChange();
     co_return report;
@@ -339,6 +388,7 @@ HistoryStore::Result<void> HistoryStore::deleteDictation(Uuid identifier) {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto deleted = HistoryPurge::deleteDictation(**context, identifier);
     if (deleted) didChange();
     co_return deleted;
@@ -348,6 +398,7 @@ HistoryStore::Result<void> HistoryStore::deleteAll() {
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto deleted = HistoryPurge::deleteAll(**context);
     if (deleted) didChange();
     co_return deleted;
@@ -359,6 +410,7 @@ HistoryStore::Result<std::string> HistoryStore::exportHistory(HistoryExportForma
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto records = DictationRows::newest(**context, maximum);
     if (!records) co_return tl::unexpected(records.error());
     auto document = HistoryExport::render(*records, format, now(), currentTimeZone_());
@@ -370,6 +422,7 @@ HistoryStore::Result<std::int64_t> HistoryStore::exportHistory(HistoryExportForm
     co_await hop(executor());
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto total = (*context)->fetchCount<Dictation>();
     if (!total) co_return tl::unexpected(AnyError(total.error()));
     HistoryExportStream stream(format, *total, now(), currentTimeZone_());
@@ -415,6 +468,7 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
             if (exported->empty()) co_return report;
             auto context = workingContext();
             if (!context) co_return tl::unexpected(context.error());
+            const OperationEnd end{*this, **context};
             auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report, refusals);
             if (report.imported > 0) didChange();
             logRefusals(refusals, exported->size());
@@ -429,6 +483,7 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     if (rows->empty()) co_return report;
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
+    const OperationEnd end{*this, **context};
     auto imported = HistoryImport::importRows(**context, *rows, currentTimeZone_(), report, refusals);
     if (report.imported > 0) didChange();
     logRefusals(refusals, rows->size());

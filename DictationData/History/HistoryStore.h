@@ -35,6 +35,7 @@
 
 namespace quillotte {
 
+class Dictation;
 class ModelContext;
 
 // The dictation history: one Dictation row per finished dictation, the
@@ -71,11 +72,13 @@ public:
 
     // Stores the draft as a new row (day key in the draft's zone, words,
     // words per minute) and answers its identifier. The same draft twice
-    // makes two rows. A draft whose save fails (a full disk, a busy or
-    // damaged store) is kept in memory, whole, and written by the next
-    // recording or saveUnsavedDictations() that succeeds, in the same save.
+    // makes two rows. A row whose save fails (a full disk, a busy store)
+    // stays pending and goes out with the next save that succeeds, whatever
+    // operation makes it; a row the store refuses (a damaged store) is
+    // rolled back and its draft kept in memory, whole, for the next
+    // recording or saveUnsavedDictations().
     [[nodiscard]] Result<Uuid> recordDictation(DictationDraft draft);
-    // Writes the kept drafts; answers how many were written.
+    // Writes the kept drafts and pending rows; answers how many were written.
     [[nodiscard]] Result<std::int64_t> saveUnsavedDictations();
     [[nodiscard]] Result<std::int64_t> unsavedDictationCount();
 
@@ -92,7 +95,7 @@ public:
     // (capitalised when the word was). None when nothing matched.
     [[nodiscard]] Result<std::optional<CorrectionEvent>> recordCorrection(std::string heard, std::string meant);
     // The same within one dictation only: its first word equal to `heard`.
-    // None when it has no such word. Errors: notFound (dictation).
+    // None when it has no such word. Errors: notFound.
     [[nodiscard]] Result<std::optional<CorrectionEvent>> recordCorrection(Uuid identifier, std::string heard,
                                                                           std::string meant);
 
@@ -118,11 +121,8 @@ public:
 
     // --- Roll-ups ---
 
-    // Recomputes the statistics of every day that has dictations. A day's
-    // roll-up that counted more dictations than the day still has (some were
-    // deleted or purged since) is kept as it is, and so are the roll-ups of
-    // days whose dictations are all gone: statistics outlive the texts.
-    // Answers the number of days with dictations.
+    // Deletes every roll-up and makes one again for each day that has
+    // dictations now, from those dictations. Answers the number of days.
     [[nodiscard]] Result<std::int64_t> rebuildDailyRollups(std::string deviceName, Date date);
     [[nodiscard]] Result<std::int64_t> dailyRollupCount();
     // Every roll-up, by day key.
@@ -139,7 +139,7 @@ public:
     // not keep, counting back from `now`, with the audio clips of the
     // dictations concerned. Roll-ups are not touched.
     [[nodiscard]] Result<PurgeReport> applyRetention(RetentionPreset preset, Date now);
-    // Errors: notFound (dictation).
+    // Errors: notFound.
     [[nodiscard]] Result<void> deleteDictation(Uuid identifier);
     // Every dictation and audio clip; the roll-ups stay.
     [[nodiscard]] Result<void> deleteAll();
@@ -177,10 +177,29 @@ private:
     tl::expected<std::optional<CorrectionEvent>, AnyError> applyFinalText(ModelContext& context, const Uuid& identifier,
                                                                           const std::string& finalText, Date date);
 
+    // At the end of every operation: rows pending from a failed save are
+    // settled, and the write transaction that kept changes open is ended,
+    // so that no lock is held between two operations.
+    struct OperationEnd {
+        HistoryStore& store;
+        ModelContext& context;
+        ~OperationEnd();
+    };
+    // Rows pending in the context from a failed save: logged once written,
+    // their drafts kept in `unsaved_` when a refused save rolled them back.
+    void settlePending(ModelContext& context);
+
     const WallClock& clock_;
     std::function<TimeZone()> currentTimeZone_;
     HistorySqlConnection sql_;
+    // Drafts of rows a refused save rolled back, not in the context.
     std::vector<DictationDraft> unsaved_;
+    struct Pending {
+        DictationDraft draft;
+        std::shared_ptr<Dictation> row;
+        std::uint64_t rollbacks = 0; // the context's count when it was inserted
+    };
+    std::vector<Pending> pending_;
     std::function<void()> changeObserver_;
 };
 

@@ -439,6 +439,7 @@ void ContextState::abandonTransaction() {
 
 void ContextState::rollback() {
     using Lifecycle = PersistentModel::Lifecycle;
+    ++rollbacks;
     if (transaction) {
         transaction->rollback();
         transaction.reset();

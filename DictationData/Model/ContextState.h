@@ -56,6 +56,8 @@ struct ContextState : std::enable_shared_from_this<ContextState> {
     };
     std::vector<Deletion> deletions;
     bool replaysDeletions = false;
+    // How many times pending changes were dropped.
+    std::uint64_t rollbacks = 0;
     // Whether the last failed write kept the changes.
     bool keptLastFailure = false;
 

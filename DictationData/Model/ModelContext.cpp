@@ -80,6 +80,8 @@ void ModelContext::releaseTransaction() {
 
 bool ModelContext::hasChanges() const { return !state_->touched.empty(); }
 
+std::uint64_t ModelContext::rollbackCount() const { return state_->rollbacks; }
+
 tl::expected<std::vector<std::shared_ptr<PersistentModel>>, ModelError>
 ModelContext::fetchRows(const EntitySchema& entity, const detail::Query& query) {
     return noted(*state_->container, state_->fetch(entity, query));

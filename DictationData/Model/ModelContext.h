@@ -100,6 +100,9 @@ public:
     // pending, so that no lock is held between two operations.
     void releaseTransaction();
     bool hasChanges() const;
+    // Counts the rollbacks so far, a refused save's included: a pending
+    // insert that left the context without one was deleted on purpose.
+    std::uint64_t rollbackCount() const;
 
 private:
     explicit ModelContext(std::shared_ptr<detail::ContextState> state) : state_(std::move(state)) {}

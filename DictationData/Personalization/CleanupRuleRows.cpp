@@ -33,21 +33,11 @@ tl::expected<Uuid, AnyError> CleanupRuleRows::save(ModelContext& context, const 
                                                    const std::string& subjectKey, const std::string& text,
                                                    bool isEnabled, Date date) {
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
-    // Only an own rule of this subject is rewritten. Any other record with
-    // that identifier (a rule of another subject, a built-in switch) stays as
-    // it is, and the text becomes a new rule of this subject.
+    // A lookup that fails counts as no row: the rule is then checked as new
+    // and stored under the given identifier.
     std::shared_ptr<CleanupRule> row;
-    bool identifierTaken = false;
-    if (identifier) {
-        if (auto found = rowWithIdentifier<CleanupRule>(context, *identifier); found && *found) {
-            const auto& candidate = *found;
-            if (candidate->get(CleanupRule::subjectKey) == subjectKey &&
-                candidate->get(CleanupRule::builtInKey).empty())
-                row = candidate;
-            else
-                identifierTaken = true;
-        }
-    }
+    if (identifier)
+        if (auto found = rowWithIdentifier<CleanupRule>(context, *identifier)) row = *found;
     auto subject = ofSubject(context, subjectKey);
     if (!subject) return tl::unexpected(subject.error());
     std::vector<std::string> others;
@@ -61,10 +51,12 @@ tl::expected<Uuid, AnyError> CleanupRuleRows::save(ModelContext& context, const 
     if (CleanupRuleBook::validateOwnRule(trimmed, others, !row))
         return tl::unexpected(AnyError(StoreError::refused(std::string(CleanupRuleBook::storeRefusalMessage))));
     if (!row) {
-        row = std::make_shared<CleanupRule>(identifierTaken ? Uuid::random() : identifier.value_or(Uuid::random()),
-                                            subjectKey, "", "", true, highestOrder ? *highestOrder + 1 : 0, date);
+        row = std::make_shared<CleanupRule>(identifier.value_or(Uuid::random()), subjectKey, "", "", true,
+                                            highestOrder ? *highestOrder + 1 : 0, date);
         context.insert(row);
     }
+    // A row found under the identifier becomes this subject's own rule,
+    // wherever it was: it keeps its order and creation time.
     row->set(CleanupRule::subjectKey, subjectKey);
     row->set(CleanupRule::builtInKey, std::string());
     row->set(CleanupRule::text, trimmed);
@@ -78,7 +70,7 @@ tl::expected<Uuid, AnyError> CleanupRuleRows::save(ModelContext& context, const 
 }
 
 tl::expected<void, AnyError> CleanupRuleRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<CleanupRule>(context, identifier, StoreError::Entity::cleanupRule);
+    return removeRowWithIdentifier<CleanupRule>(context, identifier);
 }
 
 std::optional<AnyError> CleanupRuleRows::builtInKeyRefusal(const std::string& builtInKey) {

@@ -31,7 +31,7 @@ public:
     static tl::expected<Uuid, AnyError> save(ModelContext& context, const std::optional<Uuid>& identifier,
                                              const std::string& subjectKey, const std::string& text, bool isEnabled,
                                              Date date);
-    // Errors: notFound (cleanupRule).
+    // Errors: notFound.
     static tl::expected<void, AnyError> remove(ModelContext& context, const Uuid& identifier);
     // Refused before the store is read: an empty key would select the
     // subject's own rules.

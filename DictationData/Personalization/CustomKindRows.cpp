@@ -84,7 +84,7 @@ tl::expected<Uuid, AnyError> CustomKindRows::save(ModelContext& context, const C
 }
 
 tl::expected<void, AnyError> CustomKindRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<CustomKind>(context, identifier, StoreError::Entity::customKind);
+    return removeRowWithIdentifier<CustomKind>(context, identifier);
 }
 
 tl::expected<void, AnyError> CustomKindRows::reorder(ModelContext& context, const std::vector<Uuid>& identifiers) {

@@ -30,7 +30,7 @@ public:
     // Saves a change refusal() passed. Errors: refused (a mark another kind
     // uses, a twenty-first kind).
     static tl::expected<Uuid, AnyError> save(ModelContext& context, const CustomKindChange& change, Date date);
-    // Errors: notFound (customKind).
+    // Errors: notFound.
     static tl::expected<void, AnyError> remove(ModelContext& context, const Uuid& identifier);
     // Each listed kind takes its position as its order; a kind listed twice
     // keeps its first position.

@@ -52,7 +52,7 @@ tl::expected<Uuid, AnyError> DictionaryTermRows::save(ModelContext& context, con
 }
 
 tl::expected<void, AnyError> DictionaryTermRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<DictionaryTerm>(context, identifier, StoreError::Entity::dictionaryTerm);
+    return removeRowWithIdentifier<DictionaryTerm>(context, identifier);
 }
 
 tl::expected<void, AnyError> DictionaryTermRows::recordUse(ModelContext& context,

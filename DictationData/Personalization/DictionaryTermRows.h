@@ -27,7 +27,7 @@ public:
     // Inserts or updates the term after checking it against every term and
     // snippet trigger. Errors: namespace with the problem.
     static tl::expected<Uuid, AnyError> save(ModelContext& context, const DictionaryTermChange& change, Date date);
-    // Errors: notFound (dictionaryTerm).
+    // Errors: notFound.
     static tl::expected<void, AnyError> remove(ModelContext& context, const Uuid& identifier);
     // One more use for each listed term, however often it is listed.
     static tl::expected<void, AnyError> recordUse(ModelContext& context, const std::vector<Uuid>& identifiers);

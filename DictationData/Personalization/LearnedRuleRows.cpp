@@ -32,7 +32,7 @@ tl::expected<std::shared_ptr<LearnedRule>, AnyError> LearnedRuleRows::existing(M
                                                                                const Uuid& identifier) {
     auto row = rowWithIdentifier<LearnedRule>(context, identifier);
     if (!row) return tl::unexpected(row.error());
-    if (!*row) return tl::unexpected(AnyError(StoreError::notFound(StoreError::Entity::learnedRule)));
+    if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     return std::move(*row);
 }
 
@@ -153,11 +153,7 @@ tl::expected<LearnedRuleRecord, AnyError> LearnedRuleRows::setState(ModelContext
 }
 
 tl::expected<void, AnyError> LearnedRuleRows::remove(ModelContext& context, const Uuid& identifier) {
-    auto found = existing(context, identifier);
-    if (!found) return tl::unexpected(found.error());
-    context.remove(*found);
-    if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));
-    return {};
+    return removeRowWithIdentifier<LearnedRule>(context, identifier);
 }
 
 } // namespace quillotte

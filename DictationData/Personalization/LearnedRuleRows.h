@@ -30,9 +30,9 @@ class LearnedRuleRows final {
 public:
     LearnedRuleRows() = delete;
 
-    // Errors: notFound (learnedRule) when no rule has the identifier.
+    // Errors: notFound when no rule has the identifier.
     static tl::expected<std::shared_ptr<LearnedRule>, AnyError> existing(ModelContext& context, const Uuid& identifier);
-    // Errors: notFound (learnedRule).
+    // Errors: notFound.
     static tl::expected<LearnedRuleRecord, AnyError> record(ModelContext& context, const Uuid& identifier);
     // The rule for the same words (folded), none when there is no such rule.
     static tl::expected<std::shared_ptr<LearnedRule>, AnyError> matching(ModelContext& context, std::string_view before,

@@ -64,7 +64,7 @@ public:
     // Inserts or updates the term after checking it against every term and
     // snippet trigger. Errors: namespace with the problem.
     [[nodiscard]] Result<Uuid> saveDictionaryTerm(TermChange change, Date date);
-    // Errors: notFound (dictionaryTerm).
+    // Errors: notFound.
     [[nodiscard]] Result<void> deleteDictionaryTerm(Uuid identifier);
     // One more use for each listed term, however often it is listed.
     [[nodiscard]] Result<void> recordDictionaryTermUse(std::vector<Uuid> identifiers);
@@ -75,7 +75,7 @@ public:
     // Errors: namespace with the problem.
     [[nodiscard]] Result<Uuid> saveSnippet(std::optional<Uuid> identifier, std::string trigger, std::string expansion,
                                            bool isEnabled, Date date);
-    // Errors: notFound (snippet).
+    // Errors: notFound.
     [[nodiscard]] Result<void> deleteSnippet(Uuid identifier);
     [[nodiscard]] Result<void> recordSnippetUse(std::vector<Uuid> identifiers);
 
@@ -97,7 +97,7 @@ public:
     // sentence for every problem.
     [[nodiscard]] Result<Uuid> saveCleanupRule(std::optional<Uuid> identifier, std::string subjectKey,
                                                std::string text, bool isEnabled, Date date);
-    // Errors: notFound (cleanupRule).
+    // Errors: notFound.
     [[nodiscard]] Result<void> deleteCleanupRule(Uuid identifier);
     // Switches a built-in rule of the subject on (no row) or off (one row).
     // An empty key is refused: it would select the subject's own rules.
@@ -112,7 +112,7 @@ public:
     // Errors: refused ("Give the kind a name.", a mark clash, a twenty-first
     // kind), tooLong (name 40, rule 200).
     [[nodiscard]] Result<Uuid> saveCustomKind(KindChange change, Date date);
-    // Errors: notFound (customKind).
+    // Errors: notFound.
     [[nodiscard]] Result<void> deleteCustomKind(Uuid identifier);
     // Each listed kind takes its position as its order; a kind listed twice
     // keeps its first position.
@@ -124,7 +124,7 @@ public:
     [[nodiscard]] Result<std::vector<LearnedRuleRecord>> learnedRules(std::optional<LearnedRuleState> state);
     // The rules of one kind, most occurrences first, then newest change first.
     [[nodiscard]] Result<std::vector<LearnedRuleRecord>> learnedRulesOfKind(CorrectionKind kind);
-    // Errors: notFound (learnedRule).
+    // Errors: notFound.
     [[nodiscard]] Result<LearnedRuleRecord> learnedRuleRecord(Uuid identifier);
     // One more sighting of a correction in a session: the pair's rule is
     // made or found, its evidence counted and, unless it was set by hand or
@@ -132,7 +132,7 @@ public:
     [[nodiscard]] Result<LearnedRuleRecord> recordRuleEvidence(LearnedRuleCandidate candidate, Uuid sessionIdentifier,
                                                                bool requiresApproval, std::string deviceName,
                                                                Date date);
-    // Errors: notFound (learnedRule).
+    // Errors: notFound.
     [[nodiscard]] Result<LearnedRuleRecord> reverseLearnedRule(Uuid identifier, Date date);
     [[nodiscard]] Result<LearnedRuleRecord> setLearnedRuleState(LearnedRuleState state, Uuid identifier, Date date);
     [[nodiscard]] Result<void> deleteLearnedRule(Uuid identifier);

@@ -27,13 +27,12 @@ tl::expected<std::shared_ptr<M>, AnyError> rowWithIdentifier(ModelContext& conte
     return rows->front();
 }
 
-// Deletes the row with this identifier and saves. Errors: notFound (entity).
+// Deletes the row with this identifier and saves. Errors: notFound.
 template <class M>
-tl::expected<void, AnyError> removeRowWithIdentifier(ModelContext& context, const Uuid& identifier,
-                                                     StoreError::Entity entity) {
+tl::expected<void, AnyError> removeRowWithIdentifier(ModelContext& context, const Uuid& identifier) {
     auto row = rowWithIdentifier<M>(context, identifier);
     if (!row) return tl::unexpected(row.error());
-    if (!*row) return tl::unexpected(AnyError(StoreError::notFound(entity)));
+    if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     context.remove(*row);
     if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));
     return {};

@@ -53,7 +53,7 @@ tl::expected<Uuid, AnyError> SnippetRows::save(ModelContext& context, const std:
 }
 
 tl::expected<void, AnyError> SnippetRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<Snippet>(context, identifier, StoreError::Entity::snippet);
+    return removeRowWithIdentifier<Snippet>(context, identifier);
 }
 
 tl::expected<void, AnyError> SnippetRows::recordUse(ModelContext& context, const std::vector<Uuid>& identifiers) {

@@ -29,7 +29,7 @@ public:
     static tl::expected<Uuid, AnyError> save(ModelContext& context, const std::optional<Uuid>& identifier,
                                              const std::string& trigger, const std::string& expansion, bool isEnabled,
                                              Date date);
-    // Errors: notFound (snippet).
+    // Errors: notFound.
     static tl::expected<void, AnyError> remove(ModelContext& context, const Uuid& identifier);
     static tl::expected<void, AnyError> recordUse(ModelContext& context, const std::vector<Uuid>& identifiers);
     // The enabled snippets.

@@ -14,23 +14,6 @@ bool operator==(const StoreError::Refused& a, const StoreError::Refused& b) {
     return canonicallyEqual(a.message, b.message);
 }
 
-namespace {
-
-std::string notFoundMessage(StoreError::Entity entity) {
-    switch (entity) {
-    case StoreError::Entity::dictation: return "That dictation is no longer in the history.";
-    case StoreError::Entity::dictionaryTerm: return "That dictionary entry no longer exists.";
-    case StoreError::Entity::snippet: return "That snippet no longer exists.";
-    case StoreError::Entity::cleanupRule: return "That clean-up rule no longer exists.";
-    case StoreError::Entity::customKind: return "That writing kind no longer exists.";
-    case StoreError::Entity::learnedRule:
-        return "That dictation is no longer in the history.";
-    }
-    return "That dictation is no longer in the history.";
-}
-
-} // namespace
-
 std::string StoreError::message() const {
     return std::visit(
         [](const auto& c) -> std::string {
@@ -39,7 +22,8 @@ std::string StoreError::message() const {
             else if constexpr (std::is_same_v<C, TooLong>)
                 return fmt::format("Keep the {} to {} characters or fewer.", c.field, c.limit);
             else if constexpr (std::is_same_v<C, Refused>) return c.message;
-            else if constexpr (std::is_same_v<C, NotFound>) return notFoundMessage(c.entity);
+            else if constexpr (std::is_same_v<C, NotFound>)
+                return "That dictation is no longer in the history.";
             else if constexpr (std::is_same_v<C, ExportFailed>) return "The export could not be written.";
             else return "The file could not be imported.";
         },

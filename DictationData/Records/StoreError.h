@@ -15,9 +15,6 @@ namespace quillotte {
 // Failures of the persistence framework are not StoreErrors: they pass
 // through the stores as they are.
 struct StoreError {
-    // What kind of row an operation addressed by identifier.
-    enum class Entity { dictation, dictionaryTerm, snippet, cleanupRule, customKind, learnedRule };
-
     struct Namespace {
         static constexpr std::string_view name = "namespace";
         TriggerNamespace::Problem problem;
@@ -36,9 +33,9 @@ struct StoreError {
         std::string message;
         friend bool operator==(const Refused& a, const Refused& b);
     };
+    // Whatever kind of row an operation addressed by identifier is missing.
     struct NotFound {
         static constexpr std::string_view name = "notFound";
-        Entity entity = Entity::dictation;
         friend bool operator==(const NotFound&, const NotFound&) = default;
     };
     struct ExportFailed {
@@ -57,7 +54,7 @@ struct StoreError {
     static StoreError namespaceProblem(TriggerNamespace::Problem problem) { return {Namespace{std::move(problem)}}; }
     static StoreError tooLong(std::string field, std::int64_t limit) { return {TooLong{std::move(field), limit}}; }
     static StoreError refused(std::string message) { return {Refused{std::move(message)}}; }
-    static StoreError notFound(Entity entity) { return {NotFound{entity}}; }
+    static StoreError notFound() { return {NotFound{}}; }
     static StoreError exportFailed() { return {ExportFailed{}}; }
     static StoreError importFailed() { return {ImportFailed{}}; }
 
@@ -72,17 +69,6 @@ struct StoreError {
     std::string message() const;
 
     friend bool operator==(const StoreError&, const StoreError&) = default;
-};
-
-template <>
-struct EnumTable<StoreError::Entity> {
-    using E = StoreError::Entity;
-    static constexpr std::array entries{EnumEntry{E::dictation, "dictation"},
-                                        EnumEntry{E::dictionaryTerm, "dictionaryTerm"},
-                                        EnumEntry{E::snippet, "snippet"},
-                                        EnumEntry{E::cleanupRule, "cleanupRule"},
-                                        EnumEntry{E::customKind, "customKind"},
-                                        EnumEntry{E::learnedRule, "learnedRule"}};
 };
 
 inline std::string_view caseName(const StoreError& e) { return variantCaseName(e.value); }

@@ -1,5 +1,7 @@
 #include "ZudavavozIze/Rules/MacRulesService.h"
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace {
@@ -37,6 +39,16 @@ Task<void> switching(Store store, std::string subject, std::string key, bool isO
 
 Task<std::optional<Uuid>> adding(Store store, std::string subject, std::optional<Uuid> replacing, std::string text) {
     if (!store) co_return std::nullopt;
+    if (replacing) {
+        // Only an own rule of this subject is being replaced: the store would
+        // move a rule of another subject, or keep an unknown identifier,
+        // where the service adds a new rule with a new identifier.
+        std::vector<CleanupRuleRecord> rows = co_await records(store, subject);
+        const bool own = std::any_of(rows.begin(), rows.end(), [&](const CleanupRuleRecord& row) {
+            return row.isOwnRule() && row.id == *replacing;
+        });
+        if (!own) replacing.reset();
+    }
     tl::expected<Uuid, AnyError> saved =
         co_await store->saveCleanupRule(replacing, std::move(subject), std::move(text), true, store->now());
     co_return saved ? std::optional<Uuid>(*saved) : std::nullopt;

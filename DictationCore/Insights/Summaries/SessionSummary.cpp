@@ -19,8 +19,7 @@ SessionSummary SessionSummary::make(Date createdAt, const TimeZone& zone, std::s
                           dictionaryFixes,
                           wasCorrected,
                           correctionErrors,
-                          correctionReferenceWords,
-                          std::nullopt};
+                          correctionReferenceWords};
 }
 
 bool operator==(const SessionSummary& a, const SessionSummary& b) {
@@ -28,8 +27,7 @@ bool operator==(const SessionSummary& a, const SessionSummary& b) {
            canonicallyEqual(a.bundleIdentifier, b.bundleIdentifier) && a.insertedWordCount == b.insertedWordCount &&
            a.wordsPerMinute == b.wordsPerMinute && a.wordsCorrected == b.wordsCorrected &&
            a.dictionaryFixes == b.dictionaryFixes && a.wasCorrected == b.wasCorrected &&
-           a.correctionErrors == b.correctionErrors && a.correctionReferenceWords == b.correctionReferenceWords &&
-           a.appCategory == b.appCategory;
+           a.correctionErrors == b.correctionErrors && a.correctionReferenceWords == b.correctionReferenceWords;
 }
 
 } // namespace quillotte

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "DictationCore/Cleanup/AppCategory.h"
+#include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Calendar/TimeZone.h"
 #include "DictationCore/Insights/Days/DayKey.h"
 
 #include <cstdint>
@@ -22,8 +23,6 @@ struct SessionSummary {
     bool wasCorrected = false;
     std::int64_t correctionErrors = 0;         // substituted + deleted + inserted words
     std::int64_t correctionReferenceWords = 0;
-    // The writing kind the dictation was cleaned up as, when it was recorded.
-    std::optional<AppCategory> appCategory;
 
     // The day and hour of `createdAt` in `zone`; the other fields as given.
     static SessionSummary make(Date createdAt, const TimeZone& zone, std::string bundleIdentifier,

@@ -173,6 +173,63 @@ TEST_F(Recording, ADictationThatMeetsAnotherWritersLockIsKeptAndWrittenLater) {
     EXPECT_EQ(valueOf(run(history->filteredRecords("lock", 10))).size(), 1u);
 }
 
+// What a save that met another writer's lock held stays pending: the
+// purge's deletion and the dictation go out with the next save that
+// succeeds, whatever operation makes it, and the dictation is written once.
+TEST_F(Recording, TheChangesOfAFailedSaveGoOutOnceWithTheNextSave) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("an old one", at("2024-01-02T10:00:00Z")))));
+    auto other = SqliteDatabase::open(onDisk->storeFile("Synced")->string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+    EXPECT_FALSE(run(history->applyRetention(RetentionPreset::thirtyDays, at("2024-03-10T12:00:00Z"))).has_value());
+    const DictationDraft kept = draftOf("while the lock is held", at("2024-03-09T12:00:00Z"));
+    EXPECT_FALSE(run(history->recordDictation(kept)).has_value());
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+    // Nothing of it is written yet, and no lock is held in between.
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE; ROLLBACK"));
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 1);
+
+    // The roll-ups count what the context holds, and their save writes it all.
+    EXPECT_EQ(valueOf(run(history->rebuildDailyRollups("Mac", at("2024-03-10T12:00:00Z")))), 1);
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 0);
+    EXPECT_EQ(valueOf(run(history->saveUnsavedDictations())), 0);
+    const auto rollups = valueOf(run(history->dailyRollups()));
+    ASSERT_EQ(rollups.size(), 1u);
+    EXPECT_EQ(rollups[0].dayKey, "2024-03-09");
+    EXPECT_EQ(rollups[0].dictationCount, 1);
+
+    history.reset();
+    onDisk.reset();
+    auto reopened = makeStore(testing::openStore(folder.path()));
+    const auto records = valueOf(run(reopened->recentRecords(10)));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].identifier, kept.identifier);
+}
+
+// A dictation kept from a failed save and then deleted is gone for good.
+TEST_F(Recording, AKeptDictationDeletedBeforeItsSaveIsNotWrittenLater) {
+    testing::TemporaryFolder folder;
+    auto onDisk = testing::openStore(folder.path());
+    auto history = makeStore(onDisk);
+    valueOf(run(history->recordDictation(draftOf("first"))));
+    auto other = SqliteDatabase::open(onDisk->storeFile("Synced")->string());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->execute("BEGIN IMMEDIATE"));
+    const DictationDraft kept = draftOf("said while the lock was held");
+    EXPECT_FALSE(run(history->recordDictation(kept)).has_value());
+    ASSERT_TRUE(other->execute("ROLLBACK"));
+
+    valueOf(run(history->deleteDictation(kept.identifier)));
+    EXPECT_EQ(valueOf(run(history->unsavedDictationCount())), 0);
+    valueOf(run(history->recordDictation(draftOf("later"))));
+    EXPECT_EQ(valueOf(run(history->saveUnsavedDictations())), 0);
+    EXPECT_EQ(valueOf(run(history->dictationCount())), 2);
+    EXPECT_EQ(valueOf(run(history->dictationRecord(kept.identifier))), std::nullopt);
+}
+
 TEST_F(Recording, KeptDictationsAreWrittenOnRequestToo) {
     testing::TemporaryFolder folder;
     auto onDisk = testing::openStore(folder.path());

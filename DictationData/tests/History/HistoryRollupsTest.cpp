@@ -37,10 +37,18 @@ TEST_F(Rollups, OneRowPerDayWithTheDaysSums) {
     auto undated = std::make_shared<Dictation>(Uuid::random(), at("2024-03-09T22:30:00Z"), "", "UTC");
     undated->set(Dictation::insertedWordCount, std::int64_t{7});
     writer->insert(undated);
+    // A day key in another form is a day of its own, by its very text.
+    auto odd = std::make_shared<Dictation>(Uuid::random(), at("2024-03-09T10:00:00Z"), "2024-3-9", "UTC");
+    odd->set(Dictation::insertedWordCount, std::int64_t{4});
+    writer->insert(odd);
     ASSERT_TRUE(writer->save().has_value());
 
-    EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 2);
-    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 2);
+    EXPECT_EQ(valueOf(run(store->rebuildDailyRollups("Mac", now))), 3);
+    EXPECT_EQ(valueOf(run(store->dailyRollupCount())), 3);
+    const DailyRollupRecord oddDay = rollupOf("2024-3-9");
+    EXPECT_EQ(oddDay.dictationCount, 1);
+    EXPECT_EQ(oddDay.insertedWordCount, 4);
+    EXPECT_EQ(oddDay.timeZoneIdentifier, "UTC");
     const DailyRollupRecord ninth = rollupOf("2024-03-09");
     EXPECT_EQ(ninth.dictationCount, 3);
     EXPECT_EQ(ninth.insertedWordCount, 12);
@@ -53,7 +61,7 @@ TEST_F(Rollups, OneRowPerDayWithTheDaysSums) {
     EXPECT_EQ(ninth.computedAt, now);
     EXPECT_EQ(ninth.timeZoneIdentifier, "Europe/Berlin");
     EXPECT_EQ(rollupOf("2024-03-10").dictationCount, 1);
-    EXPECT_EQ(valueOf(run(store->historyTotals())).dictations, 4);
+    EXPECT_EQ(valueOf(run(store->historyTotals())).dictations, 5);
 }
 
 TEST_F(Rollups, EveryRowIsMadeAgainFromTheDictationsHeldNow) {

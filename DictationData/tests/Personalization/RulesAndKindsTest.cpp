@@ -70,30 +70,38 @@ TEST_F(CleanupRules, BuiltInSwitchesAreOneRowOffAndNoneOn) {
     EXPECT_TRUE(rows[0].isOwnRule());
     EXPECT_EQ(refusal(run(store->setBuiltInRule("prose", "", true, Date{5}))), "That is not a built-in rule.");
     EXPECT_EQ(subject("prose").size(), 1u);
-    EXPECT_EQ(refusal(run(store->deleteCleanupRule(Uuid::random()))), "That clean-up rule no longer exists.");
+    EXPECT_EQ(refusal(run(store->deleteCleanupRule(Uuid::random()))), "That dictation is no longer in the history.");
 }
 
-// An identifier of another subject's rule, or of a built-in switch, does not
-// move that record: the text becomes a new rule of this subject, under the
-// twelve-rule limit like any new rule.
-TEST_F(CleanupRules, AForeignIdentifierAddsARuleAndLeavesTheOtherRecord) {
-    const Uuid emailRule = valueOf(save("Sign with my first name."));
-    valueOf(run(store->setBuiltInRule("prose", "prose.fullPunctuation", false, Date{1})));
-    const Uuid proseSwitch = subject("prose").at(0).id;
-
-    const Uuid added = valueOf(save("Keep it short.", "workChat", emailRule));
-    EXPECT_NE(added, emailRule);
+// The row found under the identifier is the one saved, whatever it was:
+// another subject's rule moves into this subject with its order and
+// creation time, a built-in switch becomes an own rule, and an identifier
+// with no row comes back as a new row under it.
+TEST_F(CleanupRules, TheRowOfTheIdentifierIsSavedIntoTheGivenSubject) {
+    valueOf(save("Sign with my first name.", "email", std::nullopt, 100));
+    const Uuid moving = valueOf(save("Keep it short.", "email", std::nullopt, 101));
+    valueOf(save("No emoji.", "workChat", std::nullopt, 102));
+    EXPECT_EQ(valueOf(save("Keep it very short.", "workChat", moving, 200)), moving);
     ASSERT_EQ(subject("email").size(), 1u);
-    EXPECT_EQ(subject("email")[0].text, "Sign with my first name.");
-    const Uuid fromSwitch = valueOf(save("No emoji.", "workChat", proseSwitch));
-    EXPECT_NE(fromSwitch, proseSwitch);
-    ASSERT_EQ(subject("prose").size(), 1u);
-    EXPECT_EQ(subject("prose")[0].builtInKey, "prose.fullPunctuation");
-    EXPECT_EQ(subject("workChat").size(), 2u);
+    const auto chat = subject("workChat");
+    ASSERT_EQ(chat.size(), 2u);
+    EXPECT_EQ(chat[0].text, "No emoji.");
+    EXPECT_EQ(chat[1].id, moving);
+    EXPECT_EQ(chat[1].text, "Keep it very short.");
+    EXPECT_EQ(chat[1].order, 1); // its order from the email rules, not a new one
 
-    for (int i = 0; i < 10; ++i) valueOf(save("Rule number " + std::to_string(i) + ".", "workChat"));
-    EXPECT_EQ(refusal(save("A thirteenth through a stranger's identifier.", "workChat", emailRule)), kRefused);
-    EXPECT_EQ(subject("email")[0].text, "Sign with my first name.");
+    valueOf(run(store->setBuiltInRule("prose", "prose.fullPunctuation", false, Date{300})));
+    const Uuid proseSwitch = subject("prose").at(0).id;
+    EXPECT_EQ(valueOf(save("Write in full sentences.", "prose", proseSwitch, 301)), proseSwitch);
+    const auto prose = subject("prose");
+    ASSERT_EQ(prose.size(), 1u);
+    EXPECT_TRUE(prose[0].isOwnRule());
+    EXPECT_TRUE(prose[0].isEnabled);
+    EXPECT_EQ(prose[0].text, "Write in full sentences.");
+
+    const Uuid gone = Uuid::random();
+    EXPECT_EQ(valueOf(save("Use British spelling.", "prose", gone, 400)), gone);
+    EXPECT_EQ(subject("prose").size(), 2u);
 }
 
 class Kinds : public testing::PersonalizationTest {
@@ -155,7 +163,7 @@ TEST_F(Kinds, TwentyAtMostAndNewKindsGoToTheEnd) {
     EXPECT_EQ(listed[1].identifier, made[3]);
     EXPECT_EQ(listed[2].identifier, newer);
     EXPECT_EQ(listed[2].sortOrder, 1);
-    EXPECT_EQ(refusal(run(store->deleteCustomKind(made[5]))), "That writing kind no longer exists.");
+    EXPECT_EQ(refusal(run(store->deleteCustomKind(made[5]))), "That dictation is no longer in the history.");
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(Terms, TermsAreListedOldestFirstAndDeletedOnce) {
     ASSERT_EQ(terms.size(), 2u);
     EXPECT_EQ(terms[0].term, "alpha");
     valueOf(run(store->deleteDictionaryTerm(later)));
-    EXPECT_EQ(refusal(run(store->deleteDictionaryTerm(later))), "That dictionary entry no longer exists.");
+    EXPECT_EQ(refusal(run(store->deleteDictionaryTerm(later))), "That dictation is no longer in the history.");
 }
 
 class Snippets : public testing::PersonalizationTest {};
@@ -90,7 +90,7 @@ TEST_F(Snippets, UsesCountOnceAndAreNoEdit) {
     ASSERT_EQ(snippets.size(), 1u);
     EXPECT_EQ(snippets[0].usageCount, 1);
     EXPECT_EQ(snippets[0].modifiedAt, Date{100});
-    EXPECT_EQ(refusal(run(store->deleteSnippet(Uuid::random()))), "That snippet no longer exists.");
+    EXPECT_EQ(refusal(run(store->deleteSnippet(Uuid::random()))), "That dictation is no longer in the history.");
 }
 
 TEST_F(Snippets, AGoneIdentifierComesBackAsANewRowThatLaterSavesUpdate) {

@@ -167,12 +167,7 @@ TEST(StoreErrors, EachCaseHasItsSentence) {
         {"namespace",       StoreError::namespaceProblem(TriggerNamespace::Problem::empty()), "Type something first."},
         {"tooLong",         StoreError::tooLong("speaker profile", 1200),                   "Keep the speaker profile to 1200 characters or fewer."},
         {"refusedEmpty",    StoreError::refused(""),                                         ""},
-        {"dictation",       StoreError::notFound(StoreError::Entity::dictation),            "That dictation is no longer in the history."},
-        {"term",            StoreError::notFound(StoreError::Entity::dictionaryTerm),       "That dictionary entry no longer exists."},
-        {"snippet",         StoreError::notFound(StoreError::Entity::snippet),              "That snippet no longer exists."},
-        {"rule",            StoreError::notFound(StoreError::Entity::cleanupRule),          "That clean-up rule no longer exists."},
-        {"kind",            StoreError::notFound(StoreError::Entity::customKind),           "That writing kind no longer exists."},
-        {"learnedRule",     StoreError::notFound(StoreError::Entity::learnedRule),          "That dictation is no longer in the history."},
+        {"notFound",        StoreError::notFound(),                                         "That dictation is no longer in the history."},
         {"exportFailed",    StoreError::exportFailed(),                                     "The export could not be written."},
         {"importFailed",    StoreError::importFailed(),                                     "The file could not be imported."},
     };
@@ -184,7 +179,6 @@ TEST(StoreErrors, EachCaseHasItsSentence) {
     }
     EXPECT_NE(StoreError::tooLong("name", 40), StoreError::tooLong("name", 41));
     EXPECT_NE(StoreError::exportFailed(), StoreError::importFailed());
-    EXPECT_NE(StoreError::notFound(StoreError::Entity::snippet), StoreError::notFound(StoreError::Entity::dictation));
     EXPECT_NE(StoreError::namespaceProblem(TriggerNamespace::Problem::duplicateTerm("a")),
               StoreError::namespaceProblem(TriggerNamespace::Problem::duplicateTerm("b")));
     EXPECT_EQ(StoreError::refused("Cafe\u0301"), StoreError::refused("Caf\u00e9"));
