@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
@@ -85,6 +86,7 @@ void AppToneSection::rebuild() {
         h->addLayout(app, 1);
         h->addWidget(new TextBlock(qs(r.toneName), EditorialStyles::quietText(13, environment_)));
         auto* change = new MenuButton(QStringLiteral("Change"));
+        ControlSize::makeSmall(*change);
         change->setAccessibleName(QStringLiteral("Change ") + (QStringLiteral("tone for ") + name).toLower());
         auto* menu = new QMenu(change);
         for (std::size_t t = 0; t < content_.toneNames.size(); ++t) {
@@ -113,6 +115,7 @@ void AppToneSection::rebuild() {
         section_->addRow(row);
     }
     add_ = new MenuButton(QStringLiteral("Add\u2026"));
+    ControlSize::makeSmall(*add_);
     add_->setAccessibleName(QStringLiteral("Add an app"));
     auto* menu = new QMenu(add_);
     for (std::size_t a = 0; a < content_.addable.size(); ++a) {

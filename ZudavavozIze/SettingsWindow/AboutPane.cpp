@@ -45,6 +45,7 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     lines->setSpacing(4);
     const QString name = QStringLiteral("Quillotte");
     const QString versionLine = QStringLiteral("Version ") + QString::fromStdString(services.versionText);
+    // "this Mac" would be untrue on this desktop.
     const QString privacyLine = QStringLiteral("Your dictations stay on this computer. Audio never leaves it.");
     lines->addWidget(new TextBlock(name, EditorialStyles::pageTitle({}), header));
     auto* version = new TextBlock(versionLine, EditorialStyles::quietText(13, {}), header);
@@ -72,7 +73,9 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
     page->addContent(card);
 
     auto* build = new SettingsSection(QStringLiteral("This build"));
+    // A Linux program has no bundle: its application id (the desktop entry's name) stands in.
     build->addRow(new EditorialValueRow(QStringLiteral("Application id"), QStringLiteral("com.zop.quillotte")));
+    // The trigger is named by the keys printed on a Linux keyboard: "option" and "command" would be untrue.
     const QString triggerTitle = QStringLiteral("Trigger");
     auto* trigger = new EditorialValueRow(triggerTitle, QString::fromStdString(TriggerPaneModel::rightNow(settings)));
     trigger->setObjectName(QStringLiteral("trigger"));

@@ -70,7 +70,8 @@ Task<void> AppStyleOverrideEditor::remove(Weak weak, std::shared_ptr<Personaliza
                                           AppStyleOverrideRecord record) {
     if (store) {
         const Date now = nowFor(weak);
-        // A disabled row no longer blocks insertion, so a row that blocks stays enabled.
+        // A disabled row no longer blocks insertion: writing it disabled would silently drop the
+        // never-type-into choice, so a row that blocks stays enabled.
         tl::expected<Uuid, AnyError> saved = co_await store->saveAppStyleOverride(
             record.bundleIdentifier, std::nullopt, record.blocksInsertion, record.blocksInsertion, now);
         (void)saved;

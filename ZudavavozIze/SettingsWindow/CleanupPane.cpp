@@ -166,7 +166,7 @@ void CleanupPane::redraw() {
     p_->model->addRow(chooser);
     const auto status = CleanupPaneModel::modelStatus(p_->availability, loadProblem);
     if (engine != ruleBasedCleanupIdentifier) {
-        // No private cloud is offered here: the text never leaves the computer.
+        // No private cloud is offered here (no build for this desktop holds its entitlement), so none is probed.
         const std::vector<AppleCleanupModel> offered = AppleCleanupModels::offered(false);
         const AppleCleanupModel inEffect = AppleCleanupModels::resolve(settings.appleCleanupModel.get(), false);
         std::vector<SettingsChooserRow::Choice> models;
@@ -174,8 +174,9 @@ void CleanupPane::redraw() {
             models.push_back({qs(std::string(AppleCleanupModels::displayName(model))), model == inEffect});
         auto* model = new SettingsChooserRow(
             QStringLiteral("Clean-up model"),
-            QStringLiteral("The private cloud is not available in this build of Quillotte, so clean-up happens on this "
-                           "computer."),
+            // "this Mac" would be untrue on this desktop.
+            QStringLiteral("Apple's private cloud is not available in this build of Quillotte, so clean-up happens on "
+                           "this computer."),
             qs(std::string(AppleCleanupModels::displayName(inEffect))), models, [&settings, offered](std::size_t i) {
                 if (i < offered.size()) settings.appleCleanupModel = std::string(rawValue(offered[i]));
             });
@@ -187,8 +188,9 @@ void CleanupPane::redraw() {
         cleaning->setObjectName(QStringLiteral("cleaningUpWith"));
         p_->model->addRow(cleaning);
     }
-    // The language model is switched on here, by choosing it as the model:
-    // its action goes to that chooser.
+    // Titled after what runs here, as there is no Apple Intelligence on this
+    // desktop. No system settings page switches the model on: choosing it as
+    // the model does, so "Open settings" goes to that chooser.
     std::optional<QString> actionTitle;
     if (status.actionTitle) actionTitle = qs(*status.actionTitle);
     auto* row = new SettingsStatusRow(QStringLiteral("Language model"), qs(status.value), status.isGood, std::nullopt,

@@ -8,6 +8,7 @@
 namespace quillotte::CleanupPaneModel {
 
 const std::vector<EngineOption>& engineOptions() {
+    // The on-device option is a language model run by llama.cpp here: "Apple" and Apple Intelligence would be untrue.
     static const std::vector<EngineOption> options{
         {std::string(appleOnDeviceCleanupIdentifier), "Language model",
          "A language model on this computer tidies the words. Needs its model file."},
@@ -75,12 +76,14 @@ std::vector<AppCategory> kindsInOrder() {
 ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availability,
                         const std::optional<std::string>& loadProblem) {
     using A = CleanupEngineAvailability;
+    // A file that did not load answers as if no file were there; its own reason is what the user can act on.
     if (loadProblem) return {*loadProblem, false, std::nullopt};
     if (!availability) return {"Checking\u2026", false, std::nullopt};
     if (availability->is<A::Available>()) return {"On", true, std::nullopt};
     if (const auto* unavailable = availability->getIf<A::Unavailable>()) return {unavailable->reason, false, std::nullopt};
     // Nothing is downloaded here: the model is a file the user puts in place.
     if (availability->is<A::ModelNotReady>()) return {"No model file", false, std::nullopt};
+    // "This Mac" would be untrue on this desktop.
     if (availability->is<A::DeviceNotEligible>()) return {"This computer cannot run it", false, std::nullopt};
     if (availability->is<A::ServerNotRunning>()) return {"No server", false, std::nullopt};
     return {"Off", false, "Open settings"};
@@ -88,8 +91,8 @@ ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availabi
 
 CleaningUpWith cleaningUpWith(const std::optional<CleanupEngineAvailability>& availability,
                               const std::optional<std::string>& loadProblem) {
-    // A model that cannot run leaves the words to the rules, and the row
-    // says so rather than naming the model chosen.
+    // A model that cannot run (or has not answered yet) leaves the words to
+    // the rules: "On this device" would name a model that does not clean up.
     if (loadProblem) return {std::string(EngineDisplayNames::builtInRules), false};
     if (!availability) return {"Checking\u2026", false};
     if (availability->is<CleanupEngineAvailability::Available>()) return {"On this device", true};

@@ -125,7 +125,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
 
     // Starting up: the switch shows what the autostart entry really is.
     auto* startup = new SettingsSection(QStringLiteral("Starting up"));
-    // The refusal is the section's footer, there until a later change succeeds.
+    // The refusal is the section's footer, there until a later change succeeds. It names the
+    // desktop's autostart folder: "macOS" and the Applications folder would be untrue here.
     auto* refused = new SettingsFooterLabel(
         QStringLiteral(
             "The desktop did not accept that. Check that the autostart folder can be written and try again."),
@@ -241,7 +242,8 @@ GeneralPane::GeneralPane(Services services, QWidget* parent) : QWidget(parent), 
     // The apps that only ever get the clipboard.
     auto* never = new SettingsSection(QStringLiteral("Apps Quillotte never types into"));
     // One row per application: its switch holds all the identifiers it is
-    // known by, each stored as before.
+    // known by, each stored as before. A Linux application has its own ids
+    // and the macOS-only ones never run here, so the list is the desktop's.
     for (const auto& app : InsertionDenyList::applications()) {
         const std::vector<std::string> ids = app.identifiers;
         auto* row = new SettingsSwitchRow(qs(app.displayName), std::nullopt, std::nullopt,

@@ -3,6 +3,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -105,9 +106,11 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     p_->applyNow = new QPushButton(QStringLiteral("Apply now"), trailing);
     p_->applyNow->setObjectName(QStringLiteral("applyNow"));
     p_->applyNow->setAccessibleName(QStringLiteral("Apply the retention now"));
+    ControlSize::makeSmall(*p_->applyNow);
     connect(p_->applyNow, &QPushButton::clicked, this, [m] { m->applyRetentionNow(); });
     h->addWidget(p_->count, 0, Qt::AlignVCenter);
     h->addWidget(p_->applyNow);
+    // "this Mac" would be untrue on this desktop, here and in the audio footer.
     p_->retention->addRow(new EditorialRow(QStringLiteral("On this computer"), std::nullopt, trailing));
     p_->page->addContent(p_->retention);
 
@@ -133,6 +136,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     const QString streakDetail = QStringLiteral(
         "One line at the top of the menu: how many days in a row, and from six in the evening, whether today still "
         "needs a dictation. Never a window, never a sound.");
+    // The streak line stands in the tray icon's menu: there is no menu bar here.
     streak->addRow(SettingsBinding::switchRow(settings.streakRemindersEnabled,
                                               QStringLiteral("Show my streak in the tray menu"), streakDetail,
                                               streakDetail));
@@ -144,6 +148,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
         QStringLiteral("Turning this off stops new rules being learned. The rules you already have are kept.")));
     p_->page->addContent(learning);
 
+    // No iCloud on this desktop: naming it, or a sync that runs today, would be untrue.
     auto* sync = new SettingsSection(QStringLiteral("Sync"));
     p_->sync = SettingsBinding::switchRow(settings.syncEnabled, QStringLiteral("Sync across your devices"));
     p_->sync->setObjectName(QStringLiteral("syncEnabled"));
@@ -169,6 +174,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
         auto* button = new QPushButton(name + QStringLiteral("\u2026"), formats);
         button->setObjectName(QStringLiteral("export.") + QString::fromLatin1(rawValue(format).data()));
         button->setAccessibleName(QStringLiteral("Export ") + name);
+        ControlSize::makeSmall(*button);
         connect(button, &QPushButton::clicked, this, [m, format] { m->exportHistory(format); });
         p_->exports.push_back(button);
         f->addWidget(button);

@@ -240,6 +240,7 @@ Task<void> HistoryPaneModel::importTask(std::shared_ptr<HistoryPaneModel> self, 
     std::string note = "The file could not be read as Quillotte history JSON.";
     if (readable) {
         auto report = co_await self->s_.history->importHistory(std::move(bytes));
+        // Dictations the store refused would otherwise vanish from the count without a word.
         if (report && report->refused > 0)
             note = fmt::format("Imported {} dictations, skipped {} already here and {} that no dictation can hold.",
                                report->imported, report->skipped, report->refused);

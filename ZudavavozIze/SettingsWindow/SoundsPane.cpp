@@ -2,6 +2,8 @@
 
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/ControlSize.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"
@@ -56,11 +58,12 @@ SoundsPane::SoundsPane(AppSettings& settings, Preview preview, QWidget* parent) 
         auto* play = new QPushButton(QStringLiteral("Preview"), trailing);
         play->setObjectName(QStringLiteral("preview.") + QString::fromLatin1(caseName(row.cue).data()));
         play->setAccessibleName(QStringLiteral("Preview the ") + title.toLower() + QStringLiteral(" sound"));
+        ControlSize::makeSmall(*play);
         const SoundCue cue = row.cue;
         connect(play, &QPushButton::clicked, trailing, [preview, cue] {
             if (preview) preview(cue);
         });
-        auto* toggle = new QCheckBox(trailing);
+        auto* toggle = new SwitchToggle(trailing);
         toggle->setObjectName(QStringLiteral("cue.") + QString::fromLatin1(caseName(row.cue).data()));
         toggle->setAccessibleName(title);
         toggle->setChecked(row.setting->get());

@@ -4,6 +4,7 @@
 // as the screenshot in docs/.
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/AppToneSection.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
@@ -74,6 +75,9 @@ TEST_F(CleanupPerAppSectionTest, TheMenusChangeTheStoreAndTheNextDictation) {
     EXPECT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Slack / Personal messages"}));
     EXPECT_EQ(p->perAppSection()->changeButton(1)->accessibleName(), "Change tone for slack");
     EXPECT_EQ(p->perAppSection()->removeButton(0)->accessibleName(), "Remove the override for Mail");
+    // Both menus are in the small control size.
+    EXPECT_TRUE(ControlSize::isSmall(*p->perAppSection()->changeButton(0)));
+    EXPECT_TRUE(ControlSize::isSmall(*p->perAppSection()->addButton()));
     if (const char* dir = std::getenv("QUILLOTTE_SCREENSHOT_DIR"))
         p->grab().save(QString::fromUtf8(dir) + "/settings-cleanup-per-app.png");
 

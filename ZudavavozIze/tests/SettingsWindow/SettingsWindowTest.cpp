@@ -32,8 +32,10 @@
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/QuestionBoxWidth.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
@@ -477,6 +479,20 @@ TEST_F(SettingsWindowTest, SoundsAreDimmedWhileOffAndPreviewPlaysWhateverTheSwit
     EXPECT_EQ(SoundsPane::volumeAccessibilityValue(40), "40 percent");
 }
 
+// Each cue row's trailing pair: a small "Preview" button and a switch.
+TEST_F(SettingsWindowTest, EachCueOffersASmallPreviewAndASwitch) {
+    SoundsPane pane(settings, [](SoundCue) {});
+    for (const char* cue : {"start", "stop", "done", "error"}) {
+        SCOPED_TRACE(cue);
+        auto* preview = pane.findChild<QPushButton*>(QStringLiteral("preview.") + QLatin1String(cue));
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(ControlSize::isSmall(*preview));
+        auto* toggle = pane.findChild<SwitchToggle*>(QStringLiteral("cue.") + QLatin1String(cue));
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->text().isEmpty());
+    }
+}
+
 // The volume's ends are the quiet and the loud speaker, drawn from the
 // project's symbols (no emoji a desktop may lack a font for), and nothing
 // a screen reader reads out.
@@ -697,6 +713,9 @@ TEST_F(SettingsWindowTest, ApplyNowRunsThePresetAtOnceAndSaysWhatItDid) {
         auto* pane = dynamic_cast<HistoryPane*>(w->currentPane());
         ASSERT_NE(pane, nullptr);
         ASSERT_EQ(pane->model().countText(), "3 dictations");
+        // "Apply now" and the export buttons are small buttons.
+        for (const char* name : {"applyNow", "export.json", "export.csv", "export.markdown"})
+            EXPECT_TRUE(ControlSize::isSmall(*pane->findChild<QPushButton*>(name))) << name;
         pane->findChild<QPushButton*>("applyNow")->click();
         EXPECT_EQ(pane->question(), nullptr) << "nothing is asked";
         settle();

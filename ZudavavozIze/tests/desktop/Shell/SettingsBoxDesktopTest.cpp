@@ -335,7 +335,7 @@ TEST_F(SettingsBoxOnDesktop, WrappedDetailsOfTheRowsAreNeverCut) {
     const Row rows[] = {
         {"Trigger", false, "No system setting to change. The left Alt key keeps working as usual."},
         {"Clean-up", false,
-         "The private cloud is not available in this build of Quillotte, so clean-up happens on this computer."},
+         "Apple's private cloud is not available in this build of Quillotte, so clean-up happens on this computer."},
         {"Snippets", true,
          "What keeps the streak alive. One dictation is enough to build the habit. Raise it when that feels easy."},
     };
