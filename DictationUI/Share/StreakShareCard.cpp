@@ -23,6 +23,17 @@ namespace quillotte {
 
 double ShareCardType::figure(std::int64_t number) { return number >= 100000 ? figureSmall : figureLarge; }
 
+ShareCardLayout::Stack ShareCardLayout::place(double parts, double gaps) {
+    const double height = parts + gaps * stackSpacing;
+    const double centred = (side - height) / 2;
+    // Centred, a voice card loses its ring's top (the stroke reaches 7 points past its frame) and a large code's bottom
+    // off the picture: move down, then close the gaps, only as far as keeps them on.
+    const double overhang = ringLineWidth / 2;
+    if (centred >= overhang) return {centred, stackSpacing};
+    if (overhang + height <= side) return {overhang, stackSpacing};
+    return {overhang, gaps > 0 ? std::max(0.0, (side - overhang - parts) / gaps) : stackSpacing};
+}
+
 double ShareCardLayout::codeSide(int modules) {
     if (modules <= 0) return 0;
     return modules * std::max(1.0, std::floor(codeLimit / modules));
@@ -164,17 +175,9 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     const double factsHeight = facts ? QFontMetricsF(factsFont).height() : 0;
     const double gaps = facts ? 2 : 1;
     const double parts = ShareCardLayout::ringSide + (facts ? factsHeight : 0) + footerHeight;
-    double spacing = ShareCardLayout::stackSpacing;
-    double y = (side - parts - gaps * spacing) / 2;
-    // The ring's stroke reaches half its width past its frame: a stack that
-    // would run it or the code square off the card (and off the exported
-    // picture) closes its gaps until both stand the code's inset inside.
-    const double overhang = ShareCardLayout::ringLineWidth / 2;
-    const double room = side - 2 * ShareCardLayout::codeInset;
-    if (overhang + parts + gaps * spacing > room) {
-        spacing = std::max(0.0, (room - overhang - parts) / gaps);
-        y = ShareCardLayout::codeInset + overhang + std::max(0.0, room - overhang - parts - gaps * spacing) / 2;
-    }
+    const ShareCardLayout::Stack stack = ShareCardLayout::place(parts, gaps);
+    const double spacing = stack.spacing;
+    double y = stack.top;
     const double cx = side / 2;
 
     // The ring block.
