@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Share/VoiceCodeSquare.h"
 
@@ -213,6 +214,7 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     const double captionHeight = QFontMetricsF(captionFont).height();
     const double column = symbolSide + 2 + figureHeight + 2 + captionHeight;
     double cy = ring.center().y() - column / 2;
+    // Our symbol drawings come in one weight: the symbol font's semibold has no stand-in on this system.
     SymbolImage::paint(painter, QRectF(cx - symbolSide / 2, cy, symbolSide, symbolSide), content.symbolName(), palette.accent);
     cy += symbolSide + 2;
     painter.setPen(palette.figure);
@@ -236,9 +238,7 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     const std::array<double, 5> bars{10, 18, 26, 16, 8};
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const QRectF bar(fx + static_cast<double>(i) * 7, leftTop + (wordmarkHeight - bars[i]) / 2, 4, bars[i]);
-        QPainterPath capsule;
-        capsule.addRoundedRect(bar, 2, 2);
-        painter.fillPath(capsule, palette.accent);
+        painter.fillPath(RoundedShapes::continuous(bar, bar.width() / 2), palette.accent);
     }
     painter.setPen(palette.figure);
     painter.setFont(wordmarkFont);
@@ -252,9 +252,7 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     }
     if (code) {
         const QRectF backing(fx + leftWidth + 16, y + (footerHeight - codeBox) / 2, codeBox, codeBox);
-        QPainterPath shape;
-        shape.addRoundedRect(backing, 10, 10);
-        painter.fillPath(shape, Painting::toQColor(ShareCardColors::cream));
+        painter.fillPath(RoundedShapes::continuous10(backing), Painting::toQColor(ShareCardColors::cream));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QRectF(backing.x() + ShareCardLayout::codeInset, backing.y() + ShareCardLayout::codeInset,
                                  codeSide, codeSide),
