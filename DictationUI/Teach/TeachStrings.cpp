@@ -152,6 +152,7 @@ constexpr Entry kEntries[] = {
     {Key::levelEyebrow, "level.eyebrow", "Level %d \u00B7 %@"},
     {Key::levelTitlePerfect, "level.title.perfect", "Five for five!"},
     {Key::levelTitle, "level.title", "Level %d done."},
+    // This system's sentence sets have none for some levels, so a fixed 300 would be untrue: the course's own total is filled in.
     {Key::levelLine, "level.line", "%d of %d sentences. Level %d is ready when you are."},
     {Key::levelLineLast, "level.line.last", "%d of %d sentences. One level left."},
     {Key::levelFooter, "level.footer", "%d of 39 sounds heard in your voice."},
@@ -165,7 +166,9 @@ constexpr Entry kEntries[] = {
     {Key::chapterLine, "chapter.line", "%d of %d words landed. %d words to add, %d pairs."},
     {Key::chapterLineNone, "chapter.line.none", "Every word landed. Nothing to add."},
     {Key::splashEyebrow, "splash.eyebrow", "The deep set \u00B7 %@"},
+    // The sentences recorded, where a fixed 300 would be untrue of this system's sentence sets.
     {Key::splashNumber, "splash.number", "%d"},
+    // There is no Mac or iPhone here: the sentences are kept on this computer.
     {Key::splashTitlePhone, "splash.title.phone", "Every sentence, kept on this computer."},
     {Key::splashTitleMac, "splash.title.mac", "Every sentence, kept on this computer."},
     {Key::splashTitleSome, "splash.title.some", "Of %d sentences, these are kept on this computer. The others were skipped."},
