@@ -135,7 +135,8 @@ constexpr Entry kEntries[] = {
     {Key::deepMastheadTitle, "deep.masthead.title", "The deep set"},
     {Key::deepHeroEyebrow, "deep.hero.eyebrow", "Level %d of 60 \u00B7 Chapter %d"},
     {Key::deepHeroEyebrowMac, "deep.hero.eyebrow.mac", "The deep set \u00B7 Level %d of 60"},
-    {Key::deepHeroLine, "deep.hero.line", "%d of %d sentences recorded. Stop whenever you like; it keeps your place."},
+    // This system's sentence sets have none for some levels, so a fixed 300 would be untrue: the course's own total is filled in.
+    {Key::deepHeroLine, "deep.hero.line", "%d of %d sentences. Stop whenever you like; it keeps your place."},
     {Key::deepCoverage, "deep.coverage", "%d of 39 English sounds heard five times or more."},
     {Key::deepCoverageMet, "deep.coverage.met", "Every English sound, heard in your voice."},
     {Key::deepAccessibilityRing, "deep.a11y.ring", "Sounds covered, %d of 39"},

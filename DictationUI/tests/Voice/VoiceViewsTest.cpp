@@ -695,7 +695,7 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 210, 59, 220, 59).line,
               "210 of 220 sentences. One level left.");
     EXPECT_EQ(TeachScreenCopy::deepSetHero(2, 1, "x", 1, {220, 44, false}).line,
-              "1 of 220 sentences recorded. Stop whenever you like; it keeps your place.");
+              "1 of 220 sentences. Stop whenever you like; it keeps your place.");
     // The splash says every sentence is kept only when every one was recorded.
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 1, 0, false, 220, 220).title, "Every sentence, kept on this computer.");
     EXPECT_EQ(TeachScreenCopy::allDone("3 May", 1, 0, false, 1, 220).title,
