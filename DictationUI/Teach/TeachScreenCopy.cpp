@@ -72,6 +72,7 @@ std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t w
         measured = TeachStrings::format(Key::explain3LineMore, {-fewerMisses});
     else
         measured = t(Key::explain3LineSame);
+    // A course that leaves some sounds short of five hearings would be told untruly that every one was heard.
     const std::string taught = coveredSounds >= 39
                                    ? TeachStrings::format(Key::explain1Line, {recorded, minutes})
                                    : TeachStrings::format(Key::explain1LineShort, {recorded, minutes, coveredSounds});
