@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Share/VoiceCodeSquare.h"
 
@@ -22,6 +23,17 @@
 namespace quillotte {
 
 double ShareCardType::figure(std::int64_t number) { return number >= 100000 ? figureSmall : figureLarge; }
+
+ShareCardLayout::Stack ShareCardLayout::place(double parts, double gaps) {
+    const double height = parts + gaps * stackSpacing;
+    const double centred = (side - height) / 2;
+    // Centred, a voice card loses its ring's top (the stroke reaches 7 points past its frame) and a large code's bottom
+    // off the picture: move down, then close the gaps, only as far as keeps them on.
+    const double overhang = ringLineWidth / 2;
+    if (centred >= overhang) return {centred, stackSpacing};
+    if (overhang + height <= side) return {overhang, stackSpacing};
+    return {overhang, gaps > 0 ? std::max(0.0, (side - overhang - parts) / gaps) : stackSpacing};
+}
 
 double ShareCardLayout::codeSide(int modules) {
     if (modules <= 0) return 0;
@@ -164,17 +176,9 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     const double factsHeight = facts ? QFontMetricsF(factsFont).height() : 0;
     const double gaps = facts ? 2 : 1;
     const double parts = ShareCardLayout::ringSide + (facts ? factsHeight : 0) + footerHeight;
-    double spacing = ShareCardLayout::stackSpacing;
-    double y = (side - parts - gaps * spacing) / 2;
-    // The ring's stroke reaches half its width past its frame: a stack that
-    // would run it or the code square off the card (and off the exported
-    // picture) closes its gaps until both stand the code's inset inside.
-    const double overhang = ShareCardLayout::ringLineWidth / 2;
-    const double room = side - 2 * ShareCardLayout::codeInset;
-    if (overhang + parts + gaps * spacing > room) {
-        spacing = std::max(0.0, (room - overhang - parts) / gaps);
-        y = ShareCardLayout::codeInset + overhang + std::max(0.0, room - overhang - parts - gaps * spacing) / 2;
-    }
+    const ShareCardLayout::Stack stack = ShareCardLayout::place(parts, gaps);
+    const double spacing = stack.spacing;
+    double y = stack.top;
     const double cx = side / 2;
 
     // The ring block.
@@ -210,6 +214,7 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     const double captionHeight = QFontMetricsF(captionFont).height();
     const double column = symbolSide + 2 + figureHeight + 2 + captionHeight;
     double cy = ring.center().y() - column / 2;
+    // Our symbol drawings come in one weight: the symbol font's semibold has no stand-in on this system.
     SymbolImage::paint(painter, QRectF(cx - symbolSide / 2, cy, symbolSide, symbolSide), content.symbolName(), palette.accent);
     cy += symbolSide + 2;
     painter.setPen(palette.figure);
@@ -233,9 +238,7 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     const std::array<double, 5> bars{10, 18, 26, 16, 8};
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const QRectF bar(fx + static_cast<double>(i) * 7, leftTop + (wordmarkHeight - bars[i]) / 2, 4, bars[i]);
-        QPainterPath capsule;
-        capsule.addRoundedRect(bar, 2, 2);
-        painter.fillPath(capsule, palette.accent);
+        painter.fillPath(RoundedShapes::continuous(bar, bar.width() / 2), palette.accent);
     }
     painter.setPen(palette.figure);
     painter.setFont(wordmarkFont);
@@ -249,9 +252,7 @@ void StreakShareCardView::paint(QPainter& painter, const ShareCardContent& conte
     }
     if (code) {
         const QRectF backing(fx + leftWidth + 16, y + (footerHeight - codeBox) / 2, codeBox, codeBox);
-        QPainterPath shape;
-        shape.addRoundedRect(backing, 10, 10);
-        painter.fillPath(shape, Painting::toQColor(ShareCardColors::cream));
+        painter.fillPath(RoundedShapes::continuous10(backing), Painting::toQColor(ShareCardColors::cream));
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QRectF(backing.x() + ShareCardLayout::codeInset, backing.y() + ShareCardLayout::codeInset,
                                  codeSide, codeSide),

@@ -57,6 +57,14 @@ struct ShareCardLayout {
     static constexpr double codeLimit = 72;
     static constexpr double codeInset = 8;
 
+    // Where the card's stack begins and the gap between its children, for
+    // children `parts` points tall in all with `gaps` gaps between them.
+    struct Stack {
+        double top = 0;
+        double spacing = 0;
+    };
+    static Stack place(double parts, double gaps);
+
     // n × max(1, floor(72 / n)) points for a code of n modules; 0 for none.
     static double codeSide(int modules);
 };

@@ -39,7 +39,8 @@ void CoverageRingView::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Painting::resolve(TeachColors::doneFill(), environment_));
         painter.drawEllipse(frame);
-        // The check mark symbol as text of 0.42 × size would draw it.
+        // The check mark symbol as text of 0.42 × size would draw it; our symbol drawings come in one weight: the
+        // symbol font's semibold has no stand-in on this system.
         const QSizeF symbol = SymbolImage::sizeFor(size_ * checkScale);
         SymbolImage::paint(painter,
                            QRectF(QPointF((size_ - symbol.width()) / 2, (size_ - symbol.height()) / 2), symbol),
@@ -47,6 +48,8 @@ void CoverageRingView::paintEvent(QPaintEvent*) {
         return;
     }
     const double line = size_ * 0.1;
+    // A widget's painting is clipped to its frame: the stroke stays inside the ring's size rather than lose its outer
+    // half.
     const QRectF ring = frame.adjusted(line / 2, line / 2, -line / 2, -line / 2);
     RingPainter::circle(painter, ring, line, Painting::resolve(ColorToken::quaternaryLabel, environment_));
     RingPainter::arc(painter, ring, line, Painting::resolve(ColorToken::brandGraphic, environment_),

@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachStrings.h"
@@ -102,11 +103,12 @@ void LevelTileView::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(QPointF(0, 0), size_), radius_, radius_);
+    painter.drawPath(RoundedShapes::continuous(QRectF(QPointF(0, 0), size_), radius_));
 
     if (state_ == TileState::done) {
         const QSizeF symbol = SymbolImage::sizeFor(12);
-        SymbolImage::paint(painter, QRectF(QPointF(kMarkInsetX, kMarkInsetY + 2), symbol), "checkmark", ink);
+        // Our symbol drawings come in one weight: the symbol font's semibold has no stand-in on this system.
+        SymbolImage::paint(painter, QRectF(QPointF(kMarkInsetX, kMarkInsetY), symbol), "checkmark", ink);
     } else {
         TextStyle style;
         style.face = TextStyle::Face::serif;
@@ -117,8 +119,8 @@ void LevelTileView::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(ink);
         const QFontMetricsF metrics(font);
-        // Digits stand on the baseline and reach the cap height; the line's
-        // leading above them is not part of the inset.
+        // Noto Serif's ascent (16 points at 15) hung from the 6-point inset would set the digits into the strokes at
+        // 21: their cap height stands there instead.
         painter.drawText(QPointF(kMarkInsetX, kMarkInsetY + metrics.capHeight() + 1), QString::number(number_));
     }
 
@@ -152,7 +154,7 @@ void CelebrationBurst::setEnvironment(const ViewEnvironment& environment) {
 }
 
 QSize CelebrationBurst::sizeHint() const {
-    // Room for the rays at full amount around the tile.
+    // A widget's painting is clipped to its frame: the burst's frame holds the rays at full amount around the tile.
     const double side = std::max(tile_.width(), tile_.height()) + 2 * (12 + 10);
     return {static_cast<int>(std::ceil(side)), static_cast<int>(std::ceil(side))};
 }

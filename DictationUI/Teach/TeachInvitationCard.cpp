@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -25,6 +26,7 @@ TeachInvitationCard::TeachInvitationCard(bool isPhone, std::function<void()> onS
                                          std::function<void()> onNotNow, QWidget* parent)
     : QWidget(parent) {
     using K = TeachStrings::Key;
+    markContainer(*this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new EditorialCard(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));

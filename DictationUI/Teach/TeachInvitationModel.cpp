@@ -3,7 +3,9 @@
 namespace quillotte {
 
 TeachInvitationModel::TeachInvitationModel(Read read, Write write, Now now, std::function<Calendar()> calendar)
-    : read_(std::move(read)), write_(std::move(write)), now_(std::move(now)), calendar_(std::move(calendar)) {}
+    : read_(std::move(read)), write_(std::move(write)), now_(std::move(now)), calendar_(std::move(calendar)) {
+    if (!calendar_) calendar_ = [] { return Calendar::gregorian(TimeZone::current()); };
+}
 
 void TeachInvitationModel::evaluate(const TeachInvitationContext& context,
                                     std::optional<TeachInvitation::Surface> surface) {

@@ -19,8 +19,9 @@ public:
     using Write = std::function<void(const TeachInvitationState&)>;
     using Now = std::function<TeachInvitationState::Date()>;
 
-    // `calendar` is asked for the user's calendar at each evaluation.
-    TeachInvitationModel(Read read, Write write, Now now, std::function<Calendar()> calendar);
+    // `calendar` is asked for the user's calendar at each evaluation; without
+    // one, the Gregorian calendar in the system's current time zone.
+    TeachInvitationModel(Read read, Write write, Now now, std::function<Calendar()> calendar = nullptr);
 
     // Without a surface the card goes down. While it is up nothing changes;
     // otherwise a showing the rule allows is counted (at a second reading of

@@ -89,7 +89,8 @@ protected:
         painter.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, title_);
         painter.restore();
         if (isDone_) {
-            // On the first line's baseline, at the trailing edge.
+            // On the first line's baseline, at the trailing edge. Our symbol drawings come in one weight: the symbol
+            // font's semibold has no stand-in on this system.
             const double baseline = top + metrics.ascent();
             SymbolImage::paint(painter, QRectF(QPointF(width() - symbol.width(), baseline - symbol.height()), symbol),
                                "checkmark", Painting::resolve(TeachColors::doneGraphic(), environment_));
@@ -275,15 +276,7 @@ void TeachPathView::scrollToFocus() {
 void TeachPathView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The line first. It is kept off every tile's face and every chapter
-    // band: a mend, since a locked tile's fill is faint enough to show a
-    // line under it, and a line through a band would cross its heading.
-    QPainterPath hidden;
-    for (QWidget* band : bands_) hidden.addRect(QRectF(band->geometry()));
-    for (std::size_t i = 0; i < tiles_.size(); ++i) hidden.addRoundedRect(QRectF(tileRect(i)), 12, 12);
-    QPainterPath open;
-    open.addRect(QRectF(rect()));
-    painter.setClipPath(open.subtracted(hidden));
+    // The lines first: the tiles and the bands, drawn over them, stand on top.
     for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
         QPen pen(Painting::resolve(segmentColor(levels_[i].state, levels_[i + 1].state), environment_), lineWidth,
                  Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
@@ -291,7 +284,6 @@ void TeachPathView::paintEvent(QPaintEvent*) {
         painter.setPen(pen);
         painter.drawLine(segmentLine(i));
     }
-    painter.setClipping(false);
     // The word beside each tile the course passes over.
     const TextStyle quiet = EditorialStyles::caption(environment_);
     painter.setFont(Painting::font(quiet));

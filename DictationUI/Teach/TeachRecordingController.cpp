@@ -68,8 +68,8 @@ Task<void> Controller::run(std::shared_ptr<Controller> self) {
     self->message.set(std::nullopt);
     const std::int64_t i = session.index.get();
 
-    if (self->lastTake_) {
-        const TaskHandle<void> previous = *self->lastTake_;
+    if (self->lastTake_.get()) {
+        const TaskHandle<void> previous = *self->lastTake_.get();
         if (self->isBeingRead.get()) {
             session.phase.set(TeachSessionPhase::reading);
             self->tickOnce();
@@ -95,22 +95,23 @@ Task<void> Controller::run(std::shared_ptr<Controller> self) {
 
     auto signal = std::make_shared<TeachStopSignal>();
     self->stopSignal.set(signal);
-    self->recordingIndex_ = i;
+    self->recordingIndex_.set(i);
     const auto& outcomes = session.outcomes.get();
     const auto outcome = outcomes.find(i);
-    self->beforeOutcome_ = outcome == outcomes.end() ? std::nullopt : std::optional(outcome->second);
+    const std::optional<TeachOutcome> beforeOutcome =
+        outcome == outcomes.end() ? std::nullopt : std::optional(outcome->second);
     const auto& peaks = session.peaks.get();
     const auto peak = peaks.find(i);
-    self->beforePeak_ = peak == peaks.end() ? std::nullopt : std::optional(peak->second);
-    self->microphoneIsOpen_ = false;
-    self->loudest_ = 0;
+    self->before_.set({beforeOutcome, peak == peaks.end() ? std::nullopt : std::optional(peak->second)});
+    self->microphoneIsOpen_.set(false);
+    self->loudest_.set(0);
     self->isBeingRead.set(false);
     self->isStarting.set(false);
     session.phase.set(TeachSessionPhase::recording);
     self->tickOnce();
 
     const TaskHandle<void> handle = spawn(self->env_.main, take(self, *sentence, i, signal));
-    self->lastTake_ = handle;
+    self->lastTake_.set(handle);
     co_await handle.join();
 }
 
@@ -170,8 +171,8 @@ Task<void> Controller::take(std::shared_ptr<Controller> self, VoiceSentence sent
 Task<void> Controller::finish(std::shared_ptr<Controller> self) {
     self->hasEnded.set(true);
     self->stopTake();
-    if (self->lastTake_) {
-        const TaskHandle<void> last = *self->lastTake_;
+    if (self->lastTake_.get()) {
+        const TaskHandle<void> last = *self->lastTake_.get();
         co_await last.join();
     }
 }
@@ -183,13 +184,13 @@ void Controller::stopTake() {
         return;
     }
     signal->stop();
-    if (!microphoneIsOpen_) {
+    if (!microphoneIsOpen_.get()) {
         // Nothing was heard yet: the take task ends it (abandoned or settled).
         tickOnce();
         return;
     }
     isBeingRead.set(true);
-    settle(signal, recordingIndex_, loudest_);
+    settle(signal, recordingIndex_.get(), loudest_.get());
 }
 
 void Controller::settle(const std::shared_ptr<TeachStopSignal>& signal, std::int64_t index, double peak) {
@@ -207,15 +208,15 @@ void Controller::abandon(const std::shared_ptr<TeachStopSignal>& signal, std::in
         session_->phase.set(TeachSessionPhase::ready);
     } else {
         // The take was stopped and shown as kept: put the earlier entry back.
-        session_->restore(beforeOutcome_, beforePeak_, index);
+        session_->restore(before_.get().outcome, before_.get().peak, index);
     }
 }
 
 void Controller::receiveLevel(const std::shared_ptr<TeachStopSignal>& signal, double value) {
     if (stopSignal.get() != signal) return;
-    microphoneIsOpen_ = true;
+    microphoneIsOpen_.set(true);
     meterLevel.set(value);
-    loudest_ = std::max(loudest_, value);
+    loudest_.set(std::max(loudest_.get(), value));
     tickOnce();
 }
 

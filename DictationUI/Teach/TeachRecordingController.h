@@ -103,12 +103,17 @@ private:
     Environment env_;
     std::function<void()> tick_;
 
-    std::optional<TaskHandle<void>> lastTake_;
-    std::int64_t recordingIndex_ = 0;
-    std::optional<TeachOutcome> beforeOutcome_;
-    std::optional<double> beforePeak_;
-    bool microphoneIsOpen_ = false;
-    double loudest_ = 0;
+    // The session's entry for the take's sentence as it was when the take began.
+    struct Before {
+        std::optional<TeachOutcome> outcome;
+        std::optional<double> peak;
+        friend bool operator==(const Before&, const Before&) = default;
+    };
+    Observable<std::optional<TaskHandle<void>>, Notify::byIdentity> lastTake_;
+    Observable<std::int64_t> recordingIndex_{0};
+    Observable<Before> before_;
+    Observable<bool> microphoneIsOpen_{false};
+    Observable<double> loudest_{0};
 };
 
 } // namespace quillotte

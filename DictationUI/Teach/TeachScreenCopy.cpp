@@ -13,6 +13,7 @@ TeachScreenCopy TeachScreenCopy::levelComplete(std::int64_t level, const std::st
                                                std::int64_t sentencesDone, std::int64_t nextLevel,
                                                std::int64_t sentenceTotal, std::int64_t lastLevel) {
     TeachScreenCopy copy;
+    // The course passes over levels this system has no sentences for: "level + 1" and "level 59" would be untrue then.
     const std::int64_t next = nextLevel > 0 ? nextLevel : level + 1;
     copy.eyebrow = TeachStrings::fill(Key::levelEyebrow, {level, chapterName});
     copy.title = wasFiveForFive ? t(Key::levelTitlePerfect) : TeachStrings::format(Key::levelTitle, {level});
@@ -25,6 +26,7 @@ TeachScreenCopy TeachScreenCopy::allDone(const std::string& date, std::int64_t m
                                          bool isPhone, std::int64_t recorded, std::int64_t sentenceTotal) {
     TeachScreenCopy copy;
     copy.eyebrow = TeachStrings::fill(Key::splashEyebrow, {date});
+    // A skipped sentence is not kept: "Every sentence, kept" would be untrue of a course with skips.
     copy.title = recorded >= sentenceTotal ? t(isPhone ? Key::splashTitlePhone : Key::splashTitleMac)
                                            : TeachStrings::format(Key::splashTitleSome, {sentenceTotal});
     copy.line = coveredSounds >= 39 ? TeachStrings::format(Key::splashLine, {minutes})
@@ -79,6 +81,7 @@ std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t w
         measured = TeachStrings::format(Key::explain3LineMore, {-fewerMisses});
     else
         measured = t(Key::explain3LineSame);
+    // A course that leaves some sounds short of five hearings would be told untruly that every one was heard.
     const std::string taught = coveredSounds >= 39
                                    ? TeachStrings::format(Key::explain1Line, {recorded, minutes})
                                    : TeachStrings::format(Key::explain1LineShort, {recorded, minutes, coveredSounds});

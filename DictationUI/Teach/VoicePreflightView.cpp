@@ -1,11 +1,14 @@
 #include "DictationUI/Teach/VoicePreflightView.h"
 
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AnimatedValue.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachLayout.h"
@@ -18,6 +21,7 @@
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -43,6 +47,7 @@ public:
         return {symbolFrameWidth, int(std::ceil(SymbolImage::sizeFor(symbolPointSize).height()))};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Our symbol drawings come in one weight: the symbol font's medium has no stand-in on this system.
     // A symbol beside text is centred on the cap height of its font: its
     // baseline is half its height plus half that cap height from its top.
     static double baselineAt(int) {
@@ -62,6 +67,7 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
                                        std::function<void()> onStart, bool reduceMotion, QWidget* parent)
     : QWidget(parent), onStart_(std::move(onStart)), reduceMotion_(reduceMotion) {
     setObjectName(QStringLiteral("teach.preflight"));
+    markContainer(*this);
     setAccessibleName(QString::fromStdString(TeachStrings::text(Key::preflightAccessibility)));
     const ViewEnvironment environment;
     QVBoxLayout* stack = L::column(this, 16);
@@ -96,14 +102,25 @@ VoicePreflightView::VoicePreflightView(bool isPhone, bool isSuppressed, std::fun
     stack->addWidget(lines);
     stack->addWidget(new VoiceHairline(this));
 
-    switch_ = new QCheckBox(QString::fromStdString(TeachStrings::text(Key::preflightDoNotShow)), this);
+    // The switch with its title before it, in the system font at 13 points.
+    const QString doNotShow = QString::fromStdString(TeachStrings::text(Key::preflightDoNotShow));
+    auto* switchRow = new QWidget(this);
+    auto* switchLayout = new QHBoxLayout(switchRow);
+    switchLayout->setContentsMargins(0, 0, 0, 0);
+    auto* switchTitle = new TextBlock(doNotShow, EditorialStyles::system(13), switchRow);
+    hideFromAccessibility(*switchTitle);
+    auto* toggle = new SwitchToggle(switchRow);
+    toggle->setAccessibleName(doNotShow);
+    switch_ = toggle;
     switch_->setObjectName(QStringLiteral("teach.preflight.doNotShowAgain"));
-    switch_->setFont(Fonts::systemFont(13));
     switch_->setChecked(isSuppressed);
+    switchLayout->addWidget(switchTitle, 0, Qt::AlignVCenter);
+    switchLayout->addWidget(switch_, 0, Qt::AlignVCenter);
+    switchLayout->addStretch(1);
     connect(switch_, &QCheckBox::toggled, this, [onSuppressed = std::move(onSuppressed)](bool on) {
         if (onSuppressed) onSuppressed(on);
     });
-    stack->addWidget(switch_);
+    stack->addWidget(switchRow);
     start_ = makeVoiceButton(VoiceButtonRank::bordered, TeachStrings::text(Key::preflightStart), this);
     start_->setObjectName(QStringLiteral("teach.preflight.start"));
     const auto start = [this] {
@@ -123,6 +140,7 @@ void VoicePreflightView::paintSymbols(const ViewEnvironment& environment) {
 
 void VoicePreflightView::setEnvironment(const ViewEnvironment& environment) {
     styles_.apply(environment);
+    if (auto* toggle = dynamic_cast<SwitchToggle*>(switch_)) toggle->setEnvironment(environment);
     paintSymbols(environment);
     updateGeometry();
 }

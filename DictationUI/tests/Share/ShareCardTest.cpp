@@ -208,23 +208,65 @@ TEST_F(ShareCardRender, TheFactsLineShrinksBeforeItIsCut) {
     EXPECT_DOUBLE_EQ(cut.pointSize, 0.7 * ShareCardType::facts);
 }
 
-// A voice card with a named code keeps its ring's stroke and its code
-// square inside the card, clear of every edge by the code's inset: the
-// exported picture loses nothing at its top or bottom.
-TEST_F(ShareCardRender, TheVoiceCardStandsInsideItsEdges) {
+// The stack stands centred with 28-point gaps wherever the ring's stroke,
+// 7 points past its frame, stays on the card; otherwise it moves down only as
+// far as it must, and closes its gaps only when moving is not enough.
+TEST(ShareCardLayout, TheStackMovesAndClosesOnlyAsFarAsTheCardNeeds) {
+    struct Row {
+        const char* name;
+        double parts, gaps, top, spacing;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"streakCentred",       236,    1, 48,  28},
+        {"justClear",           290,    2, 7,   28},
+        {"movesDownKeepsGaps",  296.5,  2, 7,   28},
+        {"fillsTheCard",        297,    2, 7,   28},
+        {"closesItsGaps",       305,    2, 7,   24},
+        {"gapsNeverNegative",   400,    2, 7,   0},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ShareCardLayout::Stack stack = ShareCardLayout::place(row.parts, row.gaps);
+        EXPECT_DOUBLE_EQ(stack.top, row.top);
+        EXPECT_DOUBLE_EQ(stack.spacing, row.spacing);
+    }
+}
+
+// A voice card, with a code of 25 modules or of 29, exports its ring's
+// stroke whole at twelve o'clock and its code square whole.
+TEST_F(ShareCardRender, TheVoiceCardLosesNothingAtItsEdges) {
     for (const VoiceScore& card : {VoiceScore{31, 12, 48, 6, "Ada"}, VoiceScore{12, 3, 45, 6, "Ana"}}) {
         const auto content = ShareCardContent::voice(card);
         SCOPED_TRACE(*content.facts());
         const auto image = ShareCardRenderer::render(content);
         ASSERT_TRUE(image);
-        const int inset = static_cast<int>(ShareCardLayout::codeInset * ShareCardRenderer::scale) - 1;
         const QRgb night = image->pixel(0, 0);
-        int inked = 0;
-        for (int y = 0; y < image->height(); ++y) {
-            if (y >= inset && y < image->height() - inset) continue;
-            for (int x = 0; x < image->width(); ++x) inked += image->pixel(x, y) != night;
-        }
-        EXPECT_EQ(inked, 0) << "nothing drawn within the inset of the top and bottom edges";
+        const int scale = static_cast<int>(ShareCardRenderer::scale);
+        auto inkedRun = [&](int x, int from, int step) {
+            int y = from;
+            while (y >= 0 && y < image->height() && image->pixel(x, y) == night) y += step;
+            int run = 0;
+            while (y >= 0 && y < image->height() && image->pixel(x, y) != night) {
+                ++run;
+                y += step;
+            }
+            return run;
+        };
+        EXPECT_GE(inkedRun(image->width() / 2, 0, 1), ShareCardLayout::ringLineWidth * scale - 1)
+            << "the ring's stroke at twelve o'clock is whole";
+        // The code square's backing is the rightmost thing below the facts
+        // line; a column 12 points inside its right edge, past the corner's
+        // curve, runs through the whole backing.
+        int right = 0;
+        for (int y = 280 * scale; y < image->height(); ++y)
+            for (int x = image->width() - 1; x > right; --x)
+                if (image->pixel(x, y) != night) right = x;
+        const int modules = VoiceCodeSquare::moduleCount(*content.voiceCode());
+        const double box = ShareCardLayout::codeSide(modules) + 2 * ShareCardLayout::codeInset;
+        EXPECT_GE(inkedRun(right - 12 * scale, image->height() - 1, -1), box * scale - 1)
+            << "the code square's backing is whole";
     }
 }
 

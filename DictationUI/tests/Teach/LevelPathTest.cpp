@@ -178,15 +178,10 @@ TEST(TeachPath, FocusSegmentsAndOffsets) {
     EXPECT_EQ(TeachPathView::measures(false).pitch, 84);
 }
 
-// Each row's line runs from the row's middle on the path's line (the
-// centre plus the row's offset) one pitch down to the centre plus the next
-// row's offset, so that consecutive lines join into one; across a chapter
-// band the next row starts 56 points lower and the line ends inside the
-// band. The bands take the path's whole width. Drawn, the line is hidden
-// under the tiles and where a band stands, so a tile's face and a band's
-// heading and rule have no line over them, while between two tiles of a
-// chapter the line shows.
-TEST(TeachPath, EachLineRunsOnePitchDownFromItsRowsMiddleAndNeverCrossesAHeading) {
+// Each line runs from its row's middle one pitch down, under the tiles: it
+// shows through a locked tile's faint face, and where a chapter band
+// follows it runs on into the band and ends there.
+TEST(TeachPath, EachLineRunsOnePitchDownFromItsRowsMiddleUnderTheTilesAndIntoABand) {
     testing::ensureApplication();
     TeachPathView path(levels(12, 8), 92, nullptr);
     path.resize(path.sizeHint());
@@ -234,13 +229,28 @@ TEST(TeachPath, EachLineRunsOnePitchDownFromItsRowsMiddleAndNeverCrossesAHeading
     const QLineF across = path.segmentLine(4);
     ASSERT_GE(path.bands().size(), 2u);
     const QRect band = path.bands()[1]->geometry();
-    for (double y = band.top() + 1; y < band.bottom(); y += 2) {
+    int inBand = 0, drawn = 0;
+    for (double y = band.top() + 1; y < across.p2().y() - 3; y += 2, ++inBand) {
         const QPointF at = across.pointAt((y - across.p1().y()) / (across.p2().y() - across.p1().y()));
-        EXPECT_FALSE(isLine(at)) << "the line over the heading at " << y;
+        drawn += isLine(at);
     }
-    // Nor over a tile: where the line starts, under the tile's face.
+    ASSERT_GT(inBand, 10);
+    EXPECT_GT(drawn, inBand / 2) << "the line runs on into the band";
+    // Where the line starts, under the tile's face.
     ASSERT_TRUE(QRectF(path.tileRect(2)).contains(within.p1()));
-    EXPECT_FALSE(isLine(within.p1())) << "the line across the tile's face";
+    EXPECT_TRUE(isLine(within.p1())) << "the line runs under the tile";
+    // A locked tile's faint face lets the line show through it.
+    TeachPathView locked(levels(3, 0), 92, nullptr);
+    locked.resize(locked.sizeHint());
+    QImage lockedPicture(locked.size(), QImage::Format_ARGB32);
+    lockedPicture.fill(Qt::white);
+    locked.render(&lockedPicture);
+    const QRect face = locked.tileRect(1); // level 2, locked
+    const QPointF start = locked.segmentLine(1).p1() + QPointF(0, 1);
+    ASSERT_TRUE(QRectF(face).contains(start));
+    EXPECT_NE(lockedPicture.pixelColor(start.toPoint()),
+              lockedPicture.pixelColor(QPoint(face.left() + 6, int(start.y()))))
+        << "the line shows through the locked tile";
 }
 
 TEST(TeachPath, OpensOnlyOpenLevelsAndAsksToScrollWhenTheFocusChanges) {

@@ -52,6 +52,17 @@ TEST_F(TeachInvitationModelTest, AShowingIsCountedOnceAndStampedAtTheSecondReadi
     EXPECT_EQ(writes, 1) << "nothing again while the card is up";
 }
 
+// Made with the three closures alone, the model asks the rule with the
+// user's own calendar.
+TEST(TeachInvitationModel, ThreeClosuresAreEnough) {
+    TeachInvitationState stored;
+    TeachInvitationModel model([&] { return stored; }, [&](const TeachInvitationState& s) { stored = s; },
+                               [] { return system_clock::from_time_t(1772625600); });
+    model.evaluate({true, 0, 0, false}, Surface::macHome);
+    EXPECT_TRUE(model.isShowing.get());
+    EXPECT_EQ(stored.timesShown, 1);
+}
+
 TEST_F(TeachInvitationModelTest, NoSurfaceHidesTheCardAndWritesNothing) {
     model.evaluate(ready, Surface::macHome);
     model.evaluate(ready, std::nullopt);
@@ -118,6 +129,7 @@ TEST(TeachInvitationCard, TheTitleIsReadOnceAndTheCardHasNoNameOfItsOwn) {
     QApplication::processEvents();
     QAccessibleInterface* container = QAccessible::queryAccessibleInterface(&card);
     ASSERT_TRUE(container);
+    EXPECT_EQ(container->role(), QAccessible::Grouping) << "one group a screen reader enters";
     EXPECT_EQ(container->text(QAccessible::Name), QString());
     const QString title = QString::fromStdString(TeachStrings::text(TeachStrings::Key::invitationTitle));
     int named = 0;

@@ -17,9 +17,11 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -258,6 +260,25 @@ TEST(VoicePreflightView, TheEyebrowTakesTwoLinesAndTheSymbolsAreNoElements) {
     EXPECT_NE(findText(view, VoicePreflightCopy::lines(false)[0]), nullptr);
     EXPECT_NE(std::count(elements.begin(), elements.end(), findText(view, VoicePreflightCopy::lines(false)[0])), 0)
         << "the lines beside the symbols are still read";
+}
+
+// The screen is one group a screen reader enters, named by its own label;
+// its "do not show again" is a switch, read by its title.
+TEST(VoicePreflightView, IsOneGroupWithASwitch) {
+    testing::ensureApplication();
+    VoicePreflightView view(false, false, nullptr, nullptr, true);
+    view.resize(480, 640);
+    view.show();
+    QApplication::processEvents();
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name).toStdString(),
+              TeachStrings::text(TeachStrings::Key::preflightAccessibility));
+    auto* toggle = dynamic_cast<SwitchToggle*>(view.doNotShowAgain());
+    ASSERT_TRUE(toggle) << "drawn in the switch style";
+    EXPECT_EQ(toggle->objectName(), "teach.preflight.doNotShowAgain");
+    EXPECT_EQ(toggle->accessibleName().toStdString(), TeachStrings::text(TeachStrings::Key::preflightDoNotShow));
 }
 
 // Each check's symbol stands on its line's first baseline like a letter of
