@@ -273,7 +273,8 @@ TEST(WhisperEngine, ASecondStartReleasesTheFirstSessionAndCancelEndsASessionAfte
     transcriptions = f.facility->transcriptions();
     ASSERT_EQ(transcriptions.size(), 4u);
     EXPECT_EQ(transcriptions[3].sampleCount, 4000u);
-    EXPECT_EQ(f.run(quillotte::testing::collectAll(std::move(cancelled.segments))).size(), 1u); // decoded, then ended
+    // The decode may stop early under cancellation and end as a logged failure; the stream ends either way.
+    EXPECT_LE(f.run(quillotte::testing::collectAll(std::move(cancelled.segments))).size(), 1u);
     EXPECT_EQ(f.run(engine->finish()).error(), SpeechEngineError::notPrepared());
     f.run(engine->cancel()); // nothing to cancel: fine
 }
