@@ -305,13 +305,9 @@ void AudioCaptureEngine::stopKeepingWarm() {
 }
 
 Task<void> AudioCaptureEngine::waitBeforeRetry() {
-    if (seams_.sleep) {
-        auto waited = co_await seams_.sleep(milliseconds(120));
-        (void)waited;
-    } else {
-        auto waited = co_await sleep(env_.clock, milliseconds(120));
-        (void)waited;
-    }
+    // Always the continuous clock: the sleep seam stands in for the ring's wind-down only.
+    auto waited = co_await sleep(env_.clock, milliseconds(120));
+    (void)waited;
     co_await hop(env_.executor);
 }
 

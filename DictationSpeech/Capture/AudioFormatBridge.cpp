@@ -219,7 +219,7 @@ std::optional<AudioFormat> monoFloatFormat(const AudioFormat& format) {
 bool conversionCarriesSound(ConverterBox& converter, const AudioFormat& format, std::uint32_t frames) {
     std::vector<float> tone(frames);
     for (std::uint32_t i = 0; i < frames; ++i)
-        tone[i] = float(std::sin(double(i) * 2764.6013 / format.sampleRate) * 0.5);
+        tone[i] = std::sin(float(i) * 2764.6013f / float(format.sampleRate)) * 0.5f;
     auto buffer = makeBuffer(tone, format);
     if (!buffer) return false;
     auto converted = converter.convert(*buffer);

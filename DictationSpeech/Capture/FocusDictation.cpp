@@ -35,6 +35,7 @@ void FocusDictation::launch(std::weak_ptr<FocusDictation> self, std::int64_t gen
                             bool buildsUnitDuringDictation) {
     if (!voiceProcessing) return;
     if (!buildsUnitDuringDictation) {
+        // The line names no other system or its build: "on the Mac (build 36: ...)" would be untrue here.
         env_.log.info("focus on my voice is on; the voice-processing unit is not built beside this dictation (its "
                       "creation silenced the plain graph for 0.7-2.4 s in 30 of 30 measured dictations), the plain "
                       "graph carries it whole");

@@ -52,10 +52,8 @@ Task<tl::expected<void, AnyError>> AppleTranscriptionRunner::prepare(std::vector
     Loaded loaded = co_await runBlocking(env_.blocking, std::move(load));
     co_await hop(env_.executor);
     if (!loaded.made) co_return tl::unexpected(loaded.made.error());
+    if (loaded.phrasesFailed) co_return tl::unexpected(*loaded.phrasesFailed);
     decoder_->recognizer = std::move(*loaded.made);
-    // Without its phrases the recogniser still hears the speaker.
-    if (loaded.phrasesFailed)
-        log_.error("contextual strings not used: %{public}s", loaded.phrasesFailed->description());
     co_return tl::expected<void, AnyError>{};
 }
 
@@ -147,7 +145,6 @@ Task<void> AppleTranscriptionRunner::feed(AudioChunk chunk) {
                    chunk.sampleRate);
         co_return;
     }
-    if (buffer->frameLength() == 0) co_return;
     inputContinuation_->yield(std::move(*buffer));
 }
 

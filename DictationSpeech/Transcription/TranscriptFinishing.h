@@ -20,7 +20,8 @@ std::optional<Duration> speechDuration(std::span<const TranscriptSegment> segmen
 // A SpeechEngineError passes, a cancellation becomes `cancelled`, anything
 // else `failed` with "domain.code".
 SpeechEngineError describeSpeechError(const AnyError& error);
-// module/locale/recogniser build/installed:count.
+// module/locale/recogniser build/installed:count. The recogniser's own build
+// stands where an operating system version would: here it is not part of the system.
 std::string modelBuildString(const std::string& module, const std::string& locale, const std::string& recognizerBuild,
                              long installedCount);
 

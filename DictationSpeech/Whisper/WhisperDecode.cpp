@@ -7,6 +7,7 @@ namespace quillotte {
 namespace {
 
 Duration bound(float seconds, double offset) {
+    // A non-finite time would make the rounding undefined: it counts as the window's start.
     const double value = std::isfinite(seconds) ? double(seconds) + offset : offset;
     return nanoseconds(std::llround(value * 1'000'000'000.0));
 }

@@ -414,15 +414,10 @@ Task<tl::expected<AsyncStream<TranscriptSegment>, SpeechEngineError>> WhisperEng
         log_.error("transcribe called before the model was loaded");
         co_return tl::unexpected(SpeechEngineError::notPrepared());
     }
-    // A session still running would go on decoding into a stream nobody
-    // reads: it is ended first.
-    if (work_) {
-        log_.notice("a new transcription cancels the one in flight");
-        co_await cancelOnActor();
-        co_await hop(env_.executor);
-    }
     const std::string language = configuration_.locale.substr(0, std::min<std::size_t>(2, configuration_.locale.size()));
     auto parts = AsyncStream<TranscriptSegment>::make(StreamBuffering::unbounded());
+    // A session still running is released, not cancelled: it ends on its own
+    // chunk stream and writes only to its own update stream.
     work_ = spawn(env_.executor, sessionTask(shared_from_this(), box, language, parts.continuation, std::move(audio),
                                              configuration_.allContextualStrings(), decoding_));
     co_return std::move(parts.stream);
@@ -459,8 +454,7 @@ Task<WhisperDecode> WhisperEngine::sessionTask(std::shared_ptr<WhisperEngine> se
         co_await preview->stop();
         co_await hop(self->env_.executor);
     }
-    // A cancelled session's result is thrown away: it is not decoded at all.
-    if (isCancelled() || buffer.empty()) {
+    if (buffer.empty()) {
         continuation.finish();
         co_return WhisperDecode{};
     }
@@ -470,10 +464,6 @@ Task<WhisperDecode> WhisperEngine::sessionTask(std::shared_ptr<WhisperEngine> se
     tl::expected<WhisperDecode, AnyError> decoded =
         co_await box->decode(std::move(buffer), std::move(strings), language, settings, std::move(progress));
     co_await hop(self->env_.executor);
-    if (isCancelled()) {
-        continuation.finish();
-        co_return WhisperDecode{};
-    }
     const std::string took = durationText(self->env_.clock.now().duration(start));
     if (!decoded) {
         self->log_.notice("decoded %{public}f s of audio in %{public}s", double(sampleCount) / 16000.0, took);
@@ -496,6 +486,7 @@ Task<tl::expected<TranscriptResult, SpeechEngineError>> WhisperEngine::finish() 
     TaskHandle<WhisperDecode> task = *work_;
     WhisperDecode decode = co_await task.value();
     co_await hop(env_.executor);
+    // A session started while this one was awaited would otherwise lose its result.
     if (work_ && *work_ == task) work_.reset();
     scheduleSwap();
     co_return TranscriptResult{joinSegmentTexts(decode.segments), speechDuration(decode.segments), decode.noSpeechProbability};

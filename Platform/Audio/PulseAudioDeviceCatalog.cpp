@@ -107,16 +107,19 @@ std::vector<AudioInputDevice> PulseAudioDeviceCatalog::inputDevices() {
 std::optional<AudioInputSnapshot> PulseAudioDeviceCatalog::snapshot(const std::optional<std::string>& uid) {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     auto sources = d->connection->sourcesLocked();
+    // The server describes its default source only through this same list, so
+    // without the list there is no default device to fall back to either.
     if (!sources) return std::nullopt;
-    const PulseAudioCaptureConnection::SourceInfo* chosen = nullptr;
-    if (uid)
+    const auto named = [&](const std::string& name) -> const PulseAudioCaptureConnection::SourceInfo* {
         for (const auto& s : *sources)
-            if (s.name == *uid) chosen = &s;
+            if (s.name == name) return &s;
+        return nullptr;
+    };
+    const PulseAudioCaptureConnection::SourceInfo* chosen = uid ? named(*uid) : nullptr;
     if (!chosen) {
         const auto defaultName = d->connection->defaultSourceNameLocked();
         if (!defaultName) return std::nullopt;
-        for (const auto& s : *sources)
-            if (s.name == *defaultName) chosen = &s;
+        chosen = named(*defaultName);
     }
     if (!chosen || chosen->channels == 0) return std::nullopt;
     return AudioInputSnapshot{chosen->name, chosen->sampleRate, std::int64_t(chosen->channels)};

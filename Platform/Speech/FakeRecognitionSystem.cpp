@@ -11,6 +11,7 @@ public:
     tl::expected<void, AnyError> setContextualStrings(const std::vector<std::string>& phrases) override {
         std::lock_guard lock(owner_.mutex_);
         owner_.record_.contextualStrings.push_back(phrases);
+        if (owner_.script_.contextError) return tl::unexpected(*owner_.script_.contextError);
         return {};
     }
     tl::expected<void, AnyError> begin() override {

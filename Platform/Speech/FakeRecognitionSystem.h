@@ -21,6 +21,7 @@ public:
         std::optional<AnyError> processError;
         std::optional<AnyError> endError;
         std::optional<AnyError> beginError;
+        std::optional<AnyError> contextError;
     };
     struct Record {
         std::vector<RecognizerSetup> setups;

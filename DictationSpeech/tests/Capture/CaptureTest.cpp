@@ -368,5 +368,31 @@ TEST(AudioCaptureEngine, ConfigurationBurstsBecomeOneDebouncedRebuild) {
     EXPECT_EQ(run(f.scheduler, f.engine->lastInputSnapshot())->deviceUID, "usb");
 }
 
+// The sleep seam stands in for the ring's wind-down only: a rebuild still
+// waits its 120 ms on the continuous clock.
+TEST(AudioCaptureEngine, TheRebuildWaitsOnTheClockAlsoWithASleepSeam) {
+    EngineFixture f;
+    std::vector<Duration> asked;
+    AudioCaptureEngine::Seams seams;
+    seams.sleep = [&asked](Duration d) -> Task<tl::expected<void, Cancelled>> {
+        asked.push_back(d);
+        co_return tl::expected<void, Cancelled>{};
+    };
+    auto engine = AudioCaptureEngine::make({f.scheduler.makeStrand(), f.scheduler.continuousClock(),
+                                            f.scheduler.uptimeClock(), f.input, f.catalogue, nullptr},
+                                           EngineFixture::zeroWindow(), seams);
+    ASSERT_TRUE(run(f.scheduler, engine->prepare(AudioFormat::monoFloat(16000))));
+    f.catalogue->setDevices({{{"usb", "USB", 1, true}, 44100}}, "usb");
+    f.input->setFormat({AudioFormat::CommonFormat::float32, 44100, 1, true});
+    f.catalogue->change(platform::AudioHardwareChange::defaultInputDeviceChanged);
+    f.scheduler.runUntilIdle();
+    EXPECT_EQ(run(f.scheduler, engine->graphBuildCount()), 1);
+    f.scheduler.advance(milliseconds(120));
+    EXPECT_EQ(run(f.scheduler, engine->graphBuildCount()), 2);
+    EXPECT_TRUE(asked.empty());
+    run(f.scheduler, engine->shutDown());
+    engine.reset();
+}
+
 } // namespace
 } // namespace quillotte

@@ -118,7 +118,7 @@ TEST(AppleTranscriptionRunner, AFailingRecogniserEndsTheSessionWithTheFinalsSoFa
     ASSERT_TRUE(f.run(runner->prepare({})).has_value());
     auto stream = f.run(runner->start());
     f.run(runner->feed(chunk(1600)));
-    f.system->setScript({{}, {}, AnyError::foreign("quillotte.Recognizer", 5, "decoder broke"), {}, {}});
+    f.system->setScript({{}, {}, AnyError::foreign("quillotte.Recognizer", 5, "decoder broke"), {}, {}, {}});
     f.run(runner->feed(chunk(1600)));
     f.run(runner->feed(chunk(1600)));
     auto finals = f.run(runner->finish());
@@ -184,6 +184,16 @@ TEST(AppleTranscriptionRunner, PrepareFailsWhenTheModelWillNotLoad) {
     auto prepared = f.run(runner->prepare({}));
     ASSERT_FALSE(prepared.has_value());
     EXPECT_EQ(prepared.error().domainAndCode(), "quillotte.Recognizer.1");
+
+    // Phrases that cannot be set end the prepare with that failure.
+    Fixture g;
+    platform::FakeRecognitionSystem::Script script;
+    script.contextError = AnyError::foreign("quillotte.Recognizer", 6, "the phrases' model could not be written");
+    g.system->setScript(script);
+    auto phrased = g.run(g.runner()->prepare({"Quillotte"}));
+    ASSERT_FALSE(phrased.has_value());
+    EXPECT_EQ(phrased.error().domainAndCode(), "quillotte.Recognizer.6");
+    EXPECT_TRUE(g.run(g.runner()->prepare({})).has_value()); // without phrases nothing is set
 }
 
 namespace {

@@ -241,8 +241,10 @@ TEST(WhisperEngine, ASilentSessionAndAFailedDecodeGiveAnEmptyTranscript) {
     EXPECT_TRUE(f.logged("transcription failed: whisper.cpp could not transcribe (code -6)"));
 }
 
-// A cancelled session is not decoded, and a new session ends the one before.
-TEST(WhisperEngine, CancelAndASecondStartEndTheSessionWithoutDecodingIt) {
+// A second start leaves the first session running on its own streams, and
+// finish collects the second one. A cancelled session still decodes the audio
+// it has and ends its stream, but its result goes to nobody.
+TEST(WhisperEngine, ASecondStartReleasesTheFirstSessionAndCancelEndsASessionAfterItsDecode) {
     Fixture f;
     auto engine = f.engine();
     ASSERT_TRUE(f.run(engine->prepare("en_US")));
@@ -250,12 +252,29 @@ TEST(WhisperEngine, CancelAndASecondStartEndTheSessionWithoutDecodingIt) {
     first.audio.yield(chunk(16000));
     f.scheduler.runUntilIdle();
     Session second = startSession(f, *engine);
-    EXPECT_TRUE(f.run(quillotte::testing::collectAll(std::move(first.segments))).empty());
+    first.audio.yield(chunk(16000));
+    first.audio.finish();
+    const auto firstSegments = f.run(quillotte::testing::collectAll(std::move(first.segments)));
+    ASSERT_EQ(firstSegments.size(), 1u);
+    EXPECT_TRUE(firstSegments[0].isFinal);
     second.audio.yield(chunk(8000));
+    second.audio.finish();
+    ASSERT_TRUE(f.run(engine->finish()).has_value());
+    auto transcriptions = f.facility->transcriptions();
+    ASSERT_EQ(transcriptions.size(), 3u); // warm-up, the first session, the second
+    EXPECT_EQ(transcriptions[1].sampleCount, 32000u);
+    EXPECT_EQ(transcriptions[2].sampleCount, 8000u);
+    EXPECT_EQ(f.run(quillotte::testing::collectAll(std::move(second.segments))).size(), 1u);
+
+    Session cancelled = startSession(f, *engine);
+    cancelled.audio.yield(chunk(4000));
     f.scheduler.runUntilIdle();
     f.run(engine->cancel());
-    EXPECT_TRUE(f.run(quillotte::testing::collectAll(std::move(second.segments))).empty());
-    EXPECT_EQ(f.facility->transcriptions().size(), 1u); // the warm-up only
+    transcriptions = f.facility->transcriptions();
+    ASSERT_EQ(transcriptions.size(), 4u);
+    EXPECT_EQ(transcriptions[3].sampleCount, 4000u);
+    // The decode may stop early under cancellation and end as a logged failure; the stream ends either way.
+    EXPECT_LE(f.run(quillotte::testing::collectAll(std::move(cancelled.segments))).size(), 1u);
     EXPECT_EQ(f.run(engine->finish()).error(), SpeechEngineError::notPrepared());
     f.run(engine->cancel()); // nothing to cancel: fine
 }
