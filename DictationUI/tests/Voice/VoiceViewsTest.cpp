@@ -818,8 +818,14 @@ TEST(VoicePreflightView, TheLinesFadeInOnceAlongAQuarterSecondEaseOut) {
 TEST(VoicePreflightView, TheSwitchIsTitledInTheSystemFontAtThirteenPoints) {
     ensureApplication();
     const VoicePreflightView view(false, false, nullptr, nullptr, true);
-    EXPECT_EQ(QFontInfo(view.doNotShowAgain()->font()).pixelSize(), 13);
-    EXPECT_EQ(view.doNotShowAgain()->font().family(), Fonts::systemFont(13).family());
+    const QString title = QString::fromStdString(TeachStrings::text(TeachStrings::Key::preflightDoNotShow));
+    const TextBlock* shown = nullptr;
+    for (const TextBlock* block : view.findChildren<TextBlock*>())
+        if (block->text() == title) shown = block;
+    ASSERT_TRUE(shown) << "the switch's title stands beside it";
+    const QFont font = Painting::font(shown->style());
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 13);
+    EXPECT_EQ(font.family(), Fonts::systemFont(13).family());
 }
 
 // The carousel's dots: 6-point circles 8 apart, the shown card's darker.
