@@ -509,6 +509,8 @@ TEST_F(HistoryStoreDamage, AWordIndexTriggerOrIndexNotOursIsMadeAgain) {
         {"insertTrigger", "CREATE TRIGGER \"HistorySearchInserted\"", "_pk"},
         {"deleteTrigger", "CREATE TRIGGER \"HistorySearchDeleted\"",  "_pk"},
         {"daySumsIndex",  "CREATE INDEX \"HistoryDaySums\"",          "insertedWordCount"},
+        {"piecesColumn",  "CREATE TABLE \"HistorySearchPieces\"",     "rows"},
+        {"trigramTable",  "CREATE TABLE 'HistorySearch_data'",         "BLOB"},
     };
     // clang-format on
     for (const auto& flip : flips) {
