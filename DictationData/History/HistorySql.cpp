@@ -50,21 +50,6 @@ CREATE INDEX IF NOT EXISTS "HistoryDayRows" ON "Dictation" ("dayKey", "createdAt
   "wordsPerMinute");
 )sql";
 
-// What the statements above store, by kind and name, as SQLite keeps them:
-// made over a copy of the store's own table of dictations.
-std::vector<std::tuple<std::string, std::string, std::string>> ownStatements(SqliteDatabase& store) {
-    std::vector<std::tuple<std::string, std::string, std::string>> statements;
-    auto reference = SqliteDatabase::open(":memory:");
-    if (!reference) return statements;
-    auto table = store.queryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'Dictation'");
-    if (!table || !reference->execute(*table) || !reference->execute(setUpStatements)) return statements;
-    auto all = reference->prepare("SELECT type, name, sql FROM sqlite_schema WHERE name <> 'Dictation'");
-    if (!all) return statements;
-    for (auto row = all->step(); row && *row; row = all->step())
-        statements.emplace_back(all->columnText(0), all->columnText(1), all->columnText(2));
-    return statements;
-}
-
 // The folded texts in time order (newest rows are read first, straight down
 // this table), and the trigram index over them, which reads its texts from
 // the same table.
@@ -90,6 +75,26 @@ INSERT INTO "HistorySearchPending" ("key") SELECT "_pk" FROM "Dictation";
 // and a query of one or two characters finds its texts through the
 // trigrams that begin with it.
 constexpr std::int64_t indexLayout = 2;
+
+// What the set-up and the index's statements store, by kind and name, as
+// SQLite keeps them: made over a copy of the store's own table of
+// dictations. The index's own tables are among them (the piece counts, the
+// layout, the trigram index's tables), so a damaged byte in one of their
+// statements has the index made anew.
+std::vector<std::tuple<std::string, std::string, std::string>> ownStatements(SqliteDatabase& store) {
+    std::vector<std::tuple<std::string, std::string, std::string>> statements;
+    auto reference = SqliteDatabase::open(":memory:");
+    if (!reference) return statements;
+    auto table = store.queryText("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'Dictation'");
+    if (!table || !reference->execute(*table) || !reference->execute(setUpStatements) ||
+        !reference->execute(indexStatements))
+        return statements;
+    auto all = reference->prepare("SELECT type, name, sql FROM sqlite_schema WHERE name <> 'Dictation'");
+    if (!all) return statements;
+    for (auto row = all->step(); row && *row; row = all->step())
+        statements.emplace_back(all->columnText(0), all->columnText(1), all->columnText(2));
+    return statements;
+}
 constexpr std::string_view textEnd = "  ";
 
 std::string indexedText(std::string folded) { return folded.append(textEnd); }
@@ -231,7 +236,18 @@ tl::expected<void, SqliteError> HistorySql::setUp() {
                 differing.emplace_back(type, name);
         }
         stored->reset();
+        // A table of the trigram index goes with the index itself, which
+        // drops all of its tables (dropped alone, the index no longer opens).
+        if (std::any_of(differing.begin(), differing.end(),
+                        [](const auto& entry) { return entry.second.starts_with("HistorySearch_"); }))
+            differing.insert(differing.begin(), {"table", "HistorySearch"});
         for (const auto& [type, name] : differing) {
+            if (name.starts_with("HistorySearch_")) {
+                platform::Logger("Store").error("the stored statement of the table %{public}s is not this build's; "
+                                                "made the word index again",
+                                                name);
+                continue;
+            }
             platform::Logger("Store").error("the stored statement of the %{public}s %{public}s is not this build's; "
                                             "made it again",
                                             type, name);

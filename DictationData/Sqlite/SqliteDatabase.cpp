@@ -27,6 +27,11 @@ tl::expected<SqliteDatabase, SqliteError> SqliteDatabase::open(const std::string
         return tl::unexpected(std::move(error));
     }
     sqlite3_extended_result_codes(db, 1);
+    // Every name in this program's statements is double-quoted: one that a
+    // damaged schema no longer holds must fail, not read as a text of that
+    // name (a metadata value reading "value", a store that seems another's).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     return SqliteDatabase(db);
 }
 

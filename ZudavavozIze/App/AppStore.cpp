@@ -283,7 +283,12 @@ Task<void> remakeRollups(platform::Logger log, std::shared_ptr<HistoryStore> his
 // Rebuilds until no written row waits for one (a row still being written
 // when the first began), a few rounds at most.
 Task<void> rebuildBeforeQuit(std::shared_ptr<HistoryStore> history, std::shared_ptr<HistoryWriteTracker> writes,
-                             Date now, std::shared_ptr<std::promise<tl::expected<std::int64_t, AnyError>>> done) {
+                             Date now, std::vector<TaskHandle<void>> fileWork,
+                             std::shared_ptr<std::promise<tl::expected<std::int64_t, AnyError>>> done) {
+    // A repair under way (damage the last write met) refuses the rebuild
+    // until it ends: waited for, so the last dictation is in its day's
+    // roll-up when the process ends.
+    for (const TaskHandle<void>& work : fileWork) co_await work.join();
     tl::expected<std::int64_t, AnyError> rebuilt = std::int64_t{0};
     for (int round = 0; round < 3 && writes->owesWork(); ++round) {
         const std::uint64_t covered = writes->rebuildStarted();
@@ -496,7 +501,11 @@ void AppStore::finishQueuedWorkBeforeQuit() {
     if (!history_ || !writes_->owesWork()) return;
     auto done = std::make_shared<std::promise<tl::expected<std::int64_t, AnyError>>>();
     std::future<tl::expected<std::int64_t, AnyError>> rebuilt = done->get_future();
-    spawnDetached(d_.pool, rebuildBeforeQuit(history_, writes_, dateOf(d_.wallClock), done), Priority::high);
+    std::vector<TaskHandle<void>> fileWork;
+    for (const TaskHandle<void>& work : fileWork_)
+        if (!work.isFinished()) fileWork.push_back(work);
+    spawnDetached(d_.pool, rebuildBeforeQuit(history_, writes_, dateOf(d_.wallClock), std::move(fileWork), done),
+                  Priority::high);
     if (rebuilt.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         log_.error("the store did not finish its work before the end; the next start rebuilds the roll-ups");
         return;

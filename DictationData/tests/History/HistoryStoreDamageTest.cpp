@@ -477,6 +477,29 @@ TEST_F(HistoryStoreDamage, EveryTablesKeyWordFlippedIsFoundAndEveryRowCarried) {
     }
 }
 
+// A letter of the metadata table's value column flipped in its statement:
+// the store's own name no longer reads, yet the file is ours, damaged, and
+// carried whole.
+TEST_F(HistoryStoreDamage, TheMetadataValueColumnsNameFlippedIsFoundAndEveryRowCarried) {
+    for (const std::string store : {"Synced", "Local"}) {
+        SCOPED_TRACE(store);
+        testing::TemporaryFolder folder;
+        const Fixture fixture = makeFixture(folder, false);
+        changeFile(folder.path() / "Store" / (store + ".sqlite"), [&](std::string& b) {
+            const std::size_t statement = b.find("CREATE TABLE \"_StoreMetadata\"");
+            ASSERT_NE(statement, std::string::npos);
+            b[b.find("\"value\"", statement) + 5] ^= 0x01;
+        });
+        auto container = testing::openStore(folder.path());
+        ASSERT_TRUE(container);
+        ASSERT_EQ(container->recoveries().size(), 1u);
+        EXPECT_EQ(container->recoveries().front().reason, StoreRecovery::Reason::damaged);
+        EXPECT_THAT(container->recoveries().front().message(), Not(HasSubstr("could not be read")));
+        EXPECT_THAT(container->recoveries().front().message(), Not(HasSubstr("started afresh")));
+        EXPECT_EQ(*testing::contextOf(container)->fetchCount<Dictation>(), storedDictations);
+    }
+}
+
 // A flipped byte in the statement of a trigger or an index of the word
 // index that still parses: made again at open (they hold no rows), every
 // dictation kept, and the index made anew so the search finds them all.
@@ -486,6 +509,8 @@ TEST_F(HistoryStoreDamage, AWordIndexTriggerOrIndexNotOursIsMadeAgain) {
         {"insertTrigger", "CREATE TRIGGER \"HistorySearchInserted\"", "_pk"},
         {"deleteTrigger", "CREATE TRIGGER \"HistorySearchDeleted\"",  "_pk"},
         {"daySumsIndex",  "CREATE INDEX \"HistoryDaySums\"",          "insertedWordCount"},
+        {"piecesColumn",  "CREATE TABLE \"HistorySearchPieces\"",     "rows"},
+        {"trigramTable",  "CREATE TABLE 'HistorySearch_data'",         "BLOB"},
     };
     // clang-format on
     for (const auto& flip : flips) {

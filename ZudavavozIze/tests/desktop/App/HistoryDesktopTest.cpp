@@ -3,6 +3,7 @@
 // start of quillotte reads it back.
 #include "DictationCore/Calendar/TimeZone.h"
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace quillotte {
@@ -27,6 +30,38 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
+
+// 40 dictations of the last hours, recorded through the history store and
+// folded into the store file.
+void recordForty(const fs::path& data) {
+    ManualScheduler scheduler;
+    auto container = testing::openStore(data);
+    ASSERT_TRUE(container);
+    auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+    for (int i = 0; i < 40; ++i) {
+        DictationDraft draft;
+        draft.identifier = Uuid::random();
+        // Within the retention: the last hours.
+        draft.createdAt = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)) - 3600.0 + 60.0 * i);
+        draft.timeZone = TimeZone::utc();
+        draft.insertedText = draft.cleanedText = draft.rawTranscript = "dictation number " + std::to_string(i);
+        draft.sourceDeviceName = "Mac";
+        testing::valueOf(testing::runTask(scheduler, history->recordDictation(draft)));
+    }
+    container->foldLogs();
+}
+
+// The dictations and the day's roll-ups the store in `data` holds.
+std::pair<std::int64_t, std::int64_t> dictationsAndRolledUp(const fs::path& data) {
+    ManualScheduler scheduler;
+    auto container = testing::openStore(data);
+    if (!container) return {-1, -1};
+    auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+    std::int64_t counted = 0;
+    for (const auto& day : testing::valueOf(testing::runTask(scheduler, history->dailyRollups())))
+        counted += day.dictationCount;
+    return {testing::valueOf(testing::runTask(scheduler, history->dictationCount())), counted};
+}
 
 TEST(HistoryInTheApplication, ADictationLeavesItsRowAndTheNextStartReadsItBack) {
     if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
@@ -76,23 +111,7 @@ TEST(HistoryInTheApplication, AHeaderSqliteRefusesLosesNoDictation) {
     const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
                                 (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    {
-        ManualScheduler scheduler;
-        auto container = testing::openStore(home.path() / "data");
-        ASSERT_TRUE(container);
-        auto history = std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock());
-        for (int i = 0; i < 40; ++i) {
-            DictationDraft draft;
-            draft.identifier = Uuid::random();
-            // Within the retention: the last hours.
-            draft.createdAt = Date::fromUnixSeconds(static_cast<double>(std::time(nullptr)) - 3600.0 + 60.0 * i);
-            draft.timeZone = TimeZone::utc();
-            draft.insertedText = draft.cleanedText = draft.rawTranscript = "dictation number " + std::to_string(i);
-            draft.sourceDeviceName = "Mac";
-            testing::valueOf(testing::runTask(scheduler, history->recordDictation(draft)));
-        }
-        container->foldLogs();
-    }
+    ASSERT_NO_FATAL_FAILURE(recordForty(home.path() / "data"));
     const fs::path synced = home.path() / "data" / "Store" / "Synced.sqlite";
     {
         std::string bytes = testing::readFile(synced);
@@ -123,6 +142,38 @@ TEST(HistoryInTheApplication, AHeaderSqliteRefusesLosesNoDictation) {
     for (const auto& day : testing::valueOf(testing::runTask(scheduler, history->dailyRollups())))
         counted += day.dictationCount;
     EXPECT_EQ(counted, 41);
+}
+
+// A zeroed page of the word index: the run's own write meets the damage,
+// the store is mended while the run ends, and the end waits for the mend,
+// so the new dictation is saved and counted in the day's roll-up.
+TEST(HistoryInTheApplication, DamageTheLastWriteMeetsIsMendedBeforeTheRunEnds) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
+    testing::TemporaryFolder home;
+    const fs::path wav = home.path() / "goforward.wav";
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(recordForty(home.path() / "data"));
+    const fs::path synced = home.path() / "data" / "Store" / "Synced.sqlite";
+    std::int64_t root = 0;
+    {
+        auto db = SqliteDatabase::open(synced.string(), SqliteDatabase::Mode::readOnly);
+        ASSERT_TRUE(db);
+        root = *db->queryInteger("SELECT rootpage FROM sqlite_schema WHERE name = 'HistorySearch_idx'");
+    }
+    {
+        std::string bytes = testing::readFile(synced);
+        std::fill_n(bytes.begin() + (root - 1) * 4096, 4096, '\0');
+        testing::writeFile(synced, bytes);
+    }
+    auto run = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()});
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->waitForExit(std::chrono::seconds(90)), 0) << run->log();
+    EXPECT_NE(run->log().find("the store is damaged"), std::string::npos) << run->log();
+    EXPECT_NE(run->log().find("the roll-ups are rebuilt before the end"), std::string::npos) << run->log();
+    EXPECT_EQ(dictationsAndRolledUp(home.path() / "data"), std::make_pair(std::int64_t{41}, std::int64_t{41}));
 }
 
 // Another user of the computer can read nothing the program writes: the
