@@ -1,7 +1,6 @@
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 
 #include "DictationCore/Concurrency/Hop.h"
-#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "ZudavavozIze/Insertion/HeldModifierWait.h"
 #include "ZudavavozIze/Insertion/InsertionChain.h"
@@ -199,8 +198,8 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
     auto watch = [pasteboard] { return Watch{pasteboard->changeCount(), pasteboard->fetchCount()}; };
     std::optional<Instant> fetchedAt;
     bool replaced = false;
-    // Until the target has asked for the text the paste has not happened;
-    // once it has, the text is in and the insertion is over.
+    // A target that fetches after the restore would paste the user's old
+    // clipboard in place of the text: the restore waits for its fetch.
     while (true) {
         const Instant now = s_.clock.now();
         const Watch w = co_await on(s_.main, watch);
@@ -219,24 +218,30 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
         co_await activity.wait(s_.clock, s_.work, giveUpAt - now);
     }
     if (!fetchedAt) {
+        if (replaced) {
+            const Duration left = pressedAt + restoreDelay_ - s_.clock.now();
+            if (left > Duration{}) co_await sleepIgnoringCancellation(s_.clock, s_.work, left);
+        }
         co_await on(s_.main, restore);
         if (!replaced) {
+            // Nobody fetched the text: reporting it inserted would report a failure as success.
             log_.error("no application fetched the pasted text, the paste did not happen");
             co_return tl::unexpected(InsertionError::failed("pasteNotFetched"));
         }
     } else {
-        // The target may still ask again for a moment: the user's clipboard
-        // comes back after that, on its own, and a paste that comes first
-        // puts it back at once. The restore's state is main's.
+        // The target may still ask again for a moment after its fetch. The
+        // paste returns only once the user's clipboard is back; a paste that
+        // comes first, or a quit, puts it back at once. The restore's state
+        // is main's.
         const Instant restoreAt = std::max(pressedAt + restoreDelay_, *fetchedAt + fetchGrace);
-        auto setUpRestore = [this, pasteboard, snapshot, afterWrite, restoreAt] {
+        auto setUpRestore = [this, snapshot, afterWrite] {
             const std::uint64_t number = ++restores_->number;
             restores_->pending = PendingRestore{*snapshot, afterWrite, number};
             ++restoresUnderwayCount;
-            spawnDetached(s_.main,
-                          finishRestore(restores_, pasteboard, &s_.clock, &s_.main, restoreAt, afterWrite, number));
+            return number;
         };
-        co_await on(s_.main, setUpRestore);
+        const std::uint64_t number = co_await on(s_.main, setUpRestore);
+        co_await finishRestore(restores_, pasteboard, &s_.clock, &s_.main, restoreAt, afterWrite, number);
     }
     log_.debug("inserted %{public}ld characters by paste", static_cast<long>(characterCount(text)));
     co_return tl::expected<void, InsertionError>{};
@@ -264,10 +269,14 @@ Task<void> PasteboardInserter::finishRestore(std::weak_ptr<RestoreState> weak, P
     // the clipboard back itself, and a copy of someone else's stays.
     const Duration left = restoreAt - clock->now();
     if (left > Duration{}) co_await sleepIgnoringCancellation(*clock, *main, left);
-    const std::shared_ptr<RestoreState> state = weak.lock();
-    if (!state || !state->pending || state->pending->number != number) co_return;
-    if (pasteboard->changeCount() == afterWrite) restorePasteboard(state->pending->snapshot, *pasteboard, afterWrite);
-    state->pending.reset();
+    auto restore = [weak = std::move(weak), pasteboard, afterWrite, number] {
+        const std::shared_ptr<RestoreState> state = weak.lock();
+        if (!state || !state->pending || state->pending->number != number) return;
+        if (pasteboard->changeCount() == afterWrite)
+            restorePasteboard(state->pending->snapshot, *pasteboard, afterWrite);
+        state->pending.reset();
+    };
+    co_await on(*main, restore);
 }
 
 Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::string text) {

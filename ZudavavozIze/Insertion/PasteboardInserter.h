@@ -24,13 +24,12 @@ namespace quillotte {
 // Ctrl+Shift+V, or Shift+Insert with the text as the PRIMARY selection where
 // that is its way), and put the user's clipboard back unless something else
 // changed it meanwhile.
-// The insertion ends as soon as the target has fetched the text: then it is
-// in. The old content comes back only after that (plus `fetchGrace`, and
-// never before `restoreDelay`), on its own, so that neither the history row
-// nor the next dictation waits for it; the next paste puts it back at once
-// before it saves the clipboard. After `fetchLimit` without a fetch the
-// paste counts as failed and the old content comes back then: a busy target
-// that asks late must not paste the user's old clipboard. The clipboard is
+// The old content comes back only after the target has fetched the text
+// (plus `fetchGrace`, and never before `restoreDelay`), and the insertion
+// returns once it is back; a paste of another inserter that comes first, or
+// a quit, puts it back at once. After `fetchLimit` without a fetch the paste
+// counts as failed and the old content comes back then: a busy target that
+// asks late must not paste the user's old clipboard. The clipboard is
 // touched on `main`; the checks and the keys run on `work`. Waits ignore
 // cancellation, so a cancelled insertion still restores the clipboard.
 //
@@ -95,9 +94,8 @@ public:
     // is still to give back, if any: at quit, while the clipboard is still
     // ours to hand back. Main executor.
     static void restorePendingNow(platform::Pasteboard& pasteboard);
-    // Restores started by pastes of any inserter that have not ended yet.
-    // They wait on the main executor and the clock: whoever takes those down
-    // (a test's fixture) first lets this reach zero.
+    // Pastes of any inserter that are waiting to give the clipboard back.
+    // They wait on the main executor and the clock.
     static int restoresUnderway();
 
     // Replaces the clipboard's content with one item: the text and the markers.
@@ -127,9 +125,8 @@ private:
     // by voice's), so that each paste first puts back what the one before
     // it saved.
     static std::shared_ptr<RestoreState> restoreStateOf(const platform::Pasteboard& pasteboard);
-    // Waits on `main` until `restoreAt`, then puts the clipboard back unless
-    // it was put back already or someone copied since. Ends quietly when the
-    // inserter is gone.
+    // Waits until `restoreAt`, then on `main` puts the clipboard back unless
+    // it was put back already or someone copied since.
     static Task<void> finishRestore(std::weak_ptr<RestoreState> state, platform::Pasteboard* pasteboard,
                                     ContinuousClock* clock, Executor* main, Instant restoreAt, std::int64_t afterWrite,
                                     std::uint64_t number);

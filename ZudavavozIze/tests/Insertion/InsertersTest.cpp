@@ -240,21 +240,23 @@ TEST_F(InsertersTest, TypingRefusals) {
 
 // --- Paste ------------------------------------------------------------------
 
-// The insertion is over once the target has fetched the text; the user's
-// clipboard comes back after the restore delay without holding it.
-TEST_F(InsertersTest, PasteEndsAtTheFetchAndTheClipboardComesBackAfterTheDelay) {
+// The target has the restore delay to read the text; the insertion ends
+// once the user's clipboard is back after it.
+TEST_F(InsertersTest, PasteEndsOnceTheClipboardIsBackAfterTheDelay) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto inserter = pasteInserter();
     EXPECT_EQ(run(inserter.availability()), InsertionAvailability::available());
-    const Instant began = scheduler.continuousClock().now();
-    EXPECT_TRUE(run(inserter.insert("dictated", InsertionTarget{})));
-    EXPECT_LE(scheduler.continuousClock().now() - began, milliseconds(5));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    scheduler.runUntilIdle();
     const auto v = *keys.keyCodeForCharacter("v");
     EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{{37, true}, {v, true}, {v, false}, {37, false}}));
     EXPECT_EQ(pasteboard.string(), "dictated");
     scheduler.advance(milliseconds(480));
+    EXPECT_FALSE(handle.isFinished());
     EXPECT_EQ(pasteboard.string(), "dictated");
     scheduler.advance(milliseconds(40));
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_TRUE(*handle.finishedValue());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
@@ -265,10 +267,16 @@ TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto session = pasteInserter();
     auto editByVoice = pasteInserter();
-    EXPECT_TRUE(run(session.insert("one", InsertionTarget{})));
-    EXPECT_TRUE(run(editByVoice.insert("two", InsertionTarget{})));
+    auto first = spawn(scheduler.main(), session.insert("one", InsertionTarget{}));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(pasteboard.string(), "one");
+    auto second = spawn(scheduler.main(), editByVoice.insert("two", InsertionTarget{}));
+    scheduler.runUntilIdle();
     EXPECT_EQ(pasteboard.string(), "two");
     scheduler.advance(seconds(1));
+    ASSERT_TRUE(first.isFinished() && second.isFinished());
+    EXPECT_TRUE(*first.finishedValue());
+    EXPECT_TRUE(*second.finishedValue());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
@@ -280,10 +288,12 @@ TEST_F(InsertersTest, APasteSetsUpItsRestoreOnMain) {
     PasteboardInserter inserter(
         {pasteboard, keys, workspace, gate(), scheduler.main(), work, scheduler.continuousClock()});
     const int underway = PasteboardInserter::restoresUnderway();
-    EXPECT_TRUE(run(inserter.insert("dictated", InsertionTarget{})));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    scheduler.runUntilIdle();
     EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway + 1);
     EXPECT_EQ(work.restoresSetUp, 0);
     scheduler.advance(seconds(1));
+    ASSERT_TRUE(handle.isFinished());
     EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway);
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
@@ -295,12 +305,16 @@ TEST_F(InsertersTest, TheRestoreWaitsWithoutWakingMain) {
     WatchedExecutor main(scheduler.main());
     PasteboardInserter inserter(
         {pasteboard, keys, workspace, gate(), main, scheduler.pool(), scheduler.continuousClock()});
-    EXPECT_TRUE(run(inserter.insert("dictated", InsertionTarget{})));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(keys.events().size(), 4u);
     const int jobsBefore = main.jobsRun;
     scheduler.advance(milliseconds(450));
+    EXPECT_FALSE(handle.isFinished());
     EXPECT_EQ(pasteboard.string(), "dictated");
     EXPECT_LE(main.jobsRun - jobsBefore, 3);
     scheduler.advance(milliseconds(100));
+    ASSERT_TRUE(handle.isFinished());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 
@@ -335,18 +349,20 @@ TEST_F(InsertersTest, TheWaitForALateFetchWakesMainOnlyForTheFetch) {
     }
 }
 
-// At quit the user's clipboard comes back at once, not after the delay,
-// and the restore that was waiting then leaves a later copy alone.
-TEST_F(InsertersTest, AQuitRightAfterAPastePutsTheUsersClipboardBackAtOnce) {
+// A quit while a paste waits out its delay puts the user's clipboard back
+// at once, and the paste that was waiting then leaves a later copy alone.
+TEST_F(InsertersTest, AQuitDuringAPastePutsTheUsersClipboardBackAtOnce) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto inserter = pasteInserter();
-    EXPECT_TRUE(run(inserter.insert("dictated", InsertionTarget{})));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
     scheduler.advance(milliseconds(100));
     EXPECT_EQ(pasteboard.string(), "dictated");
     PasteboardInserter::restorePendingNow(pasteboard);
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
     pasteboard.copyFromElsewhere({textItem("theirs")});
     scheduler.advance(seconds(1));
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_TRUE(*handle.finishedValue());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
     PasteboardInserter::restorePendingNow(pasteboard);
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("theirs")});
@@ -369,8 +385,6 @@ TEST_F(InsertersTest, PasteIntoATerminalAddsShift) {
     const auto v = *keys.keyCodeForCharacter("v");
     EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{
                                  {37, true}, {50, true}, {v, true}, {v, false}, {50, false}, {37, false}}));
-    // The paste ends before the clipboard comes back; let that finish too.
-    scheduler.advance(seconds(1));
 }
 
 TEST_F(InsertersTest, AClipboardChangedAfterThePasteIsKept) {
@@ -410,9 +424,9 @@ TEST_F(InsertersTest, ThePasteKeysGoWhenTheClipboardTellsItHoldsTheText) {
     pasteboard.showHiddenWrite();
     scheduler.runUntilIdle();
     EXPECT_EQ(keys.events().size(), 4u);
-    EXPECT_TRUE(handle.isFinished());
     EXPECT_EQ(pasteboard.string(), "dictated");
     scheduler.advance(seconds(1));
+    EXPECT_TRUE(handle.isFinished());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
 }
 
@@ -561,10 +575,11 @@ TEST_F(InsertersTest, ACancelledPasteStillPastesAndRestores) {
     scheduler.runUntilIdle();
     handle.cancel();
     scheduler.advance(milliseconds(100));
-    ASSERT_TRUE(handle.isFinished());
-    EXPECT_TRUE(*handle.finishedValue());
+    EXPECT_FALSE(handle.isFinished()) << "the cancelled paste still waits out the restore delay";
     EXPECT_EQ(pasteboard.string(), "dictated");
     scheduler.advance(milliseconds(500));
+    ASSERT_TRUE(handle.isFinished());
+    EXPECT_TRUE(*handle.finishedValue());
     EXPECT_TRUE(pasteboard.contents().empty()); // empty before, empty again
 }
 
@@ -729,11 +744,13 @@ TEST_F(InsertersTest, ASecretCopiedRightAfterAPasteGivesBackTheUsersClipboard) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto paste = pasteInserter();
     CopyOnlyInserter copy(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
-    EXPECT_TRUE(run(paste.insert("dictated", InsertionTarget{})));
+    auto pasting = spawn(scheduler.main(), paste.insert("dictated", InsertionTarget{}));
     scheduler.advance(milliseconds(100));
+    ASSERT_FALSE(pasting.isFinished());
     ASSERT_TRUE(run(copy.insertSecret("hunter two")));
     EXPECT_EQ(pasteboard.string(), "hunter two");
     scheduler.advance(CopyOnlyInserter::secretLifetime + seconds(1));
+    EXPECT_TRUE(pasting.isFinished());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("the user's own")});
 }
 

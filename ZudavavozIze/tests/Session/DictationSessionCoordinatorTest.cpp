@@ -637,9 +637,9 @@ TEST(SessionInsertion, AFailedInsertionFallsBackToThePasteboard) {
     EXPECT_FLOAT_EQ(h.sounds->playedAtVolume[0].second, 0.6f);
 }
 
-// The history row is written once the target has taken the pasted text,
-// not after the user's clipboard has come back half a second later.
-TEST(SessionInsertion, TheClipboardComingBackDoesNotHoldTheHistoryRow) {
+// The paste ends once the user's clipboard is back, half a second after the
+// target took the text: the history row is written once, after that.
+TEST(SessionInsertion, TheHistoryRowIsWrittenOnceTheClipboardIsBack) {
     platform::FakePasteboard clipboard;
     platform::FakeKeyPoster keys;
     platform::FakeKeyboard keyboard;
@@ -659,10 +659,12 @@ TEST(SessionInsertion, TheClipboardComingBackDoesNotHoldTheHistoryRow) {
     h.hold();
     h.release();
     h.wait(milliseconds(10));
-    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
-    EXPECT_EQ(h.history->drafts.size(), 1u);
+    EXPECT_TRUE(h.state().is<SessionState::Inserting>()) << caseName(h.state());
+    EXPECT_TRUE(h.history->drafts.empty());
     EXPECT_EQ(clipboard.string(), "Cleaned: hello there this is a test.");
     h.wait(seconds(1));
+    ASSERT_TRUE(h.state().is<SessionState::Done>()) << caseName(h.state());
+    EXPECT_EQ(h.history->drafts.size(), 1u);
     EXPECT_EQ(clipboard.contents(), std::vector<platform::PasteboardItem>{own});
 }
 

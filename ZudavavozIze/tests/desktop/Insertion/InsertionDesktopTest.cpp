@@ -229,9 +229,8 @@ TEST_F(InsertionDesktopTest, TheClipboardHoldsItsOldContentAgainAfterAPaste) {
     const InsertionChain chain = chainStartingWith(S::paste);
     EXPECT_EQ(run(chain.insert(unicodeLine, InsertionTarget{})), InsertionOutcome::inserted(S::paste));
     EXPECT_TRUE(fieldShows(unicodeLine + "|"));
-    // It comes back after the restore delay, once the insertion is over.
-    EXPECT_TRUE(pumpUntil([&] { return pasteboard->string() == "the user's own clipboard"; }, std::chrono::seconds(5)))
-        << pasteboard->string().value_or("<nothing>");
+    // It is back when the insertion is over.
+    EXPECT_EQ(pasteboard->string(), "the user's own clipboard");
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
 }
 

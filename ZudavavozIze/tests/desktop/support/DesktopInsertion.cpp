@@ -36,8 +36,8 @@ void DesktopInsertion::SetUp() {
 
 void DesktopInsertion::TearDown() {
     field.reset();
-    // A paste gives the clipboard back on its own a moment later, waiting on
-    // the main executor and the clock: both go with the fixture.
+    // A paste still giving the clipboard back waits on the main executor and
+    // the clock: both go with the fixture.
     EXPECT_TRUE(pumpUntil([] { return PasteboardInserter::restoresUnderway() == 0; }))
         << "a paste's clipboard restore never ended";
     // Let queued jobs of the executors run out before they go.
