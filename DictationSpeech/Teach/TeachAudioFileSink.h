@@ -9,7 +9,7 @@
 namespace quillotte {
 
 // Writes a take's audio as it arrives into a mono Ogg Opus file at the
-// capture's rate. Only the chunks' samples are used. The file is complete
+// capture's rate (Opus, not AAC: the audio library has no AAC encoder). Only the chunks' samples are used. The file is complete
 // once the sink is destroyed; finish does nothing.
 class TeachAudioFileSink final : public TeachAudioSink {
 public:
