@@ -11,6 +11,7 @@ SoundCoverage::SoundCoverage(const std::vector<TeachTake>& takes, const Sentence
     for (const TeachTake& take : takes) {
         if (take.outcome != TeachOutcome::kept) continue;
         const auto found = sentences.find(take.sentenceID);
+        // A take in which nothing at all was heard proves no sound: counting it would cover sounds for silence.
         if (found == sentences.end() || trimmingWhiteSpaceAndNewlines(take.hypothesis).empty()) continue;
         for (const std::string& sound : found->second.sounds) counts[sound] += 1;
     }

@@ -24,7 +24,7 @@ namespace quillotte {
 // attributes there is nothing to mark and that is no error.
 class TeachStorage final : public TeachTakeStoring {
 public:
-    // Take audio files are mono Ogg Opus.
+    // Take audio files are mono Ogg Opus: the audio library writes no AAC, so no ".m4a".
     static constexpr std::string_view audioExtension = "opus";
     static constexpr std::string_view takesFileName = "takes.json";
 

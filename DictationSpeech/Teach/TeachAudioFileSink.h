@@ -9,8 +9,8 @@
 namespace quillotte {
 
 // Writes a take's audio as it arrives into a mono Ogg Opus file at the
-// capture's rate. Only the chunks' samples are used. The file is complete
-// once the sink is destroyed; finish does nothing.
+// capture's rate (Opus, not AAC: the audio library has no AAC encoder). Only the chunks' samples are used. The file is
+// complete once the sink is destroyed; finish does nothing.
 class TeachAudioFileSink final : public TeachAudioSink {
 public:
     // Fails with couldNotWriteTheFile when the file cannot be made.

@@ -72,14 +72,15 @@ inline constexpr double sparkMedium = 6.0;
 inline constexpr double sparkLarge = 10.0;
 inline constexpr double sparkReach = 6.0;
 inline constexpr double sparkFade = 0.5;
-inline constexpr double burstStepShort = 0.05;
-inline constexpr double burstStepLong = 0.1;
 // The unit point the burst grows from.
 struct UnitPoint {
     double x;
     double y;
 };
 inline constexpr UnitPoint burstAnchor{0.5, 0.4};
+// The waits by which the burst steps, after the declared beats.
+inline constexpr double burstStepShort = 0.05;
+inline constexpr double burstStepLong = 0.1;
 
 } // namespace Celebration
 

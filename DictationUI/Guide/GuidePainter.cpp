@@ -1,6 +1,7 @@
 #include "DictationUI/Guide/GuidePainter.h"
 
 #include "DictationUI/Guide/GuideLog.h"
+#include "DictationUI/Kit/ShadowBlur.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -173,18 +174,29 @@ void paintPlinth(QPainter& painter, const RigSet& set, double size, const ViewEn
         painter.setBrush(gradient);
         painter.drawEllipse(glow);
     }
-    // The shadow, its edge softened over the blur radius on either side.
+    // The shadow: the solid ellipse blurred over its radius, drawn at the
+    // device's resolution so the blur keeps its size in points.
     const double sw = size * 0.308125, sh = size * 0.061681073703366694, blur = size * 0.012336214740673338;
-    const QRectF shadow(anchor.x() - sw / 2 - blur, anchor.y() - sh / 2 - blur, sw + 2 * blur, sh + 2 * blur);
     const float alpha = dark ? 0.45f : 0.25f;
-    QRadialGradient soft(0.5, 0.5, 0.5);
-    soft.setCoordinateMode(QGradient::ObjectMode);
-    const double solid = std::clamp((sh / 2 - blur) / (sh / 2 + blur), 0.0, 1.0);
-    soft.setColorAt(0, QColor::fromRgbF(0, 0, 0, alpha));
-    soft.setColorAt(solid, QColor::fromRgbF(0, 0, 0, alpha * 0.8f));
-    soft.setColorAt(1, QColor::fromRgbF(0, 0, 0, 0));
-    painter.setBrush(soft);
-    painter.drawEllipse(shadow);
+    const double device = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform world = painter.worldTransform();
+    const double k = std::max(1.0, std::hypot(world.m11(), world.m12()) * device);
+    const double margin = 2 * blur;
+    const QRectF area(anchor.x() - sw / 2 - margin, anchor.y() - sh / 2 - margin, sw + 2 * margin, sh + 2 * margin);
+    QImage shape(QSize(static_cast<int>(std::ceil(area.width() * k)), static_cast<int>(std::ceil(area.height() * k))),
+                 QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgbF(0, 0, 0, alpha));
+        p.scale(k, k);
+        p.drawEllipse(QRectF(margin, margin, sw, sh));
+    }
+    const QImage shadow = ShadowBlur::blurred(shape, blur * k);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(area.topLeft(), QSizeF(shadow.width() / k, shadow.height() / k)), shadow);
     painter.restore();
 }
 

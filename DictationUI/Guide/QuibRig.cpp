@@ -105,6 +105,7 @@ struct Decoder {
     std::optional<RigSet> shipSet(const Json& set, const std::map<std::string, Master>& master,
                                   const std::string& path) {
         const auto canvas = number(set, "canvas_px", path);
+        // A canvas of zero or less would scale every layer by an infinite factor: refused as bad data.
         if (canvas && !(*canvas > 0)) {
             fail(RigDecodingError::Kind::dataCorrupted, path + ".canvas_px", "the canvas must be larger than zero");
             return std::nullopt;

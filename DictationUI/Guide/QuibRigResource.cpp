@@ -2,6 +2,7 @@
 #include "DictationUI/Guide/QuibRig.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace quillotte {
 
@@ -15,8 +16,13 @@ std::optional<QuibRig> QuibRig::load(std::optional<std::string_view> data) {
         source = "data handed in";
     } else {
         QFile file(QString::fromLatin1(resourcePath()));
+        if (!file.exists()) {
+            // Not in the bundle: the log names the bundle the file was looked for in.
+            GuideLog::write(GuideLog::Event::rigDidNotLoad, QFileInfo(file).path().toStdString());
+            return std::nullopt;
+        }
         source = resourcePath();
-        if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly)) {
             GuideLog::write(GuideLog::Event::rigDidNotLoad, source);
             return std::nullopt;
         }

@@ -320,6 +320,34 @@ RigSet poseSet() {
     return set;
 }
 
+// The plinth's shadow under a 96-point guide is a blurred solid ellipse,
+// 29.6 by 5.9 points at the anchor (48, 80): full strength well inside,
+// about half at its edge, (nearly) gone two blur radii beyond it. With Reduce
+// Transparency there is no glow, so the row above the shadow stays clear.
+TEST(GuidePainter, ThePlinthShadowIsTheEllipseBlurred) {
+    testing::ensureApplication();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            ViewEnvironment environment;
+            environment.reduceTransparency = true;
+            environment.colorScheme = scheme;
+            GuidePainter::paintPlinth(painter, poseSet(), 96, environment);
+        }
+        const double alpha = scheme == ColorScheme::dark ? 0.45 : 0.25;
+        auto at = [&image](int x, int y) { return image.pixelColor(x, y).alphaF(); };
+        EXPECT_NEAR(at(48, 80), alpha, 0.02);
+        // 0.6 of the half width out: a radial fade would be near half here.
+        EXPECT_GT(at(57, 80), alpha * 0.8);
+        EXPECT_GT(at(39, 80), alpha * 0.8);
+        EXPECT_NEAR(at(62, 80), alpha / 2, alpha * 0.2); // the edge, at 62.8
+        EXPECT_LT(at(66, 80), 0.01);
+        EXPECT_LT(at(48, 85), 0.03);
+    }
+}
+
 const GuideRigPose::Layer& layer(const GuideRigPose& pose, const char* name) {
     const auto* l = pose.find(name);
     EXPECT_TRUE(l) << name;
