@@ -74,6 +74,20 @@ TEST_F(EditorialViews, CardsFillTheirWidthWithThePaddedContentAtTheLeadingEdge) 
     delete plain;
 }
 
+TEST_F(EditorialViews, CardCornersAreContinuousNotCircularArcs) {
+    EditorialCard card(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+    card.resize(200, 100);
+    QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    card.render(&image, {}, {}, QWidget::DrawChildren);
+    const int inside = qAlpha(image.pixel(100, 50));
+    ASSERT_GT(inside, 0);
+    // Halfway down a 16-point corner a circular arc already reaches x 1; the
+    // continuous curve, starting further along the edge, only about x 1.8.
+    EXPECT_LT(qAlpha(image.pixel(1, 10)), inside / 2);
+    EXPECT_NEAR(qAlpha(image.pixel(3, 10)), inside, 1);
+}
+
 TEST_F(EditorialViews, TheChangePillInksByDirectionAndIsSpokenAsItsText) {
     ViewEnvironment env;
     const Rgba tint{0.2, 0.6, 0.2, 1};
