@@ -4,11 +4,11 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Motion/PillMotion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -20,9 +20,7 @@ QFont countFont() { return Fonts::systemFont(CategoryBarsModel::textSize, QFont:
 double lineHeight() { return QFontMetricsF(nameFont()).height(); }
 
 void capsule(QPainter& painter, const QRectF& rect, const QColor& color) {
-    QPainterPath path;
-    path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    painter.fillPath(path, color);
+    painter.fillPath(RoundedShapes::continuous(rect, rect.height() / 2), color);
 }
 } // namespace
 

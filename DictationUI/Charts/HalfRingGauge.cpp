@@ -61,6 +61,8 @@ void HalfRingGauge::setFraction(double fraction) {
 double HalfRingGauge::shownValue() const { return shown_->value(); }
 
 QRectF HalfRingGauge::frame() const {
+    // A widget's painting is clipped to its rectangle, so the half stroke that stands above the 2:1 frame gets room
+    // inside it.
     const double room = lineWidth_ / 2;
     const SizeF s = HalfRingGeometry::fitted(width(), height() - room);
     return {(width() - s.width) / 2, room, s.width, s.height};

@@ -5,13 +5,13 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Motion/MotionDebug.h"
 #include "DictationUI/Motion/MotionOnce.h"
 #include "DictationUI/Motion/PillMotion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -112,10 +112,8 @@ void WeekSparklineView::paintEvent(QPaintEvent*) {
         const WeekStripDay& day = days_[i];
         const QRectF bar = barRect(static_cast<int>(i));
         if (bar.height() > 0) {
-            QPainterPath shape;
-            const double r = std::min(WeekSparklineModel::cornerRadius, std::min(bar.width(), bar.height()) / 2);
-            shape.addRoundedRect(bar, r, r);
-            painter.fillPath(shape, day.totals.words > 0 ? graphic : track);
+            painter.fillPath(RoundedShapes::continuous(bar, WeekSparklineModel::cornerRadius),
+                             day.totals.words > 0 ? graphic : track);
         }
         const QString letter = QString::fromStdString(WeekRingStripModel::weekdayLetter(day.day, calendar, environment_.locale));
         const QFont font = letterFont(day.isToday);

@@ -3,6 +3,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 
 #include <QFontMetricsF>
@@ -54,9 +55,7 @@ void ChangePill::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const Look l = currentLook();
     const QRectF rect(QPointF(0, 0), QSizeF(size()));
-    QPainterPath capsule;
-    capsule.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-    painter.fillPath(capsule, Painting::toQColor(l.fill));
+    painter.fillPath(RoundedShapes::continuous(rect, rect.height() / 2), Painting::toQColor(l.fill));
     double x = horizontalPadding;
     const QColor ink = Painting::toQColor(l.ink);
     if (l.showsArrow) {

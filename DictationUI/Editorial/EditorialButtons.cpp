@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -137,8 +138,7 @@ double QuietButton::baselineAt(int height) {
 }
 
 bool QuietButton::hitButton(const QPoint& position) const {
-    QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const QPainterPath capsule = RoundedShapes::continuous(QRectF(rect()), height() / 2.0);
     return capsule.contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
@@ -160,8 +160,7 @@ void QuietButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const EditorialButtonLook l = look();
     painter.setOpacity(l.opacity);
-    QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const QPainterPath capsule = RoundedShapes::continuous(QRectF(rect()), height() / 2.0);
     // The capsule takes the inherited style, never the destructive red.
     QColor fill = Painting::resolve(ColorToken::quaternaryLabel, environment_);
     fill.setAlphaF(fill.alphaF() * static_cast<float>(l.fillOpacity));
@@ -211,8 +210,7 @@ void EditorialProminentButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const EditorialButtonLook l = look();
     painter.setOpacity(l.opacity);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 7, 7);
+    const QPainterPath shape = RoundedShapes::continuous(QRectF(rect()), 7);
     QColor fill = Painting::resolve(ColorToken::brandFill, environment_);
     fill.setAlphaF(fill.alphaF() * static_cast<float>(l.fillOpacity));
     painter.fillPath(shape, fill);

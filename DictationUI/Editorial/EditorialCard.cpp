@@ -2,6 +2,7 @@
 
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -35,9 +36,7 @@ void paint(QPainter& painter, const QRectF& rect, EditorialCardVariant variant, 
     QLinearGradient g(rect.topLeft(), rect.bottomLeft());
     g.setColorAt(0, Painting::toQColor(wash->top));
     g.setColorAt(1, Painting::toQColor(wash->bottom));
-    QPainterPath shape;
-    shape.addRoundedRect(rect, InsightsCardStyle::cornerRadius, InsightsCardStyle::cornerRadius);
-    painter.fillPath(shape, g);
+    painter.fillPath(RoundedShapes::continuous(rect, InsightsCardStyle::cornerRadius), g);
 }
 
 } // namespace EditorialCardWash
@@ -92,9 +91,8 @@ void EditorialCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF rect(QPointF(0, 0), QSizeF(size()));
     EditorialCardWash::paint(painter, rect, variant_, shownTint());
-    QPainterPath shape;
-    shape.addRoundedRect(rect, InsightsCardStyle::cornerRadius, InsightsCardStyle::cornerRadius);
-    painter.fillPath(shape, Painting::resolve(ColorToken::quinaryFill, environment_));
+    painter.fillPath(RoundedShapes::continuous(rect, InsightsCardStyle::cornerRadius),
+                     Painting::resolve(ColorToken::quinaryFill, environment_));
 }
 
 } // namespace quillotte

@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -135,9 +136,8 @@ void EditorialRows::setEnvironment(const ViewEnvironment& environment) {
 void EditorialRows::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    painter.fillPath(shape, Painting::resolve(ColorToken::quinaryFill, environment_));
+    painter.fillPath(RoundedShapes::continuous(QRectF(rect()), cornerRadius),
+                     Painting::resolve(ColorToken::quinaryFill, environment_));
 }
 
 EditorialRow::EditorialRow(const QString& title, std::optional<QString> detail, QWidget* trailing, QWidget* parent)

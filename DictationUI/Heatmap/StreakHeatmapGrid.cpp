@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Localized.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -32,11 +33,7 @@ Mark markOf(const HeatmapDay& day) {
     return Mark::none;
 }
 
-QPainterPath roundedSquare(const QRectF& rect, double radius) {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
+QPainterPath roundedSquare(const QRectF& rect, double radius) { return RoundedShapes::continuous(rect, radius); }
 
 // The outline along the inside of the square's edge.
 void paintMark(QPainter& painter, const QRectF& square, double radius, Mark mark, const QColor& tint) {

@@ -74,6 +74,37 @@ TEST_F(EditorialViews, CardsFillTheirWidthWithThePaddedContentAtTheLeadingEdge) 
     delete plain;
 }
 
+TEST_F(EditorialViews, CardAndRowPanelCornersAreContinuousNotCircularArcs) {
+    EditorialCard card(EditorialCardVariant::plain, EditorialColors::color(ColorToken::brandFill));
+    EditorialRows rows;
+    const std::pair<const char*, QWidget*> panels[] = {{"card", &card}, {"rows", &rows}};
+    for (const auto& [name, panel] : panels) {
+        panel->resize(200, 100);
+        QImage image(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        panel->render(&image, {}, {}, QWidget::DrawChildren);
+        const int inside = qAlpha(image.pixel(100, 50));
+        ASSERT_GT(inside, 0);
+        // Halfway down a 16-point corner a circular arc already reaches x 1;
+        // the continuous curve, starting further along the edge, only about x 1.8.
+        EXPECT_LT(qAlpha(image.pixel(1, 10)), inside / 2) << name;
+        EXPECT_NEAR(qAlpha(image.pixel(3, 10)), inside, 1) << name;
+    }
+}
+
+TEST_F(EditorialViews, TheProminentButtonsCornersAreContinuous) {
+    EditorialProminentButton button("Finish");
+    button.resize(120, 40);
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, {}, {}, QWidget::DrawChildren);
+    const int inside = qAlpha(image.pixel(3, 20));
+    ASSERT_GT(inside, 0);
+    // Near the top of a 7-point corner a circular arc covers about half of
+    // the first pixel; the continuous curve, starting further along, a sixth.
+    EXPECT_LT(qAlpha(image.pixel(0, 4)), inside / 3);
+}
+
 TEST_F(EditorialViews, TheChangePillInksByDirectionAndIsSpokenAsItsText) {
     ViewEnvironment env;
     const Rgba tint{0.2, 0.6, 0.2, 1};
