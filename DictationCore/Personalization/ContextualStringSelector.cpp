@@ -105,6 +105,7 @@ ContextualStringSelection ContextualStringSelector::select(const std::vector<Bia
 
     const auto rankedCount = static_cast<std::int64_t>(ranked.size());
     const auto fixCount = static_cast<std::int64_t>(fixes.size());
+    // A negative fix limit counts as 0: a negative share would take more than the limit and a negative list length.
     std::int64_t f = std::min({stringLimit, std::max<std::int64_t>(recentFixLimit, 0), fixCount});
     const std::int64_t g = std::min(stringLimit - f, rankedCount);
     const std::int64_t rest = stringLimit - f - g;

@@ -96,12 +96,6 @@ std::string writtenStretch(const TokenizedText& text, HalfOpenRange range) {
     return out;
 }
 
-// Two neighbouring words written as one dotted abbreviation on one side and
-// apart on the other ("p.m." and "p m").
-bool joinsByDot(std::string_view joined, std::string_view apart) {
-    return joined == "." && !apart.empty() && isAllWhiteSpace(apart);
-}
-
 std::optional<std::int64_t> beforeIndex(const Op& op) {
     if (const auto* e = op.getIf<Op::Equal>()) return e->beforeIndex;
     if (const auto* s = op.getIf<Op::Substitute>()) return s->beforeIndex;
@@ -140,40 +134,6 @@ HalfOpenRange runRange(const std::vector<Op>& ops, std::size_t first, std::size_
     return {p, p};
 }
 
-// The consonant sounds of a folded key in order, the way a shorthand keeps
-// them: vowels and the near-silent h and w go, c, k and q are one sound, z
-// is s, and a sound written twice counts once.
-std::string consonantSkeleton(std::string_view key) {
-    std::string out;
-    for (UnicodeScalar s : decodeScalars(key)) {
-        if (s >= 0x80) return {};
-        char c = static_cast<char>(s);
-        if (std::string_view("aeiouyhw").find(c) != std::string_view::npos) continue;
-        if (c == 'c' || c == 'q') c = 'k';
-        if (c == 'z') c = 's';
-        if (!out.empty() && out.back() == c) continue;
-        out += c;
-    }
-    return out;
-}
-
-// `written` is a spelling of the spoken `heard` that no recogniser can sound
-// out: shorter, and made of the same consonant sounds in the same order,
-// from the first to the last, leaving out few ("cube control" written
-// "kubectl", "sequel" written "sql", "jay son" written "json").
-bool isSpelledShorthand(std::string_view heard, std::string_view written) {
-    if (written.size() >= heard.size()) return false;
-    const std::string h = consonantSkeleton(heard);
-    const std::string w = consonantSkeleton(written);
-    if (w.size() < 3 || h.size() < w.size()) return false;
-    if (w.front() != h.front() || w.back() != h.back()) return false;
-    if (w.size() * 5 < h.size() * 3) return false;
-    std::size_t at = 0;
-    for (char c : h)
-        if (at < w.size() && c == w[at]) ++at;
-    return at == w.size();
-}
-
 } // namespace
 
 CorrectionKind CorrectionClassifier::kindOfSpan(const std::vector<std::string>& before,
@@ -203,13 +163,11 @@ CorrectionKind CorrectionClassifier::kindOfSpan(const std::vector<std::string>& 
             const std::string keyB = PhoneticKey::key(kb);
             if (!keyB.empty() && keyB == PhoneticKey::key(ka)) return CorrectionKind::splitMerge;
         }
-        if (PhoneticKey::fuzzyMatch(kb, ka) || isSpelledShorthand(kb, ka)) return CorrectionKind::recognitionFix;
+        if (PhoneticKey::fuzzyMatch(kb, ka)) return CorrectionKind::recognitionFix;
         return CorrectionKind::meaningEdit;
     }
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (PhoneticKey::fuzzyMatch(before[i], after[i])) continue;
-        if (isSpelledShorthand(WordTokenizer::compactKey(before[i]), WordTokenizer::compactKey(after[i]))) continue;
-        return CorrectionKind::meaningEdit;
+        if (!PhoneticKey::fuzzyMatch(before[i], after[i])) return CorrectionKind::meaningEdit;
     }
     return CorrectionKind::recognitionFix;
 }
@@ -253,7 +211,7 @@ CorrectionAnalysis CorrectionClassifier::analyze(std::string_view insertedText, 
                                                   F.begin() + span.afterWordRange.upperBound);
         span.kind = kindOfSpan(beforeWords, afterWords);
         if (span.kind == CorrectionKind::splitMerge) {
-            // A rule learned from it must write what the user wrote ("p.m.", not "p m").
+            // Inner punctuation kept: a rule learned from "pm" fixed to "p.m." would else write "p m", a wrong result.
             span.before = writtenStretch(inserted, span.beforeWordRange);
             span.after = writtenStretch(final, span.afterWordRange);
         } else {
@@ -280,34 +238,7 @@ CorrectionAnalysis CorrectionClassifier::analyze(std::string_view insertedText, 
                                        : std::string();
         };
         for (std::size_t i = 0; i < count; ++i) {
-            const auto index = static_cast<std::int64_t>(i);
-            // Letters written apart on one side and as a dotted abbreviation
-            // on the other are one word written two ways, worth a rule.
-            const bool finalJoins = joinsByDot(SF[i], SI[i]);
-            const bool insertedJoins = !finalJoins && joinsByDot(SI[i], SF[i]);
-            if ((finalJoins || insertedJoins) && i + 1 < I.size()) {
-                const auto& joined = finalJoins ? SF : SI;
-                const auto& apart = finalJoins ? SI : SF;
-                std::size_t last = i + 1;
-                while (last + 1 < I.size() && last < count && joinsByDot(joined[last], apart[last])) ++last;
-                const auto end = static_cast<std::int64_t>(last) + 1;
-                CorrectionSpan span;
-                span.kind = CorrectionKind::splitMerge;
-                span.beforeWordRange = {index, end};
-                span.afterWordRange = {index, end};
-                span.before = writtenStretch(inserted, span.beforeWordRange);
-                span.after = writtenStretch(final, span.afterWordRange);
-                context(span, index, end);
-                analysis.spans.push_back(std::move(span));
-                i = last;
-                if (i >= count) break;
-                // The full stop the abbreviation took is no change of its own.
-                std::string joinedAfter = joined[i];
-                if (joinedAfter.starts_with('.') && !apart[i].starts_with('.')) joinedAfter.erase(0, 1);
-                if (canonicallyEqual(withoutWhiteSpace(joinedAfter), withoutWhiteSpace(apart[i]))) continue;
-            } else if (canonicallyEqual(withoutWhiteSpace(SI[i]), withoutWhiteSpace(SF[i]))) {
-                continue;
-            }
+            if (canonicallyEqual(withoutWhiteSpace(SI[i]), withoutWhiteSpace(SF[i]))) continue;
             const auto at = static_cast<std::int64_t>(i);
             CorrectionSpan span;
             span.kind = CorrectionKind::punctuationOnly;

@@ -58,82 +58,6 @@ std::vector<Entry> termEntries(const std::vector<Miner::Term>& terms) {
     return entries;
 }
 
-// Where the words of a raw transcript ended up in the cleaned text: for each
-// raw word, the cleaned word it was kept as or turned into, or none.
-struct CleanedPlaces {
-    std::vector<std::string> keys;
-    std::vector<std::ptrdiff_t> placeOfRaw;
-
-    static CleanedPlaces of(const std::vector<std::string>& rawKeys, std::string_view cleanedText) {
-        CleanedPlaces places;
-        for (const auto& w : WordTokenizer::words(cleanedText)) places.keys.push_back(personalizationKey(w));
-        const std::vector<std::string>& keys = places.keys;
-        const std::size_t n = rawKeys.size();
-        const std::size_t m = keys.size();
-        places.placeOfRaw.assign(n, -1);
-        // Only the changed middle needs the (quadratic) alignment.
-        std::size_t prefix = 0;
-        while (prefix < n && prefix < m && rawKeys[prefix] == keys[prefix]) ++prefix;
-        std::size_t suffix = 0;
-        while (suffix < n - prefix && suffix < m - prefix && rawKeys[n - 1 - suffix] == keys[m - 1 - suffix]) ++suffix;
-        for (std::size_t r = 0; r < prefix; ++r) places.placeOfRaw[r] = static_cast<std::ptrdiff_t>(r);
-        for (std::size_t k = 0; k < suffix; ++k)
-            places.placeOfRaw[n - 1 - k] = static_cast<std::ptrdiff_t>(m - 1 - k);
-        const std::vector<std::string> rawMiddle(rawKeys.begin() + static_cast<std::ptrdiff_t>(prefix),
-                                                 rawKeys.end() - static_cast<std::ptrdiff_t>(suffix));
-        const std::vector<std::string> cleanedMiddle(keys.begin() + static_cast<std::ptrdiff_t>(prefix),
-                                                     keys.end() - static_cast<std::ptrdiff_t>(suffix));
-        for (const auto& op : WordAlignment::align(rawMiddle, cleanedMiddle)) {
-            using Op = WordAlignment::Operation;
-            if (const auto* e = op.getIf<Op::Equal>())
-                places.placeOfRaw[prefix + static_cast<std::size_t>(e->beforeIndex)] =
-                    static_cast<std::ptrdiff_t>(prefix) + e->afterIndex;
-            else if (const auto* sub = op.getIf<Op::Substitute>())
-                places.placeOfRaw[prefix + static_cast<std::size_t>(sub->beforeIndex)] =
-                    static_cast<std::ptrdiff_t>(prefix) + sub->afterIndex;
-        }
-        return places;
-    }
-
-    // Whether the cleaned words between the places of the raw words around
-    // the span hold `paddedKey` as words.
-    bool holdAt(std::size_t first, std::size_t count, std::string_view paddedKey) const {
-        std::size_t lower = 0;
-        for (std::size_t r = first; r-- > 0;) {
-            if (placeOfRaw[r] >= 0) {
-                lower = static_cast<std::size_t>(placeOfRaw[r]) + 1;
-                break;
-            }
-        }
-        std::size_t upper = keys.size();
-        for (std::size_t r = first + count; r < placeOfRaw.size(); ++r) {
-            if (placeOfRaw[r] >= 0) {
-                upper = static_cast<std::size_t>(placeOfRaw[r]);
-                break;
-            }
-        }
-        if (lower >= upper) return false;
-        std::string region = " ";
-        for (std::size_t k = lower; k < upper; ++k) region += keys[k] + " ";
-        return region.find(paddedKey) != std::string::npos;
-    }
-};
-
-// A short word in capitals (JSON, API, SQL): its phonetic key is too short
-// to tell it from ordinary words, so it is not held to that.
-bool isAcronym(std::string_view text) {
-    const std::vector<std::string> chars = characters(text);
-    if (chars.size() < 2 || chars.size() > 5) return false;
-    std::size_t capitals = 0;
-    for (const auto& c : chars) {
-        if (isUppercase(c))
-            ++capitals;
-        else if (!isDecimalDigit(c))
-            return false;
-    }
-    return capitals >= 2;
-}
-
 bool allKnown(std::string_view text, const std::unordered_set<std::string>& known) {
     const std::vector<std::string> words = WordTokenizer::words(text);
     if (words.empty() || known.empty()) return false;
@@ -229,9 +153,6 @@ std::vector<Miner::Candidate> Miner::mine(const std::vector<Term>& terms, const 
             wordKeys.push_back(cached->second);
         }
 
-        // Computed on the first span that sounds like a term.
-        std::optional<CleanedPlaces> places;
-
         struct Span {
             std::string text;
             std::size_t first;
@@ -277,11 +198,6 @@ std::vector<Miner::Candidate> Miner::mine(const std::vector<Term>& terms, const 
                     e.textLength > PersonalizationLimits::termLengthLimit)
                     continue;
                 if (RulePromotion::isInflectionVariant(span.text, e.term->text)) continue;
-                // Only where the term was written instead is the span a mishearing
-                // of it; "call jason" that stays "Call Jason" is about someone else.
-                if (!places) places = CleanedPlaces::of(wordKeys, dictations[i].cleanedText);
-                if (!places->holdAt(span.first, span.count, e.paddedKey)) continue;
-
                 const auto sighted = firstSighting.find(e.keyForm);
                 const bool nearby = cleanedKeys[i].find(e.paddedKey) != std::string::npos ||
                                     (sighted != firstSighting.end() && sighted->second < i);
@@ -328,7 +244,7 @@ std::vector<Miner::Suggestion> Miner::suggestions(const std::vector<Candidate>& 
     for (const auto& c : candidates) {
         if (excludedPairs.contains(PairKey::normalized(c.heard, c.meant))) continue;
         const bool heardKnown = allKnown(c.heard, known);
-        if (heardKnown && !(c.termAppearsNearby && c.keyLength >= 5) && !isAcronym(c.meant)) continue;
+        if (heardKnown && !(c.termAppearsNearby && c.keyLength >= 5)) continue;
         if (allKnown(c.meant, known) && !(c.keysMatchExactly || c.termAppearsNearby)) continue;
         const std::int64_t evidence = c.evidenceCount();
         if (evidence < (c.isStarredTerm ? 1 : 2)) continue;

@@ -76,8 +76,6 @@ struct MishearingMiner {
     };
 
     // Candidates by evidence, larger first, then by heard text (scalar order).
-    // A span counts as a sighting only where the dictation's cleaned text has
-    // the term in its place (between the cleaned words of its neighbours).
     static std::vector<Candidate> mine(const std::vector<Term>& terms, const std::vector<Dictation>& dictations);
 
     // The words of every candidate's heard and meant texts, as written.
@@ -86,8 +84,8 @@ struct MishearingMiner {
     // At most `limit` suggestions by confidence, then evidence, then heard
     // text. `knownWords` compare lower-cased; pairs in `excludedPairs` (made
     // with PairKey::normalized) are never suggested again. A heard text of
-    // known words is kept for a long phonetic key or a short capitalised
-    // term (an acronym such as JSON).
+    // known words is kept only near the term and for a phonetic key of at
+    // least 5 characters.
     static std::vector<Suggestion> suggestions(const std::vector<Candidate>& candidates,
                                                const std::unordered_set<std::string>& knownWords,
                                                const std::unordered_set<PairKey>& excludedPairs, std::int64_t limit);

@@ -31,7 +31,7 @@ int characterLength(const std::vector<std::string>& characters) { return static_
 
 // The match said with an ending or as a possessive ("kelvos", "zorbexes",
 // "kubernetes's"): the speaker's own word, one edit or one sound away from
-// the match. The bare replacement would drop the ending, so it stays.
+// the match. Not replaced: the bare replacement would drop the speaker's ending (garbled words).
 bool isEndingOf(std::string_view lowered, std::string_view match) {
     if (lowered.size() <= match.size() || !lowered.starts_with(match) || !isCharacterBoundary(lowered, match.size()))
         return false;
@@ -44,7 +44,8 @@ bool isEndingOf(std::string_view lowered, std::string_view match) {
 // "C#", "C++", "Dr."). Its key is the bare word, an ordinary word people say
 // ("the net result", "a c on the test"); and where the text does show the
 // marks, they stay outside the matched word and the replacement repeats them
-// ("..NET", "C##"). Such a match is never taken as its bare word. Matches of
+// ("..NET", "C##"). Such a match is never taken as its bare word, which would
+// garble ordinary words and double the marks. Matches of
 // several words ("Node.js" said "node js") keep their key.
 bool isOneWordWithMarks(std::string_view match) {
     const TokenizedText tokens = WordTokenizer::tokenize(match);
@@ -160,8 +161,7 @@ ReplacementResult ReplacementEngine::applyFuzzy(std::string_view text, const std
         const std::string secondLower = lowerKey(second);
         const std::string joinedLower = firstLower + secondLower;
         const std::vector<std::string> joined = canonicalCharacters(joinedLower);
-        // Two ordinary words side by side are what was said ("in tune", "at
-        // wood"), whatever they would spell together.
+        // Two known words side by side are what was said ("in tune", "at wood"): joining them garbles them.
         if (characterLength(joined) < minimumLength + 2 || protectedWords.contains(firstLower) ||
             protectedWords.contains(secondLower) || known(first + second) || (known(first) && known(second))) {
             ++i;

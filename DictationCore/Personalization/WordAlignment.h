@@ -45,6 +45,7 @@ struct WordAlignment {
 
         static Operation equal(std::int64_t b, std::int64_t a) { return {Equal{b, a}}; }
         static Operation substitute(std::int64_t b, std::int64_t a) { return {Substitute{b, a}}; }
+        // "deletion" and "insertion": `delete` is a C++ keyword; the case names stay "delete" and "insert".
         static Operation deletion(std::int64_t b) { return {Delete{b}}; }
         static Operation insertion(std::int64_t a) { return {Insert{a}}; }
 

@@ -42,7 +42,7 @@ const KindRow kKindRows[] = {
     {"soundsAlikePerWord","there cat",   "their cat",   K::recognitionFix},
     {"meaning",           "cat",         "dog",         K::meaningEdit},
     {"meaningWordCount",  "blue sky",    "ocean",       K::meaningEdit},
-    {"shorthandOfWords",  "cube control", "kubectl",    K::recognitionFix},
+    {"shorthandOfWords",  "cube control", "kubectl",    K::meaningEdit},
     {"shorthandOfAWord",  "sequel",      "sql",         K::recognitionFix},
     {"shorterOtherWord",  "big red house", "bird",      K::meaningEdit},
     {"shorterSameStart",  "contract",    "cart",        K::meaningEdit},
@@ -152,18 +152,17 @@ TEST(CorrectionClassifier, SplitOrMergeSpansKeepTheirInnerPunctuation) {
     EXPECT_EQ(pm.spans[0], (CorrectionSpan{K::splitMerge, "pm", "p.m.", "meet at 3", "", {3, 4}, {3, 5}}));
 }
 
-// The same words, once as letters apart and once as a dotted abbreviation,
-// are one word written two ways; other punctuation stays punctuation.
-TEST(CorrectionClassifier, LettersJoinedByDotsAreOneSpan) {
+// The same words with dots put between them are the same words: each
+// changed separator is its own punctuation span, nothing to learn.
+TEST(CorrectionClassifier, DotsBetweenTheSameWordsArePunctuationOnly) {
     using Span = CorrectionSpan;
     // clang-format off
     const struct { const char* inserted; const char* final; std::vector<CorrectionSpan> spans; } rows[] = {
-        {"meet at 3 p m",        "meet at 3 p.m.",        {Span{K::splitMerge, "p m", "p.m.", "meet at 3", "", {3, 5}, {3, 5}}}},
-        {"meet at 3 p.m. today", "meet at 3 p m today",   {Span{K::splitMerge, "p.m.", "p m", "meet at 3", "today", {3, 5}, {3, 5}}}},
-        {"see e g this",         "see e.g., this",        {Span{K::splitMerge, "e g", "e.g.", "see", "this", {1, 3}, {1, 3}},
-                                                           Span{K::punctuationOnly, "g", "g.,", "see e", "this", {2, 3}, {2, 3}}}},
-        {"made in U S A",        "made in U.S.A",         {Span{K::splitMerge, "U S A", "U.S.A", "made in", "", {2, 5}, {2, 5}}}},
-        {"one two three",        "one.two three",         {Span{K::splitMerge, "one two", "one.two", "", "three", {0, 2}, {0, 2}}}},
+        {"meet at 3 p m",        "meet at 3 p.m.",        {Span{K::punctuationOnly, "p", "p.", "meet at 3", "m", {3, 4}, {3, 4}},
+                                                           Span{K::punctuationOnly, "m", "m.", "at 3 p", "", {4, 5}, {4, 5}}}},
+        {"meet at 3 p.m. today", "meet at 3 p m today",   {Span{K::punctuationOnly, "p.", "p", "meet at 3", "m today", {3, 4}, {3, 4}},
+                                                           Span{K::punctuationOnly, "m.", "m", "at 3 p", "today", {4, 5}, {4, 5}}}},
+        {"one two three",        "one.two three",         {Span{K::punctuationOnly, "one", "one.", "", "two three", {0, 1}, {0, 1}}}},
         {"hello world",          "hello,world",           {Span{K::punctuationOnly, "hello", "hello,", "", "world", {0, 1}, {0, 1}}}},
         {"one two",              "one. two",              {Span{K::punctuationOnly, "one", "one.", "", "two", {0, 1}, {0, 1}}}},
     };

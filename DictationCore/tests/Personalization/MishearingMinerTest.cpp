@@ -80,24 +80,24 @@ TEST(MishearingMiner, LaterSightingsKeepTheFirstSightingsFields) {
     EXPECT_TRUE(candidates[0].termAppearsNearby);
 }
 
-// The cleaned text must hold the term where the span was heard: around the
-// span, not merely somewhere in the dictation, and not as the words heard.
-TEST(MishearingMiner, TheTermMustStandWhereTheSpanWasHeard) {
+// A sighting is the span in the raw transcript; what the cleaned text made
+// of it plays no part.
+TEST(MishearingMiner, EverySightingInTheRawTranscriptCounts) {
     const std::vector<Miner::Term> terms = {{"Tolvane", false, 0}};
     // clang-format off
-    const struct { const char* name; const char* raw; const char* cleaned; bool sighted; } rows[] = {
-        {"replaced",         "ask toll vane about it",        "Ask Tolvane about it.",              true},
-        {"replacedAndMoved", "so toll vane said no",          "Tolvane said no.",                   true},
-        {"wordsAround",      "toll vane and the rest",        "The Tolvane team and the rest.",     true},
-        {"keptAsHeard",      "the toll vane is up",           "The toll vane is up.",               false},
-        {"elsewhere",        "pay the toll vane at Tolvane",  "Pay the toll vane at Tolvane.",      false},
-        {"cleanedAway",      "toll vane",                     "",                                   false},
+    const struct { const char* name; const char* raw; const char* cleaned; } rows[] = {
+        {"replaced",         "ask toll vane about it",        "Ask Tolvane about it."},
+        {"replacedAndMoved", "so toll vane said no",          "Tolvane said no."},
+        {"keptAsHeard",      "the toll vane is up",           "The toll vane is up."},
+        {"elsewhere",        "pay the toll vane at Tolvane",  "Pay the toll vane at Tolvane."},
+        {"cleanedAway",      "toll vane",                     ""},
     };
     // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const auto candidates = Miner::mine(terms, {{idOf(1), row.raw, row.cleaned}});
-        EXPECT_EQ(candidates.size(), row.sighted ? 1u : 0u);
+        ASSERT_EQ(candidates.size(), 1u);
+        EXPECT_EQ(candidates[0].heard, "toll vane");
     }
 }
 
@@ -124,9 +124,9 @@ TEST(MishearingMiner, OrdinaryWordsAndExcludedPairs) {
     EXPECT_TRUE(Miner::suggestions(terms, nearby, {}, {}, 0).empty());
 }
 
-// The person called Jason is no sighting of the format; and "jason" being an
-// ordinary word does not hide a short acronym the user keeps writing.
-TEST(MishearingMiner, EvidenceIsWhereTheTermWasWrittenInstead) {
+// An ordinary word heard for a term with a short phonetic key is never
+// suggested, however often it was seen.
+TEST(MishearingMiner, AnOrdinaryWordHeardForAShortKeyIsNotSuggested) {
     const std::vector<Miner::Term> terms = {{"JSON", false, 0}};
     const std::vector<Miner::Dictation> dictations = {dictation(1, "parse the jason file", "Parse the JSON file."),
                                                       dictation(2, "send jason to the api", "Send JSON to the API."),
@@ -134,18 +134,16 @@ TEST(MishearingMiner, EvidenceIsWhereTheTermWasWrittenInstead) {
     const auto candidates = Miner::mine(terms, dictations);
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0].heard, "jason");
-    EXPECT_EQ(candidates[0].dictationIdentifiers, (std::set<Uuid>{idOf(1), idOf(2)}));
+    EXPECT_EQ(candidates[0].dictationIdentifiers, (std::set<Uuid>{idOf(1), idOf(2), idOf(3)}));
+    ASSERT_TRUE(candidates[0].termAppearsNearby);
+    ASSERT_LT(candidates[0].keyLength, 5);
 
     const std::unordered_set<std::string> known = {"jason", "parse", "the", "file", "send", "to", "call", "at", "noon"};
-    const auto suggestions = Miner::suggestions(candidates, known, {}, 5);
-    ASSERT_EQ(suggestions.size(), 1u);
-    EXPECT_EQ(suggestions[0].meant, "JSON");
-    EXPECT_EQ(suggestions[0].evidenceCount, 2);
-    EXPECT_NEAR(suggestions[0].confidence, 0.45 + 0.10 + 0.05 + 0.05, 1e-9);
-
-    // Seen once, the acronym is not suggested for a known word.
-    const auto once = Miner::suggestions(terms, {dictations[0], dictations[2]}, known, {}, 5);
-    EXPECT_TRUE(once.empty());
+    EXPECT_TRUE(Miner::suggestions(candidates, known, {}, 5).empty());
+    const auto unknown = Miner::suggestions(candidates, {}, {}, 5);
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].meant, "JSON");
+    EXPECT_EQ(unknown[0].evidenceCount, 3);
 }
 
 TEST(MishearingMiner, ConfidenceRankingAndLimit) {

@@ -106,7 +106,7 @@ const PromotedRow kPromotedRows[] = {
     {"dottedAbbreviation",   "meet at 3 pm",             "meet at 3 p.m.",             false, "pm",        "p.m."},
     {"dottedMidSentence",    "see you at 3 pm tomorrow", "see you at 3 p.m. tomorrow", false, "pm",        "p.m."},
     {"dottedLatin",          "bring snacks eg crisps",   "bring snacks e.g. crisps",   false, "eg",        "e.g."},
-    {"lettersDotted",        "meet at 3 p m",            "meet at 3 p.m.",             false, "p m",       "p.m."},
+    {"lettersDotted",        "meet at 3 p m",            "meet at 3 p.m.",             false, "",          ""},
     {"mergeBeforeFullStop",  "we keep the note book.",   "we keep the notebook.",      false, "note book", "notebook"},
     {"productName",          "we use dock for builds",   "we use Docker for builds",   false, "dock",      "Docker"},
     {"productNameKnownWords","we use dock for builds",   "we use Docker for builds",   true,  "dock",      "Docker"},
@@ -115,9 +115,10 @@ const PromotedRow kPromotedRows[] = {
     {"endingWithoutTest",    "I walk home",              "I walked home",              false, "",          ""},
     {"endingAtSentenceStart","Walk to the shop.",        "Walked to the shop.",        false, "",          ""},
     {"knownEndingAtStart",   "Walk to the shop.",        "Walked to the shop.",        true,  "",          ""},
-    // Spellings the recogniser cannot sound out are learned.
-    {"shorthandSpelling",    "run cube control get pods", "run kubectl get pods",      false, "cube control", "kubectl"},
-    {"shorthandKnownWords",  "run cube control get pods", "run kubectl get pods",      true,  "cube control", "kubectl"},
+    // A spelling that sounds nothing like the words is a change of meaning;
+    // one word for one word is a recognition fix when the sounds match.
+    {"shorthandSpelling",    "run cube control get pods", "run kubectl get pods",      false, "",          ""},
+    {"shorthandKnownWords",  "run cube control get pods", "run kubectl get pods",      true,  "",          ""},
     {"shorthandOneWord",     "query the sequel table",   "query the sql table",        false, "sequel",    "sql"},
     {"homophoneKnownWords",  "put it over their",        "put it over there",          true,  "their",     "there"},
     {"nameSpeltTheirWay",    "ask aiden about it",       "ask Aidan about it",         true,  "aiden",     "Aidan"},

@@ -99,19 +99,16 @@ TEST_F(Coordinator, AnEditIsLearnedAsEvidenceAndTheSwitchIsReadForEveryEvent) {
     EXPECT_EQ(stored(personalization->learnedRules(std::nullopt)).size(), 2u);
 }
 
-TEST_F(Coordinator, AShorthandSpellingIsLearnedAndTheUsersOwnSlipIsNot) {
+TEST_F(Coordinator, NeitherAShorthandSpellingNorTheUsersOwnSlipIsLearned) {
     make();
     coordinator->start();
     scheduler.runUntilIdle();
     // "tuesday" made into a word the spelling does not know: the user's slip.
     run(bus->publish(editOf("meeting is on tuesday at noon", "meeting is on tuesdya at noon")));
     EXPECT_TRUE(stored(personalization->learnedRules(std::nullopt)).empty());
-    // A spelling no recogniser sounds out, corrected from what it heard.
+    // A spelling that sounds nothing like what was heard is a change of meaning.
     run(bus->publish(editOf("now run cube control get pods", "now run kubectl get pods")));
-    const auto rules = stored(personalization->learnedRules(std::nullopt));
-    ASSERT_EQ(rules.size(), 1u);
-    EXPECT_EQ(rules[0].before, "cube control");
-    EXPECT_EQ(rules[0].after, "kubectl");
+    EXPECT_TRUE(stored(personalization->learnedRules(std::nullopt)).empty());
 }
 
 TEST_F(Coordinator, AFixOfCorrectlySpelledWordsWaitsForReviewAndAMisspellingDoesNot) {
