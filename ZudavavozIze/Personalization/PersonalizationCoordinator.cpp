@@ -159,7 +159,7 @@ Task<void> PersonalizationCoordinator::insertionPass(Weak weak, std::function<st
 }
 
 Task<void> PersonalizationCoordinator::handleInsertionChange(std::function<std::string()> reader) {
-    if (readLastInsertedText) armInsertionWatch(readLastInsertedText);
+    if (const auto& read = readLastInsertedText.get()) armInsertionWatch(read);
     std::string text = reader();
     if (text.empty() || text == lastSeenInsertion.get()) co_return;
     lastSeenInsertion.set(text);
@@ -236,7 +236,8 @@ Task<void> PersonalizationCoordinator::pruneMalformedEvidence() {
 Task<void> PersonalizationCoordinator::rebuildSpeakerProfileIfNeeded() {
     auto self = shared_from_this();
     const bool rebuilt = co_await upkeep_->rebuildSpeakerProfileIfNeeded();
-    if (rebuilt && onSpeakerProfileChanged) onSpeakerProfileChanged();
+    if (!rebuilt) co_return;
+    if (const auto& changed = onSpeakerProfileChanged.get()) changed();
 }
 
 Task<void> PersonalizationCoordinator::mineMishearingsIfNeeded(bool force) {
