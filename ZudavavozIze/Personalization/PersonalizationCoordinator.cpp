@@ -94,8 +94,10 @@ void PersonalizationCoordinator::registerSettingsPanes(ViewRegistry& registry) {
     if (!service_) registerService();
     dictionaryPaneModel_ = DictionaryPaneModel::make(service_, s_.main);
     snippetsPaneModel_ = SnippetsPaneModel::make(service_, s_.main);
-    // The registry outlives the coordinator (it is the process's one table):
-    // once the coordinator is gone, its panes are not built.
+    // The registry outlives the coordinator (it is the process's one table)
+    // and the main executor the models post to: kept there, a model would
+    // post to a gone executor, so the builders hold them weakly and build no
+    // pane once the coordinator is gone.
     Weak owner = weak_from_this();
     registry.add("dictionary", "Dictionary", [owner, weak = std::weak_ptr(dictionaryPaneModel_)]() -> QWidget* {
         auto model = weak.lock();
