@@ -67,14 +67,14 @@ std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
 
 void PersonalizationWiring::start(PersonalizationCoordinator& personalization, DictationSessionCoordinator& session,
                                   std::function<void()> onSpeakerProfileChanged) {
-    personalization.onSpeakerProfileChanged = std::move(onSpeakerProfileChanged);
+    personalization.onSpeakerProfileChanged.set(std::move(onSpeakerProfileChanged));
     std::weak_ptr<DictationSessionCoordinator> weakSession = session.weak_from_this();
-    personalization.readLastInsertedText = [weakSession]() -> std::string {
+    personalization.readLastInsertedText.set([weakSession]() -> std::string {
         auto s = weakSession.lock();
         return s ? s->lastInsertedText() : std::string();
-    };
-    personalization.lastSeenInsertion.set(personalization.readLastInsertedText());
-    personalization.armInsertionWatch(personalization.readLastInsertedText);
+    });
+    personalization.lastSeenInsertion.set(personalization.readLastInsertedText.get()());
+    personalization.armInsertionWatch(personalization.readLastInsertedText.get());
     session.addObserver(std::make_shared<EditWatchSessionObserver>(personalization.weak_from_this()));
     personalization.start();
 }

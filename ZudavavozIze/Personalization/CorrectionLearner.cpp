@@ -109,7 +109,8 @@ Task<bool> CorrectionLearner::learnVoiceCorrection(std::string heard, std::strin
     }
     s_.lastVoiceCorrection.set(RecordedVoiceCorrection{key, meantKey, *learned, at});
     // The history is changed only where the selection is known to have lain:
-    // edit by voice works on any selected text, which need not be dictated.
+    // edit by voice works on any selected text, which need not be dictated,
+    // and matching by text alone would rewrite a dictation it never came from.
     if (auto history = s_.historyStore; history && selectedIn) {
         auto written = co_await history->recordCorrection(*selectedIn, heard, meant);
         (void)written;

@@ -42,6 +42,8 @@ std::string joinedContext(const std::string& leading, const std::string& text, c
     return out;
 }
 
+// The accessibility bus has no value attribute beside the text: its count is
+// the text's own length, so there is nothing to fall back on.
 std::int64_t characterCount(platform::AccessibilityElement& element) {
     if (auto count = element.characterCount()) return sane(*count);
     return 0;
@@ -59,6 +61,7 @@ std::optional<std::string> readWatchedText(platform::AccessibilityElement& eleme
     if (window.isEmpty()) return std::nullopt;
     if (auto text = element.stringForRange({window.lowerBound, window.size()})) return text;
     if (!EditWatchPolicy::canReadWholeField(count)) return std::nullopt;
+    // The bus's whole value is the text from the first to the last character.
     return element.stringForRange({0, count});
 }
 
@@ -121,7 +124,8 @@ void EditObserver::start(std::string insertedText, std::optional<std::string> bu
     if (!s_.accessibility || !s_.workspace) return;
     const auto frontmost = s_.workspace->frontmostApplication();
     if (!frontmost || frontmost->applicationIdentifier != bundleIdentifier || !frontmost->processIdentifier) return;
-    // The rest reads the other application, off the main thread.
+    // The rest reads the other application, off the main thread: each
+    // accessibility call is a blocking bus message to it.
     starting_ = true;
     spawnDetached(s_.main, setUp(weak_from_this(), generation_, *frontmost->processIdentifier,
                                  std::move(insertedText), *bundleIdentifier));

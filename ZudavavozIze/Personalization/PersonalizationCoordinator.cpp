@@ -94,8 +94,10 @@ void PersonalizationCoordinator::registerSettingsPanes(ViewRegistry& registry) {
     if (!service_) registerService();
     dictionaryPaneModel_ = DictionaryPaneModel::make(service_, s_.main);
     snippetsPaneModel_ = SnippetsPaneModel::make(service_, s_.main);
-    // The registry outlives the coordinator (it is the process's one table):
-    // once the coordinator is gone, its panes are not built.
+    // The registry outlives the coordinator (it is the process's one table)
+    // and the main executor the models post to: kept there, a model would
+    // post to a gone executor, so the builders hold them weakly and build no
+    // pane once the coordinator is gone.
     Weak owner = weak_from_this();
     registry.add("dictionary", "Dictionary", [owner, weak = std::weak_ptr(dictionaryPaneModel_)]() -> QWidget* {
         auto model = weak.lock();
@@ -159,7 +161,7 @@ Task<void> PersonalizationCoordinator::insertionPass(Weak weak, std::function<st
 }
 
 Task<void> PersonalizationCoordinator::handleInsertionChange(std::function<std::string()> reader) {
-    if (readLastInsertedText) armInsertionWatch(readLastInsertedText);
+    if (const auto& read = readLastInsertedText.get()) armInsertionWatch(read);
     std::string text = reader();
     if (text.empty() || text == lastSeenInsertion.get()) co_return;
     lastSeenInsertion.set(text);
@@ -236,7 +238,8 @@ Task<void> PersonalizationCoordinator::pruneMalformedEvidence() {
 Task<void> PersonalizationCoordinator::rebuildSpeakerProfileIfNeeded() {
     auto self = shared_from_this();
     const bool rebuilt = co_await upkeep_->rebuildSpeakerProfileIfNeeded();
-    if (rebuilt && onSpeakerProfileChanged) onSpeakerProfileChanged();
+    if (!rebuilt) co_return;
+    if (const auto& changed = onSpeakerProfileChanged.get()) changed();
 }
 
 Task<void> PersonalizationCoordinator::mineMishearingsIfNeeded(bool force) {

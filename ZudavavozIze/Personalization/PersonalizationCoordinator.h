@@ -106,8 +106,8 @@ public:
                                                        std::function<std::string()> reader);
     Task<void> handleInsertionChange(std::function<std::string()> reader);
 
-    std::function<void()> onSpeakerProfileChanged;
-    std::function<std::string()> readLastInsertedText;
+    Observable<std::function<void()>, Notify::always> onSpeakerProfileChanged;
+    Observable<std::function<std::string()>, Notify::always> readLastInsertedText;
     Observable<std::string> lastSeenInsertion;
 
     // --- The engine ---

@@ -60,14 +60,9 @@ Task<std::vector<DictionaryEntry>> PersonalizationServiceAdapter::loadDictionary
 Task<PersonalizationSaveResult> PersonalizationServiceAdapter::saveDictionaryEntry(DictionaryEntry entry) {
     auto store = co_await storeOf(coordinator_, &main_);
     if (!store) co_return PersonalizationSaveResult::rejected(storeNotOpen);
-    // The panes do not show fuzzy matching: a stored term keeps its choice.
-    bool allowsFuzzyMatch = true;
-    auto stored = co_await store->dictionaryTerms();
-    if (!stored) co_return PersonalizationSaveResult::rejected(reasonOf(stored.error()));
-    for (const auto& record : *stored)
-        if (record.identifier == entry.id) allowsFuzzyMatch = record.allowsFuzzyMatch;
-    PersonalizationStore::TermChange change{entry.id,        entry.term,       entry.replacement, entry.pronunciation,
-                                            entry.isStarred, entry.isLearned, entry.isEnabled,   allowsFuzzyMatch};
+    // Every term saved from the panes matches fuzzily; no view offers the choice.
+    PersonalizationStore::TermChange change{entry.id,        entry.term,      entry.replacement, entry.pronunciation,
+                                            entry.isStarred, entry.isLearned, entry.isEnabled,   true};
     auto saved = co_await store->saveDictionaryTerm(std::move(change), now());
     if (!saved) co_return PersonalizationSaveResult::rejected(reasonOf(saved.error()));
     co_await refresh();

@@ -23,11 +23,13 @@ constexpr std::int64_t profileTokenBudget = 120;
 constexpr std::int64_t miningDictations = 200;
 constexpr std::int64_t miningSuggestions = 5;
 
-// Whether a job paced by `key` is due at `count` stored dictations. The mark
-// is an absolute count: once history was deleted below it, it starts again
-// from the current count and the job runs now.
-bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std::int64_t count, std::int64_t interval) {
-    const std::int64_t last = store.value(key);
+// Whether a job paced by `key`, last run at `last` stored dictations, is due
+// at `count`. The mark is an absolute count: once history was deleted below
+// it, it starts again from the current count and the job runs now. Left at
+// the old mark, the job would wait for as many dictations as were deleted,
+// keeping a profile made from deleted history all that time.
+bool isDue(const SettingsStore& store, const SettingKey<std::int64_t>& key, std::int64_t count, std::int64_t last,
+           std::int64_t interval) {
     if (count < last) {
         store.setValue(count, key);
         return true;
@@ -63,11 +65,13 @@ Task<bool> PersonalizationUpkeep::rebuildSpeakerProfileIfNeeded() {
     if (!history || !store) co_return false;
     auto counted = co_await history->dictationCount();
     const std::int64_t count = counted ? *counted : 0;
+    const SettingsStore& settings = s_.settings.store();
+    const std::int64_t last = settings.value(PersonalizationSettingKeys::sessionsSinceSpeakerProfile);
     auto profile = co_await store->speakerProfile();
     const std::string text = profile && *profile ? (*profile)->text : std::string();
-    const SettingsStore& settings = s_.settings.store();
     const bool listsMishearings = text.find("Known mishearings") != std::string::npos;
-    if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceSpeakerProfile, count, speakerProfileInterval) &&
+    if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceSpeakerProfile, count, last,
+               speakerProfileInterval) &&
         !listsMishearings)
         co_return false;
 
@@ -108,7 +112,9 @@ Task<void> PersonalizationUpkeep::mineMishearingsIfNeeded(bool force, Mishearing
     auto counted = co_await history->dictationCount();
     const std::int64_t count = counted ? *counted : 0;
     const SettingsStore& settings = s_.settings.store();
-    if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceMishearingMining, count, miningInterval) && !force)
+    const std::int64_t last = settings.value(PersonalizationSettingKeys::sessionsSinceMishearingMining);
+    if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceMishearingMining, count, last, miningInterval) &&
+        !force)
         co_return;
     auto outcome = co_await MishearingMiningRun::run(store, history, s_.deviceName, miningDictations, miningSuggestions,
                                                      false, std::move(known), s_.wallClock);

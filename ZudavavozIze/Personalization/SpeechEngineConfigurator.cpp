@@ -60,7 +60,8 @@ Task<ContextualStringSelection> SpeechEngineConfigurator::selectBiasPhrases() {
 Task<void> SpeechEngineConfigurator::apply() {
     if (run_ && !run_->isFinished()) {
         // The run in flight may have read the stores already: it goes round
-        // once more before it ends.
+        // once more before it ends. Two runs side by side could finish in the
+        // wrong order and leave the engine with the older data.
         again_ = true;
     } else {
         run_ = spawn(s_.main, loop(self_));

@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(Service, SavingAnEntryKeepsItsStoredFuzzyMatchAndUsageAndReconfiguresTheEngine) {
+TEST_F(Service, SavingAnEntryTurnsFuzzyMatchingOnKeepsItsUsageAndReconfiguresTheEngine) {
     const Uuid id = addTerm("Zudavavoz", true, false);
     stored(personalization->recordDictionaryTermUse({id}));
     auto s = service();
@@ -90,7 +90,7 @@ TEST_F(Service, SavingAnEntryKeepsItsStoredFuzzyMatchAndUsageAndReconfiguresTheE
     entry.usageCount = 7;
     EXPECT_EQ(run(s->saveDictionaryEntry(entry)), PersonalizationSaveResult::saved(id));
     const auto records = stored(personalization->dictionaryTerms());
-    EXPECT_FALSE(records[0].allowsFuzzyMatch);
+    EXPECT_TRUE(records[0].allowsFuzzyMatch) << "on even though it was off";
     EXPECT_TRUE(records[0].isStarred);
     EXPECT_EQ(records[0].usageCount, 1);
     EXPECT_EQ(engine->configurations.size(), before + 1);

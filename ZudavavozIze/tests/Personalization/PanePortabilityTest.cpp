@@ -120,7 +120,7 @@ TEST_F(PanePortability, ExportThenImportIntoAFreshStoreLosesAndChangesNothing) {
     }
 }
 
-TEST_F(PanePortability, SavingFromThePaneKeepsTheStoredFuzzyMatchChoice) {
+TEST_F(PanePortability, SavingFromThePaneTurnsFuzzyMatchingOn) {
     auto panes = freshPanes();
     addTerm("Zudavavoz", true, false);
     load(panes);
@@ -132,7 +132,7 @@ TEST_F(PanePortability, SavingFromThePaneKeepsTheStoredFuzzyMatchChoice) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].replacement, "Zudavavoz Ltd");
     EXPECT_TRUE(records[0].isStarred);
-    EXPECT_FALSE(records[0].allowsFuzzyMatch);
+    EXPECT_TRUE(records[0].allowsFuzzyMatch);
 }
 
 using testing::ensureApplication;

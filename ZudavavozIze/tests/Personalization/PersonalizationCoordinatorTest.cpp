@@ -165,7 +165,7 @@ TEST_F(Coordinator, ARebuildWithTheModelOnReachesTheEngineAndIsProvenByTheNextDi
     EXPECT_EQ(coordinator->capability.get().customModelMessage, "Built. It starts working on your next dictation.");
 
     std::string inserted;
-    coordinator->readLastInsertedText = [&] { return inserted; };
+    coordinator->readLastInsertedText.set([&] { return inserted; });
     run(coordinator->handleInsertionChange([] { return std::string("a new dictation"); }));
     scheduler.runUntilIdle();
     EXPECT_EQ(coordinator->customModelStatus.get(), CustomLanguageModelStatus::ready());
@@ -244,7 +244,7 @@ TEST_F(Coordinator, DeletedHistoryDoesNotHoldUpTheSpeakerProfile) {
     settings.store().setValue(std::int64_t(50), Keys::sessionsSinceSpeakerProfile);
     make();
     int told = 0;
-    coordinator->onSpeakerProfileChanged = [&] { ++told; };
+    coordinator->onSpeakerProfileChanged.set([&] { ++told; });
     run(coordinator->rebuildSpeakerProfileIfNeeded());
     EXPECT_EQ(settings.store().value(Keys::sessionsSinceSpeakerProfile), 3);
     EXPECT_EQ(told, 1);
@@ -287,9 +287,9 @@ TEST_F(Coordinator, TheSameInsertionTwiceIsWatchedOnceAndTheTextAtStartUpNotAtAl
                                                                                u"hello", {}, {}, {}, {}});
     make();
     Observable<std::string> lastInserted{std::string("hello")};
-    coordinator->readLastInsertedText = [&] { return lastInserted.get(); };
+    coordinator->readLastInsertedText.set([&] { return lastInserted.get(); });
     coordinator->lastSeenInsertion.set(lastInserted.get());
-    coordinator->armInsertionWatch(coordinator->readLastInsertedText);
+    coordinator->armInsertionWatch(coordinator->readLastInsertedText.get());
     coordinator->start();
     scheduler.runUntilIdle();
     EXPECT_FALSE(coordinator->editObserver().isWatching());
@@ -302,6 +302,28 @@ TEST_F(Coordinator, TheSameInsertionTwiceIsWatchedOnceAndTheTextAtStartUpNotAtAl
     lastInserted.set("hello world");
     scheduler.runUntilIdle();
     EXPECT_EQ(coordinator->editObserver().sessionIdentifier(), watch) << "the same text again counts once";
+}
+
+TEST_F(Coordinator, TheSameTextNotifiesNobodyAndEveryCallbackAssignmentNotifies) {
+    make();
+    int insertionChanges = 0;
+    int readerChanges = 0;
+    int profileCallbackChanges = 0;
+    auto a = coordinator->lastSeenInsertion.subscribe([&](const std::string&) { ++insertionChanges; });
+    auto b = coordinator->readLastInsertedText.subscribe([&](const auto&) { ++readerChanges; });
+    auto c = coordinator->onSpeakerProfileChanged.subscribe([&](const auto&) { ++profileCallbackChanges; });
+
+    coordinator->lastSeenInsertion.set("hello");
+    coordinator->lastSeenInsertion.set("hello");
+    const std::function<std::string()> reader = [] { return std::string("hello"); };
+    coordinator->readLastInsertedText.set(reader);
+    coordinator->readLastInsertedText.set(reader);
+    coordinator->onSpeakerProfileChanged.set(nullptr);
+    coordinator->onSpeakerProfileChanged.set(nullptr);
+
+    EXPECT_EQ(insertionChanges, 1);
+    EXPECT_EQ(readerChanges, 2);
+    EXPECT_EQ(profileCallbackChanges, 2);
 }
 
 } // namespace

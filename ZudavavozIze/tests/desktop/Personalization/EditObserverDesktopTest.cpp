@@ -48,9 +48,9 @@ protected:
                                                       std::shared_ptr<platform::Workspace>(workspace.get(), [](auto*) {}),
                                                       CorrectionEventBus::make(busThread), "Mac", nullptr};
         coordinator = PersonalizationCoordinator::make(std::move(services));
-        coordinator->readLastInsertedText = [this] { return lastInserted.get(); };
+        coordinator->readLastInsertedText.set([this] { return lastInserted.get(); });
         coordinator->lastSeenInsertion.set(lastInserted.get());
-        coordinator->armInsertionWatch(coordinator->readLastInsertedText);
+        coordinator->armInsertionWatch(coordinator->readLastInsertedText.get());
         coordinator->start();
         ASSERT_TRUE(pumpUntil([&] { return coordinator->configurationRunsForTesting() == 1; }));
     }
