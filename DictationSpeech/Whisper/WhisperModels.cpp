@@ -208,7 +208,9 @@ Task<std::string> WhisperModels::recommendedVariant(BlockingPool& blocking,
         std::shared_ptr<platform::WhisperModelHub> hub;
         std::string operator()(std::stop_token stop) const { return recommendedVariant(hub->modelSupport(stop)); }
     };
-    std::string variant = co_await runBlocking(blocking, Ask{std::move(hub)});
+    // Named, not a temporary in the awaited expression: GCC 12 destroys such a temporary twice.
+    Ask ask{std::move(hub)};
+    std::string variant = co_await runBlocking(blocking, std::move(ask));
     co_return variant;
 }
 

@@ -315,10 +315,20 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
             ASSERT_TRUE(eventually([&] { return testing::hasInputFocus(desktop->display(), window->id); }));
             desktop->tap(XKeysymToKeycode(desktop->display(), XK_Down));
         } else {
+            // The box and its rows are read afresh and clicked only once a
+            // second reading finds the row where the first did: a box still
+            // being laid out after the window's resize moves its rows.
             std::optional<testing::ScreenBox> row;
+            const auto same = [](const testing::ScreenBox& a, const testing::ScreenBox& b) {
+                return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+            };
             ASSERT_TRUE(eventually([&] {
+                const auto box = tree().screenBox("Settings panes");
                 row = tree().screenBox(pane.row);
-                return row && row->x >= sidebar->x && row->x + row->width <= sidebar->x + sidebar->width;
+                const auto again = tree().screenBox(pane.row);
+                if (!box || !row || !again || !same(*row, *again)) return false;
+                sidebar = box;
+                return row->x >= sidebar->x && row->x + row->width <= sidebar->x + sidebar->width;
             })) << "no row "
                 << pane.row << " in the settings";
             click(*row);
