@@ -820,8 +820,10 @@ TEST(VoicePreflightView, TheSwitchIsTitledInTheSystemFontAtThirteenPoints) {
     const VoicePreflightView view(false, false, nullptr, nullptr, true);
     const QString title = QString::fromStdString(TeachStrings::text(TeachStrings::Key::preflightDoNotShow));
     const TextBlock* shown = nullptr;
-    for (const TextBlock* block : view.findChildren<TextBlock*>())
-        if (block->text() == title) shown = block;
+    // A text block has no meta-object of its own, so it is told from the
+    // other widgets by its type.
+    for (const QWidget* child : view.findChildren<QWidget*>())
+        if (const auto* block = dynamic_cast<const TextBlock*>(child); block && block->text() == title) shown = block;
     ASSERT_TRUE(shown) << "the switch's title stands beside it";
     const QFont font = Painting::font(shown->style());
     EXPECT_EQ(QFontInfo(font).pixelSize(), 13);
