@@ -484,6 +484,22 @@ QImage rendered(SidebarRowLabel& row, int width) {
     return shown;
 }
 bool inked(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 160; }
+// `path` filled in `fill` over white, smoothed, on an image of `size`.
+QImage filled(QSize size, const QPainterPath& path, const QColor& fill) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, fill);
+    return image;
+}
+// How many pixels of the top left `side` x `side` corner differ in grey.
+int cornerDifferences(const QImage& a, const QImage& b, int side) {
+    int n = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
+    return n;
+}
 } // namespace
 
 // A title of three lines shows two: two whole bands of text, the second cut
@@ -547,24 +563,12 @@ TEST(SidebarRowLabelRender, TheHighlightHasContinuousCorners) {
     row.setSelected(true);
     const QImage shown = rendered(row, 190);
     const QColor fill = Painting::resolve(ColorToken::selectionFill, {});
-    auto corner = [&](const QPainterPath& path) {
-        QImage image(row.size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(path, fill);
-        return image;
-    };
+    auto corner = [&](const QPainterPath& path) { return filled(row.size(), path, fill); };
     QPainterPath circular;
     circular.addRoundedRect(row.highlightRect(), 8, 8);
     const QImage continuous = corner(RoundedShapes::continuous(row.highlightRect(), 8));
     const QImage arcs = corner(circular);
-    auto differences = [&](const QImage& a, const QImage& b) {
-        int n = 0;
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
-        return n;
-    };
+    auto differences = [](const QImage& a, const QImage& b) { return cornerDifferences(a, b, 10); };
     ASSERT_GT(differences(continuous, arcs), 0) << "the two corners must be told apart";
     EXPECT_EQ(differences(shown, continuous), 0);
 }
@@ -582,23 +586,11 @@ TEST(SettingsBoxFrameRender, TheBoxHasContinuousCornersOfTwelve) {
     shown.fill(Qt::white);
     box.render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     const QColor fill = Painting::resolve(ColorToken::windowBackground, dark);
-    auto corner = [&](const QPainterPath& path) {
-        QImage image(box.size(), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(path, fill);
-        return image;
-    };
+    auto corner = [&](const QPainterPath& path) { return filled(box.size(), path, fill); };
     QPainterPath circular;
     circular.addRoundedRect(QRectF(box.rect()), 12, 12);
     const QImage continuous = corner(RoundedShapes::continuous(QRectF(box.rect()), 12));
-    auto differences = [](const QImage& a, const QImage& b) {
-        int n = 0;
-        for (int y = 0; y < 14; ++y)
-            for (int x = 0; x < 14; ++x) n += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8;
-        return n;
-    };
+    auto differences = [](const QImage& a, const QImage& b) { return cornerDifferences(a, b, 14); };
     const QImage arcs = corner(circular);
     ASSERT_GT(differences(continuous, arcs), 0) << "the two corners must be told apart";
     // The clip's edge is not smoothed, so the drawing is only nearer the one than the other.

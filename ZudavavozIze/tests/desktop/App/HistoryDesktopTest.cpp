@@ -31,6 +31,14 @@ namespace fs = std::filesystem;
 
 const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
 
+// "go forward ten meters" from pocketsphinx's test data, as a WAV with a
+// second of silence after it.
+void writeGoForward(const fs::path& wav) {
+    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
+                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
 // 40 dictations of the last hours, recorded through the history store and
 // folded into the store file.
 void recordForty(const fs::path& data) {
@@ -68,9 +76,7 @@ TEST(HistoryInTheApplication, ADictationLeavesItsRowAndTheNextStartReadsItBack) 
     if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     testing::TemporaryFolder home;
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeGoForward(wav));
 
     auto dictation = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()});
     ASSERT_TRUE(dictation);
@@ -108,9 +114,7 @@ TEST(HistoryInTheApplication, AHeaderSqliteRefusesLosesNoDictation) {
     if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     testing::TemporaryFolder home;
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeGoForward(wav));
     ASSERT_NO_FATAL_FAILURE(recordForty(home.path() / "data"));
     const fs::path synced = home.path() / "data" / "Store" / "Synced.sqlite";
     {
@@ -152,9 +156,7 @@ TEST(HistoryInTheApplication, DamageTheLastWriteMeetsIsMendedBeforeTheRunEnds) {
     if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     testing::TemporaryFolder home;
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeGoForward(wav));
     ASSERT_NO_FATAL_FAILURE(recordForty(home.path() / "data"));
     const fs::path synced = home.path() / "data" / "Store" / "Synced.sqlite";
     std::int64_t root = 0;
@@ -184,9 +186,7 @@ TEST(HistoryInTheApplication, EveryFileTheProgramWritesIsTheUsersAlone) {
     if (!fs::exists(pocketsphinxData)) GTEST_SKIP() << "needs pocketsphinx-testdata";
     testing::TemporaryFolder home;
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeGoForward(wav));
     const fs::path earlier = home.path() / "data" / "Voice";
     fs::create_directories(earlier);
     ::chmod((home.path() / "data").c_str(), 0755);
@@ -242,9 +242,7 @@ TEST(HistoryInTheApplication, AFullDiskIsToldAtOnceAndAQuitThatLosesTheRowSaysSo
     const SmallDataFolder data(home.path() / "data", "4m");
     if (!data.mounted()) GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(data.error());
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeGoForward(wav));
     const fs::path printed = home.path() / "printed.txt";
     auto run = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()}, printed);
     ASSERT_TRUE(run);
@@ -319,9 +317,7 @@ TEST(HistoryInTheApplication, AStoreThatCannotBeMadeIsSaidAndTheAppStillDictates
     // permissions would not show it).
     std::ofstream(home.path() / "data") << "x";
     const fs::path wav = home.path() / "goforward.wav";
-    const std::string command = "sox -q -t raw -r 16000 -e signed-integer -b 16 -c 1 " +
-                                (pocketsphinxData / "goforward.raw").string() + " " + wav.string() + " pad 0 1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(writeGoForward(wav));
     const fs::path printed = home.path() / "printed.txt";
     auto run = testing::AppProcess::start({{"--dictate-file", wav.string(), "--print"}, {}, home.path()}, printed);
     ASSERT_TRUE(run);
