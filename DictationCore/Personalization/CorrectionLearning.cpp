@@ -44,8 +44,7 @@ std::string CorrectionLearning::ruleKey(std::string_view x, std::string_view y) 
     return personalizationKey(x) + "\x1F" + personalizationKey(y);
 }
 
-CorrectionLearningOutcome CorrectionLearning::learn(const CorrectionLearningInput& input,
-                                                   const KnownWordPredicate& isKnownWord) {
+CorrectionLearningOutcome CorrectionLearning::learn(const CorrectionLearningInput& input) {
     CorrectionLearningOutcome outcome;
     outcome.analysis = CorrectionClassifier::analyze(input.insertedText, input.finalText, 3);
     outcome.reversedRuleIdentifiers = RulePromotion::reversedRules(outcome.analysis, input.appliedRules);
@@ -56,7 +55,7 @@ CorrectionLearningOutcome CorrectionLearning::learn(const CorrectionLearningInpu
         if (std::find(reversed.begin(), reversed.end(), mark.ruleID) != reversed.end())
             blocked.insert(ruleKey(mark.after, mark.before));
     }
-    for (auto& candidate : RulePromotion::candidates(outcome.analysis, 4, 60, isKnownWord))
+    for (auto& candidate : RulePromotion::candidates(outcome.analysis, 4, 60))
         if (!blocked.contains(ruleKey(candidate.before, candidate.after)))
             outcome.candidates.push_back(std::move(candidate));
     return outcome;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DictationCore/Personalization/CorrectionAnalysis.h"
-#include "DictationCore/Personalization/KnownWordTest.h"
 #include "DictationCore/Personalization/LearnedRuleCandidate.h"
 #include "DictationCore/Personalization/RulePromotion.h"
 #include "DictationCore/Support/Uuid.h"
@@ -52,10 +51,7 @@ struct CorrectionLearning {
         friend bool operator==(const RuleCandidateMark& a, const RuleCandidateMark& b);
     };
 
-    // `isKnownWord` (the spelling knowledge, optional) tells ordinary words
-    // from names when judging grammatical endings.
-    static CorrectionLearningOutcome learn(const CorrectionLearningInput& input,
-                                           const KnownWordPredicate& isKnownWord = {});
+    static CorrectionLearningOutcome learn(const CorrectionLearningInput& input);
 
     // The marks whose `after` words occur as a run in the inserted text and,
     // when there is a raw transcript, whose `before` words occur as a run in

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DictationCore/Personalization/CorrectionAnalysis.h"
-#include "DictationCore/Personalization/KnownWordTest.h"
 #include "DictationCore/Personalization/LearnedRuleCandidate.h"
 #include "DictationCore/Personalization/LearnedRuleState.h"
 #include "DictationCore/Personalization/RuleEvidence.h"
@@ -9,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,23 +38,17 @@ struct RulePromotion {
     static std::optional<LearnedRuleState> stateAwaitingReview(const RuleEvidence& evidence, bool requiresApproval);
 
     // At least two characters before, none or at least two after, and not
-    // merely a grammatical ending apart. An ending does not screen a pair out
-    // when the after text gained a capital or, with a known-word test, is not
-    // known words: names and products ("Docker") are no inflections.
-    static bool isWorthLearning(std::string_view before, std::string_view after,
-                                const KnownWordPredicate& isKnownWord = {});
+    // merely a grammatical ending apart.
+    static bool isWorthLearning(std::string_view before, std::string_view after);
 
     // Lower-cased, different and non-empty, and the longer is the shorter
     // plus "s", "es", "ed", "d", "ing", "er" or "ly".
     static bool isInflectionVariant(std::string_view first, std::string_view second);
 
-    // The learnable spans small enough to become rules, before lower-cased;
-    // the ending screen is that of isWorthLearning. A word the user changed
-    // into a misspelling of itself ("tomorrow" to "tomorow") is their own
-    // slip, never a candidate.
+    // The learnable spans small enough to become rules and worth learning,
+    // before lower-cased.
     static std::vector<LearnedRuleCandidate> candidates(const CorrectionAnalysis& analysis, std::int64_t maxWords,
-                                                        std::int64_t maxCharacters,
-                                                        const KnownWordPredicate& isKnownWord = {});
+                                                        std::int64_t maxCharacters);
 
     // The applied rules whose output a span turned back into their input,
     // each once, in the order first found.

@@ -46,8 +46,7 @@ Task<bool> CorrectionLearner::learnCorrections(CorrectionEvent event) {
         for (const auto& rule : *active) marks.push_back({rule.identifier, rule.before, rule.after});
     CorrectionLearningInput input{event.insertedText, event.finalText, event.dictationIdentifier,
                                   CorrectionLearning::matchAppliedRules(marks, raw, event.insertedText)};
-    const CorrectionLearningOutcome outcome =
-        CorrectionLearning::learn(input, [this](std::string_view word) { return s_.isKnownWord(word); });
+    const CorrectionLearningOutcome outcome = CorrectionLearning::learn(input);
     if (outcome.isEmpty()) co_return false;
 
     bool refreshes = false;

@@ -1,7 +1,6 @@
+#include "DictationCore/Personalization/RulePromotion.h"
 #include "DictationCore/Personalization/CorrectionClassifier.h"
 #include "DictationCore/Personalization/CorrectionLearning.h"
-#include "DictationCore/Personalization/RulePromotion.h"
-#include "DictationCore/Personalization/WordListKnownWords.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +94,6 @@ struct PromotedRow {
     const char* name;
     const char* inserted;
     const char* final;
-    bool withKnownWords;
     // Empty: no candidate.
     const char* before;
     const char* after;
@@ -103,34 +101,24 @@ struct PromotedRow {
 
 // clang-format off
 const PromotedRow kPromotedRows[] = {
-    {"dottedAbbreviation",   "meet at 3 pm",             "meet at 3 p.m.",             false, "pm",        "p.m."},
-    {"dottedMidSentence",    "see you at 3 pm tomorrow", "see you at 3 p.m. tomorrow", false, "pm",        "p.m."},
-    {"dottedLatin",          "bring snacks eg crisps",   "bring snacks e.g. crisps",   false, "eg",        "e.g."},
-    {"lettersDotted",        "meet at 3 p m",            "meet at 3 p.m.",             false, "",          ""},
-    {"mergeBeforeFullStop",  "we keep the note book.",   "we keep the notebook.",      false, "note book", "notebook"},
-    {"productName",          "we use dock for builds",   "we use Docker for builds",   false, "dock",      "Docker"},
-    {"productNameKnownWords","we use dock for builds",   "we use Docker for builds",   true,  "dock",      "Docker"},
-    {"unknownLowerCase",     "restart system now",       "restart systemd now",        true,  "system",    "systemd"},
-    {"ordinaryEnding",       "I walk home",              "I walked home",              true,  "",          ""},
-    {"endingWithoutTest",    "I walk home",              "I walked home",              false, "",          ""},
-    {"endingAtSentenceStart","Walk to the shop.",        "Walked to the shop.",        false, "",          ""},
-    {"knownEndingAtStart",   "Walk to the shop.",        "Walked to the shop.",        true,  "",          ""},
+    {"dottedAbbreviation",   "meet at 3 pm",             "meet at 3 p.m.",             "pm",        "p.m."},
+    {"dottedMidSentence",    "see you at 3 pm tomorrow", "see you at 3 p.m. tomorrow", "pm",        "p.m."},
+    {"dottedLatin",          "bring snacks eg crisps",   "bring snacks e.g. crisps",   "eg",        "e.g."},
+    {"lettersDotted",        "meet at 3 p m",            "meet at 3 p.m.",             "",          ""},
+    {"mergeBeforeFullStop",  "we keep the note book.",   "we keep the notebook.",      "note book", "notebook"},
+    {"ordinaryEnding",       "I walk home",              "I walked home",              "",          ""},
+    {"endingAtSentenceStart","Walk to the shop.",        "Walked to the shop.",        "",          ""},
+    // A listed ending screens a pair out whatever its case: "er" and "d".
+    {"endingGainingCapital", "we use dock for builds",   "we use Docker for builds",   "",          ""},
+    {"endingD",              "restart system now",       "restart systemd now",        "",          ""},
     // A spelling that sounds nothing like the words is a change of meaning;
     // one word for one word is a recognition fix when the sounds match.
-    {"shorthandSpelling",    "run cube control get pods", "run kubectl get pods",      false, "",          ""},
-    {"shorthandKnownWords",  "run cube control get pods", "run kubectl get pods",      true,  "",          ""},
-    {"shorthandOneWord",     "query the sequel table",   "query the sql table",        false, "sequel",    "sql"},
-    {"homophoneKnownWords",  "put it over their",        "put it over there",          true,  "their",     "there"},
-    {"nameSpeltTheirWay",    "ask aiden about it",       "ask Aidan about it",         true,  "aiden",     "Aidan"},
-    {"otherSpelling",        "ten meters away",          "ten metres away",            true,  "meters",    "metres"},
-    {"otherSpellingNoTest",  "ten meters away",          "ten metres away",            false, "meters",    "metres"},
-    {"ourSpelling",          "the color is off",         "the colour is off",          true,  "color",     "colour"},
-    // The user's own slips while editing are not.
-    {"slipKnownWords",       "see you tomorrow then",    "see you tomorow then",       true,  "",          ""},
-    {"slipSubstitution",     "it is definitely done",    "it is definately done",      true,  "",          ""},
-    {"slipSwapWithoutTest",  "did you receive it",       "did you recieve it",         false, "",          ""},
-    {"slipDoubleWithoutTest","see you tomorrow then",    "see you tomorow then",       false, "",          ""},
-    {"slipAtSentenceStart",  "Their plan works.",        "Thier plan works.",          true,  "",          ""},
+    {"shorthandSpelling",    "run cube control get pods", "run kubectl get pods",      "",          ""},
+    {"shorthandOneWord",     "query the sequel table",   "query the sql table",        "sequel",    "sql"},
+    {"homophone",            "put it over their",        "put it over there",          "their",     "there"},
+    {"nameSpeltTheirWay",    "ask aiden about it",       "ask Aidan about it",         "aiden",     "Aidan"},
+    {"otherSpelling",        "ten meters away",          "ten metres away",            "meters",    "metres"},
+    {"ourSpelling",          "the color is off",         "the colour is off",          "color",     "colour"},
 };
 // clang-format on
 
@@ -138,14 +126,7 @@ class PromotedRule : public ::testing::TestWithParam<PromotedRow> {};
 
 TEST_P(PromotedRule, WritesWhatTheUserWrote) {
     const PromotedRow& row = GetParam();
-    const WordListKnownWords english{
-        "i",       "walk",       "walked", "home",  "we",       "use",    "dock",  "docker", "for",
-        "builds",  "restart",    "system", "now",   "to",       "the",    "shop",  "run",    "cube",
-        "control", "get",        "pods",   "put",   "it",       "over",   "their", "there",  "ask",
-        "aiden",   "about",      "see",    "you",   "tomorrow", "then",   "is",    "done",   "did",
-        "receive", "definitely", "plan",   "works", "ten",      "meters", "away",  "color",  "off"};
-    const KnownWordPredicate known = row.withKnownWords ? knownWordPredicate(english) : KnownWordPredicate{};
-    const auto candidates = RulePromotion::candidates(CorrectionClassifier::analyze(row.inserted, row.final), 4, 60, known);
+    const auto candidates = RulePromotion::candidates(CorrectionClassifier::analyze(row.inserted, row.final), 4, 60);
     if (std::string(row.before).empty()) {
         EXPECT_TRUE(candidates.empty());
         return;
@@ -153,7 +134,7 @@ TEST_P(PromotedRule, WritesWhatTheUserWrote) {
     ASSERT_EQ(candidates.size(), 1u);
     EXPECT_EQ(candidates[0].before, row.before);
     EXPECT_EQ(candidates[0].after, row.after);
-    EXPECT_TRUE(RulePromotion::isWorthLearning(candidates[0].before, candidates[0].after, known));
+    EXPECT_TRUE(RulePromotion::isWorthLearning(candidates[0].before, candidates[0].after));
 }
 
 INSTANTIATE_TEST_SUITE_P(RulePromotion, PromotedRule, ::testing::ValuesIn(kPromotedRows),
@@ -202,9 +183,6 @@ TEST(CorrectionLearning, UndoingAnAppliedRuleIsNotLearnedBackwards) {
     EXPECT_EQ(outcome.reversedRuleIdentifiers, std::vector<Uuid>{idOf(1)});
     EXPECT_TRUE(outcome.candidates.empty());
 
-    // Without an applied rule that edit is the user's own slip: nothing to learn.
-    EXPECT_TRUE(CorrectionLearning::learn({"see the cat", "see teh cat", idOf(9), {}}).isEmpty());
-
     // An edit that undoes a rule is not learned backwards, and the same edit
     // without the applied rule is a candidate.
     const CorrectionLearningInput undo{"ask kelvin today", "ask kelvo today", idOf(9), {{idOf(2), "kelvo", "kelvin"}}};
@@ -220,15 +198,6 @@ TEST(CorrectionLearning, UndoingADottedRuleIsRecognised) {
     const auto outcome = CorrectionLearning::learn(input);
     EXPECT_EQ(outcome.reversedRuleIdentifiers, std::vector<Uuid>{idOf(1)});
     EXPECT_TRUE(outcome.candidates.empty());
-}
-
-TEST(CorrectionLearning, SpellingKnowledgeTellsNamesFromEndings) {
-    const CorrectionLearningInput input{"restart system now", "restart systemd now", idOf(9), {}};
-    EXPECT_TRUE(CorrectionLearning::learn(input).candidates.empty()) << "without spelling knowledge, an ending";
-    const WordListKnownWords english{"restart", "system", "now"};
-    const auto outcome = CorrectionLearning::learn(input, knownWordPredicate(english));
-    ASSERT_EQ(outcome.candidates.size(), 1u);
-    EXPECT_EQ(outcome.candidates[0].after, "systemd");
 }
 
 TEST(CorrectionLearning, MatchAppliedRules) {

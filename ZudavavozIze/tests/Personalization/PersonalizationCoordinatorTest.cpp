@@ -99,13 +99,10 @@ TEST_F(Coordinator, AnEditIsLearnedAsEvidenceAndTheSwitchIsReadForEveryEvent) {
     EXPECT_EQ(stored(personalization->learnedRules(std::nullopt)).size(), 2u);
 }
 
-TEST_F(Coordinator, NeitherAShorthandSpellingNorTheUsersOwnSlipIsLearned) {
+TEST_F(Coordinator, AShorthandSpellingIsNotLearned) {
     make();
     coordinator->start();
     scheduler.runUntilIdle();
-    // "tuesday" made into a word the spelling does not know: the user's slip.
-    run(bus->publish(editOf("meeting is on tuesday at noon", "meeting is on tuesdya at noon")));
-    EXPECT_TRUE(stored(personalization->learnedRules(std::nullopt)).empty());
     // A spelling that sounds nothing like what was heard is a change of meaning.
     run(bus->publish(editOf("now run cube control get pods", "now run kubectl get pods")));
     EXPECT_TRUE(stored(personalization->learnedRules(std::nullopt)).empty());

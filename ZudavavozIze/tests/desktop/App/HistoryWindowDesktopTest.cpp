@@ -70,14 +70,9 @@ std::string wordOnlyIn(const std::string& text, const std::vector<std::string>& 
 // vowel changed, so that it sounds alike and the learning takes the fix as a
 // recognition fix (a word that sounds nothing like it would be an edit of
 // meaning, which is not learned), and written as a name, with a capital the
-// recogniser did not write (a correctly spelt word made a misspelling of
-// itself would be the user's own slip, which is not learned either). The
-// spelling knowledge here knows the heard word, as the desktop's does.
+// recogniser did not write.
 std::string soundAlike(const std::string& text, const std::string& word) {
     const std::string vowels = "aeiou";
-    const auto knows = [&](std::string_view w) {
-        return WordTokenizer::foldedWords(w) == WordTokenizer::foldedWords(word);
-    };
     for (std::size_t i = 1; i < word.size(); ++i) {
         if (vowels.find(word[i]) == std::string::npos) continue;
         for (char v : vowels) {
@@ -88,7 +83,7 @@ std::string soundAlike(const std::string& text, const std::string& word) {
             other[capital] = static_cast<char>(std::toupper(static_cast<unsigned char>(other[capital])));
             std::string fixed = text;
             fixed.replace(fixed.find(word), word.size(), other);
-            const auto outcome = CorrectionLearning::learn({text, fixed, Uuid::random(), {}}, knows);
+            const auto outcome = CorrectionLearning::learn({text, fixed, Uuid::random(), {}});
             if (!outcome.candidates.empty()) return other;
         }
     }
