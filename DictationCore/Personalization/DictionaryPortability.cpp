@@ -426,11 +426,7 @@ tl::expected<PortabilityReport<PortableTerm>, PortabilityError> DictionaryPortab
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < terms->size(); ++i) {
         PortableTerm t = std::move((*terms)[i]);
-        // Trimmed and limited as the plain-text reader does: a hand-made or
-        // foreign file must not bring in what the panes would refuse.
-        t.term = trimmed(t.term);
-        t.replacement = trimmed(t.replacement);
-        t.pronunciation = checkedPronunciation(trimmed(t.pronunciation), symbols);
+        t.pronunciation = checkedPronunciation(std::move(t.pronunciation), symbols);
         const std::string key = personalizationKey(t.term);
         if (auto problem = termProblem(t.term, key, false, seen)) {
             report.skipped.push_back(entryMessage(i + 1, *problem));
@@ -477,13 +473,13 @@ tl::expected<PortabilityReport<PortableSnippet>, PortabilityError> DictionaryPor
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < snippets->size(); ++i) {
         PortableSnippet s = std::move((*snippets)[i]);
-        // The trigger is trimmed as the pane trims it on saving; the expansion
-        // is the text the user typed, spaces at its ends included, and an
-        // export of it must come back as it went out.
-        s.trigger = trimmed(s.trigger);
         const std::string key = personalizationKey(s.trigger);
-        if (auto problem = snippetProblem(s.trigger, s.expansion, key, seen)) {
-            report.skipped.push_back(entryMessage(i + 1, *problem));
+        if (key.empty() || s.expansion.empty()) {
+            report.skipped.push_back(entryMessage(i + 1, needsBoth));
+            continue;
+        }
+        if (seen.contains(key)) {
+            report.skipped.push_back(entryMessage(i + 1, duplicate));
             continue;
         }
         seen.insert(key);

@@ -25,7 +25,10 @@ namespace quillotte {
 // and terms can come from other people's files, so the plain-text writer
 // puts an apostrophe before such a cell (and before a cell that itself begins
 // with an apostrophe), and the plain-text readers take one such apostrophe
-// off again. Both readers of a list apply the same limits and trimming.
+// off again: opening an export in a spreadsheet must never run a formula
+// that someone else wrote into a term.
+// The JSON readers take every entry as decoded, untrimmed; the JSON snippet
+// reader checks no length.
 //
 // Pure; safe on any thread.
 struct DictionaryPortability {

@@ -61,6 +61,7 @@ bool operator==(const SpeakerProfileBlock& a, const SpeakerProfileBlock& b) {
 
 SpeakerProfileBlock SpeakerProfileBuilder::build(const SpeakerAggregates& aggregates, std::int64_t maximumTokens) {
     std::vector<std::string> base;
+    // An infinite speed has no whole number to write; it gives no sentence rather than "inf".
     if (aggregates.medianWordsPerMinute && *aggregates.medianWordsPerMinute > 0 &&
         std::isfinite(*aggregates.medianWordsPerMinute))
         base.push_back(fmt::format("Speaker talks at about {:.0f} words per minute.",

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Personalization/PersonalizationUpkeep.h"
 
 #include "DictationCore/Insights/Summaries/Statistics.h"
+#include "DictationCore/Personalization/PersonalizationLimits.h"
 #include "DictationCore/Personalization/RulePromotion.h"
 #include "DictationCore/Personalization/SpeakerProfileBuilder.h"
 #include "DictationCore/Settings/SettingKeys.h"
@@ -19,9 +20,6 @@ namespace quillotte {
 namespace {
 
 constexpr std::int64_t summaryLimit = 5000;
-constexpr std::int64_t profileTokenBudget = 120;
-constexpr std::int64_t miningDictations = 200;
-constexpr std::int64_t miningSuggestions = 5;
 
 // Whether a job paced by `key`, last run at `last` stored dictations, is due
 // at `count`. The mark is an absolute count: once history was deleted below
@@ -94,7 +92,8 @@ Task<bool> PersonalizationUpkeep::rebuildSpeakerProfileIfNeeded() {
         }
     for (const auto& [word, occurrences] : fillers) aggregates.fillerHabits.push_back({word, occurrences});
 
-    const SpeakerProfileBlock block = SpeakerProfileBuilder::build(aggregates, profileTokenBudget);
+    const SpeakerProfileBlock block =
+        SpeakerProfileBuilder::build(aggregates, PersonalizationLimits::speakerProfileTokenLimit);
     if (block.text.empty()) co_return false;
     auto saved = co_await store->saveSpeakerProfile(block, s_.deviceName, now());
     (void)saved;
@@ -116,8 +115,9 @@ Task<void> PersonalizationUpkeep::mineMishearingsIfNeeded(bool force, Mishearing
     if (!isDue(settings, PersonalizationSettingKeys::sessionsSinceMishearingMining, count, last, miningInterval) &&
         !force)
         co_return;
-    auto outcome = co_await MishearingMiningRun::run(store, history, s_.deviceName, miningDictations, miningSuggestions,
-                                                     false, std::move(known), s_.wallClock);
+    auto outcome = co_await MishearingMiningRun::run(
+        store, history, s_.deviceName, PersonalizationLimits::miningHistoryLimit,
+        PersonalizationLimits::miningSuggestionLimit, false, std::move(known), s_.wallClock);
     settings.setValue(count, PersonalizationSettingKeys::sessionsSinceMishearingMining);
     if (outcome)
         log_.info("mishearings mined candidates=%{public}ld added=%{public}ld stored=%{public}ld",

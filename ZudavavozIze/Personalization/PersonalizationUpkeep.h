@@ -3,6 +3,7 @@
 #include "DictationCore/Calendar/Date.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationCore/Concurrency/WallClock.h"
+#include "DictationCore/Personalization/PersonalizationLimits.h"
 #include "DictationData/Personalization/MishearingMiningRun.h"
 #include "Platform/Log/Logger.h"
 
@@ -33,7 +34,7 @@ public:
     };
 
     static constexpr std::int64_t speakerProfileInterval = 10;
-    static constexpr std::int64_t miningInterval = 20;
+    static constexpr std::int64_t miningInterval = PersonalizationLimits::miningInterval;
 
     explicit PersonalizationUpkeep(Services services);
     PersonalizationUpkeep(const PersonalizationUpkeep&) = delete;

@@ -249,9 +249,9 @@ TEST(DictionaryPortability, WholeFileFailures) {
     EXPECT_EQ(message(PortabilityError::badJSON), "That file is not a dictionary or snippet export.");
 }
 
-// JSON entries meet the same trimming and limits as plain-text rows, so a
-// hand-made file cannot bring in what the panes would refuse.
-TEST(DictionaryPortability, JsonEntriesAreTrimmedAndLimited) {
+// A JSON entry is taken as decoded: nothing is trimmed, and snippets meet no
+// length limit; keys still find empty terms and duplicates.
+TEST(DictionaryPortability, JsonEntriesAreTakenAsDecoded) {
     const auto term = [](const std::string& text, std::string pronunciation = "") {
         return fmt::format(R"({{"isEnabled":true,"isLearned":true,"isStarred":false,"pronunciation":{},)"
                            R"("replacement":" Kelvo Labs\t","term":{},"usageCount":5,"extra":[1]}})",
@@ -261,27 +261,32 @@ TEST(DictionaryPortability, JsonEntriesAreTrimmedAndLimited) {
                              term("KELVO") + "," + term("   ") + "," + term("---") + "]";
     auto report = P::importTerms(file);
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->rows, (std::vector<PortableTerm>{{"kelvo", "Kelvo Labs", "k E l", false, true, true, 5}}));
+    EXPECT_EQ(report->rows,
+              (std::vector<PortableTerm>{{"  kelvo ", " Kelvo Labs\t", " k E l ", false, true, true, 5}}));
     EXPECT_EQ(report->skipped,
               (std::vector<std::string>{"Entry 2: longer than 60 characters.", "Entry 3: already in the file.",
                                         "Entry 4: no term.", "Entry 5: no term."}));
 
-    const std::string snippets = "[" + fmt::format(R"({{"trigger":" sig ","expansion":"{}","isEnabled":true}})", "Best") +
-                                 "," +
-                                 fmt::format(R"({{"trigger":"big","expansion":"{}","isEnabled":true}})",
-                                             std::string(4001, 'e')) +
-                                 "," + R"({"trigger":"!!","expansion":"x","isEnabled":true})" + "]";
+    const std::string snippets =
+        "[" + fmt::format(R"({{"trigger":" sig ","expansion":"{}","isEnabled":true}})", "Best") + "," +
+        fmt::format(R"({{"trigger":"{}","expansion":"{}","isEnabled":false}})", std::string(61, 't'),
+                    std::string(4001, 'e')) +
+        "," + R"({"trigger":"!!","expansion":"x","isEnabled":true})" + "," +
+        R"({"trigger":"big","expansion":"","isEnabled":true})" + "," +
+        R"({"trigger":"SIG","expansion":"y","isEnabled":true})" + "]";
     auto snippetReport = P::importSnippets(snippets);
     ASSERT_TRUE(snippetReport);
-    EXPECT_EQ(snippetReport->rows, (std::vector<PortableSnippet>{{"sig", "Best", true}}));
-    EXPECT_EQ(snippetReport->skipped,
-              (std::vector<std::string>{"Entry 2: the expansion is longer than 4000 characters.",
-                                        "Entry 3: a snippet needs a trigger and an expansion."}));
+    EXPECT_EQ(
+        snippetReport->rows,
+        (std::vector<PortableSnippet>{{" sig ", "Best", true}, {std::string(61, 't'), std::string(4001, 'e'), false}}));
+    EXPECT_EQ(snippetReport->skipped, (std::vector<std::string>{"Entry 3: a snippet needs a trigger and an expansion.",
+                                                                "Entry 4: a snippet needs a trigger and an expansion.",
+                                                                "Entry 5: already in the file."}));
 }
 
 // The snippets pane keeps an expansion as it was typed: a trailing space to
 // go on typing after it, an indented address. A JSON export brings it back
-// unchanged; only the trigger is trimmed, as the pane trims it.
+// unchanged.
 TEST(DictionaryPortability, AJsonExportBringsTheExpansionBackAsTyped) {
     const std::vector<PortableSnippet> snippets = {
         {"dear", "Dear ", true}, {"addr", "\t12 Rue Lepic\n\t75018 Paris", true}, {"gap", "  ", false}};
@@ -291,10 +296,6 @@ TEST(DictionaryPortability, AJsonExportBringsTheExpansionBackAsTyped) {
     ASSERT_TRUE(report);
     EXPECT_EQ(report->rows, snippets);
     EXPECT_TRUE(report->skipped.empty());
-
-    auto padded = P::importSnippets(R"([{"trigger":" dear\t","expansion":"Dear ","isEnabled":true}])");
-    ASSERT_TRUE(padded);
-    EXPECT_EQ(padded->rows, (std::vector<PortableSnippet>{{"dear", "Dear ", true}}));
 }
 
 TEST(DictionaryPortability, PronunciationsCheckedAlikeInBothReaders) {
