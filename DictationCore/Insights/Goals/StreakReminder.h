@@ -19,8 +19,8 @@ struct StreakReminderPlan {
     }
 };
 
-// Plans today's streak reminder; schedules nothing. The caller re-plans after
-// each dictation and at midnight and turns a plan into a notification.
+// Plans today's streak reminder; schedules, posts and stores nothing. Turning
+// a plan into a notification, and re-planning, is a caller's business.
 namespace StreakReminder {
 
 inline constexpr std::int64_t defaultHour = 20;

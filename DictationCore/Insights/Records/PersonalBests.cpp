@@ -31,17 +31,11 @@ PersonalBests PersonalBests::make(std::span<const SessionSummary> summaries, con
     for (const auto& [day, words] : byDay) byWeek[DayKey::weekStart(calendar, mondayFirstWeekday, day)] += words;
     if (const auto week = highest(byWeek)) bests.bestWeek = WeekRecord{week->first, week->second};
 
-    // Longer dictations measure speed best and hold the record; while none
-    // is that long, the fastest of the shorter ones stands, so the record is
-    // there from the first dictations on.
     const SessionSummary* fastest = nullptr;
-    const SessionSummary* fastestShort = nullptr;
     for (const auto& s : summaries) {
-        if (s.insertedWordCount < 1 || !s.wordsPerMinute || !(*s.wordsPerMinute > 0)) continue;
-        const SessionSummary*& best = s.insertedWordCount < minimumWordsForSpeed ? fastestShort : fastest;
-        if (!best || *s.wordsPerMinute > *best->wordsPerMinute) best = &s;
+        if (s.insertedWordCount < minimumWordsForSpeed || !s.wordsPerMinute || !(*s.wordsPerMinute > 0)) continue;
+        if (!fastest || *s.wordsPerMinute > *fastest->wordsPerMinute) fastest = &s;
     }
-    if (!fastest) fastest = fastestShort;
     if (fastest) bests.fastest = SpeedRecord{fastest->dayKey, roundHalfAwayFromZero(*fastest->wordsPerMinute)};
     return bests;
 }

@@ -32,8 +32,7 @@ struct PersonalBests {
     std::optional<WeekRecord> bestWeek;
     std::optional<SpeedRecord> fastest;
 
-    // Fewest inserted words of a dictation that holds the speed record over
-    // shorter ones.
+    // Fewest inserted words of a dictation that can hold the speed record.
     static constexpr std::int64_t minimumWordsForSpeed = 30;
 
     static PersonalBests make(std::span<const SessionSummary> summaries, const Calendar& calendar);

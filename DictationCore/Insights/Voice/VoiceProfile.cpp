@@ -36,12 +36,11 @@ std::string VoiceProfile::reasonFor(const VoiceProfileInput& in, VoicePersona pe
                " of your dictations are messages.";
     case VoicePersona::longTake:
     case VoicePersona::shortAndSweet:
-        return "A typical dictation of yours is " +
-               NumberFormat::counted(in.medianWordsPerDictation.value_or(0), "word", "words", locale) + ".";
+        return "A typical dictation of yours is " + grouped(in.medianWordsPerDictation.value_or(0)) + " words.";
     case VoicePersona::carefulEditor: {
         // Plain digits, whatever the locale groups or writes them with.
         const std::int64_t perHundred = roundHalfAwayFromZero(in.fixesPerHundredWords());
-        return fmt::format("You fix about {} {} in every hundred.", perHundred, perHundred == 1 ? "word" : "words");
+        return fmt::format("You fix about {} words in every hundred.", perHundred);
     }
     case VoicePersona::steadyVoice: {
         std::string text = in.totalDictations == 1 ? std::string("1 dictation") : grouped(in.totalDictations) + " dictations";

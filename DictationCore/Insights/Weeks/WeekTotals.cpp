@@ -61,9 +61,7 @@ MonthlyComparison MonthlyComparison::make(std::span<const SessionSummary> summar
         const DayKey& d = s.dayKey;
         if (d.year == today.year && d.month == today.month && d.day <= today.day)
             result.thisMonthWords += s.insertedWordCount;
-        else if (d.year == lastYear && d.month == lastMonth && d.day <= today.day)
-            // The same days of last month: early in a month, the whole of the
-            // month before would always look far ahead.
+        else if (d.year == lastYear && d.month == lastMonth)
             result.lastMonthWords += s.insertedWordCount;
     }
     return result;

@@ -34,8 +34,7 @@ struct WeeklyComparison {
     friend bool operator==(const WeeklyComparison&, const WeeklyComparison&) = default;
 };
 
-// This month up to and including today against the same days of the previous
-// month (its days numbered up to today's).
+// This month up to and including today against the whole previous month.
 struct MonthlyComparison {
     std::int64_t thisMonthWords = 0;
     std::int64_t lastMonthWords = 0;

@@ -218,13 +218,13 @@ TEST(VoiceProfile, Reasons) {
     EXPECT_EQ(VoiceProfile::reasonFor(with([](auto& i) { i.medianWordsPerDictation = 1500; }), P::longTake, "en_US"),
               "A typical dictation of yours is 1,500 words.");
     EXPECT_EQ(VoiceProfile::reasonFor(with([](auto& i) { i.medianWordsPerDictation = 1; }), P::shortAndSweet, "en_US"),
-              "A typical dictation of yours is 1 word.");
+              "A typical dictation of yours is 1 words.");
     EXPECT_EQ(VoiceProfile::reasonFor(with([](auto& i) {
                                           i.totalWords = 1000;
                                           i.fixesMade = 10;
                                       }),
                                       P::carefulEditor, "en_US"),
-              "You fix about 1 word in every hundred.");
+              "You fix about 1 words in every hundred.");
     // The fixes per hundred words are written in plain digits: no grouping,
     // and Western digits in a locale that writes others.
     // clang-format off

@@ -42,31 +42,29 @@ TEST(WeeklyComparison, WeeksAcrossTheSpringChange) {
     EXPECT_EQ(week.lastWeek, (WeekTotals{DayKey{2025, 3, 24}, 4, 1, 1}));
 }
 
-TEST(MonthlyComparison, MonthToDateAgainstTheSameDaysOfTheMonthBefore) {
+TEST(MonthlyComparison, MonthToDateAgainstTheWholeMonthBefore) {
     const std::vector s{dictation(DayKey{2025, 3, 1}, 10), dictation(DayKey{2025, 3, 15}, 5),
                         dictation(DayKey{2025, 3, 20}, 1000), dictation(DayKey{2025, 2, 28}, 7),
                         dictation(DayKey{2025, 2, 15}, 4), dictation(DayKey{2025, 2, 1}, 3),
                         dictation(DayKey{2024, 3, 1}, 99)};
-    EXPECT_EQ(MonthlyComparison::make(s, DayKey{2025, 3, 15}), (MonthlyComparison{15, 7}));
+    EXPECT_EQ(MonthlyComparison::make(s, DayKey{2025, 3, 15}), (MonthlyComparison{15, 14}));
     const std::vector january{dictation(DayKey{2024, 12, 31}, 8), dictation(DayKey{2024, 12, 10}, 6),
                               dictation(DayKey{2025, 1, 2}, 2)};
-    EXPECT_EQ(MonthlyComparison::make(january, DayKey{2025, 1, 10}), (MonthlyComparison{2, 6}));
-    // On the last day of a longer month the whole shorter month before counts.
+    EXPECT_EQ(MonthlyComparison::make(january, DayKey{2025, 1, 10}), (MonthlyComparison{2, 14}));
     const std::vector april{dictation(DayKey{2025, 2, 28}, 3), dictation(DayKey{2025, 3, 31}, 5)};
     EXPECT_EQ(MonthlyComparison::make(april, DayKey{2025, 3, 31}), (MonthlyComparison{5, 3}));
 }
 
-// Two strong days at the start of March are ahead of the start of February,
-// not behind the whole of it.
-TEST(MonthlyComparison, EarlyInTheMonthAStrongStartIsUp) {
+// Early in a month, the days so far stand against the whole month before.
+TEST(MonthlyComparison, EarlyInTheMonthTheWholeMonthBeforeCounts) {
     std::vector<SessionSummary> s;
     for (DayKey day{2024, 2, 1}; day.month == 2; day = day.next(testing::utcCalendar())) s.push_back(dictation(day, 100));
     s.push_back(dictation(DayKey{2024, 3, 1}, 150));
     s.push_back(dictation(DayKey{2024, 3, 2}, 150));
     const auto month = MonthlyComparison::make(s, DayKey{2024, 3, 2});
-    EXPECT_EQ(month, (MonthlyComparison{300, 200}));
-    EXPECT_EQ(month.headline(), "+50 % this month");
-    EXPECT_TRUE(month.isUp());
+    EXPECT_EQ(month, (MonthlyComparison{300, 2900}));
+    EXPECT_EQ(month.headline(), "\u221290 % this month");
+    EXPECT_FALSE(month.isUp());
 }
 
 struct HeadlineRow {
