@@ -16,6 +16,8 @@ const EntitySchema& LearnedRuleExample::entity() {
                 schema::text("trailingContext", "", schema::Mirror::encrypted),
                 schema::date("capturedAt"),
                 schema::schemaVersion(),
+                // Our own model layer has no implied inverse: the entry names its
+                // target and inverse, with the default delete rule, nullify.
                 schema::toOne("rule", "LearnedRule", "examples"),
             },
             std::nullopt,
