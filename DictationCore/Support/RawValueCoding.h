@@ -29,14 +29,14 @@ template <class E>
                                                             std::vector<std::string> codingPath = {}) {
     using Kind = DecodingError::Kind;
     if (!json.is_string())
-        return tl::unexpected(DecodingError{Kind::typeMismatch, std::move(codingPath),
-                                            std::string("Expected to decode String but found ") + json.type_name() +
-                                                " instead."});
+        return tl::unexpected(
+            DecodingError{Kind::typeMismatch, std::move(codingPath),
+                          std::string("Expected to decode String but found ") + json.type_name() + " instead."});
     const auto& raw = json.get_ref<const std::string&>();
     if (const auto value = fromRawValue<E>(std::string_view(raw))) return *value;
-    return tl::unexpected(DecodingError{Kind::dataCorrupted, std::move(codingPath),
-                                        "Cannot initialize " + std::string(typeName) +
-                                            " from invalid String value " + raw});
+    return tl::unexpected(
+        DecodingError{Kind::dataCorrupted, std::move(codingPath),
+                      "Cannot initialize " + std::string(typeName) + " from invalid String value " + raw});
 }
 
 } // namespace quillotte

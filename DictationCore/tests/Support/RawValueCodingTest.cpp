@@ -49,8 +49,7 @@ TEST(RawValueCoding, AStringThatIsNoRawValueIsCorruptAndAnyOtherValueAMismatch) 
         SCOPED_TRACE(row.name);
         const auto decoded = decodeRawValue<RetentionPreset>(row.json, "RetentionPreset", {"history", "retention"});
         ASSERT_FALSE(decoded.has_value());
-        EXPECT_EQ(decoded.error(),
-                  (DecodingError{row.kind, {"history", "retention"}, row.description}));
+        EXPECT_EQ(decoded.error(), (DecodingError{row.kind, {"history", "retention"}, row.description}));
     }
 }
 
