@@ -463,9 +463,6 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     std::vector<std::string> refusals;
     auto rows = ImportedDictation::decodeFile(bytes);
     if (!rows) {
-        platform::Logger("History").error("import refused: %{public}s at %{public}s", caseName(rows.error().kind),
-                                          rows.error().codingPath.empty() ? std::string("the top")
-                                                                          : rows.error().codingPath.front());
         // Not exportFailed, whose sentence would tell the user an export failed.
         co_return tl::unexpected(AnyError(StoreError::importFailed()));
     }
