@@ -39,6 +39,20 @@ std::optional<std::string> ImportedDictation::refusal() const {
     return std::nullopt;
 }
 
+nlohmann::ordered_json ImportedDictation::encoded() const {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["identifier"] = identifier.string();
+    json["createdAt"] = RecordDates::encode(createdAt, RecordDateCoding::iso8601);
+    json["rawTranscript"] = rawTranscript;
+    json["cleanedText"] = cleanedText;
+    json["insertedText"] = insertedText;
+    json["targetBundleIdentifier"] = targetBundleIdentifier;
+    json["speechDurationMilliseconds"] = speechDurationMilliseconds;
+    json["holdDurationMilliseconds"] = holdDurationMilliseconds;
+    json["source"] = source;
+    return json;
+}
+
 namespace {
 
 tl::expected<ImportedDictation, DecodingError> decodeRow(const nlohmann::ordered_json& json,

@@ -4,6 +4,7 @@
 #include "DictationCore/Support/DecodingError.h"
 #include "DictationCore/Support/Uuid.h"
 
+#include <nlohmann/json.hpp>
 #include <tl/expected.hpp>
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct ImportedDictation {
     // with its zone, the durations as integers. A file written by the
     // history export carries no "source" and is refused.
     [[nodiscard]] static tl::expected<std::vector<ImportedDictation>, DecodingError> decodeFile(std::string_view bytes);
+    // The row under the same nine keys, createdAt as ISO 8601 text.
+    nlohmann::ordered_json encoded() const;
 
     // No dictation is held for a day. A longer or negative duration in an
     // import file is damage: recorded, it would overflow or turn negative the

@@ -1,4 +1,5 @@
 #include "DictationData/History/HistoryExport.h"
+#include "DictationData/History/ImportedDictation.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
@@ -469,6 +470,24 @@ TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStore
         EXPECT_EQ(error->message(), "The file could not be imported.");
         EXPECT_EQ(valueOf(run(store->dictationCount())), 0);
     }
+}
+
+// A row encoded under its nine keys is a file the import reads back.
+TEST_F(Import, AnEncodedRowDecodesAsItWas) {
+    ImportedDictation row{*Uuid::fromString(a),
+                          at("2024-03-01T23:30:00Z"),
+                          "hello world",
+                          "Hello world.",
+                          "Hello world.",
+                          "com.x",
+                          1500,
+                          2000,
+                          "otherapp"};
+    const std::string file = "[" + row.encoded().dump() + "]";
+    EXPECT_EQ(row.encoded().size(), 9u);
+    auto decoded = ImportedDictation::decodeFile(file);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, std::vector<ImportedDictation>{row});
 }
 
 // The history's own export is no import file: its rows carry no "source".
