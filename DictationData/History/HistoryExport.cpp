@@ -125,7 +125,9 @@ std::string csvHeader() {
 
 std::string csvLine(const DictationRecord& r) {
     std::string row;
-    // Texts are guarded; the numbers are our own and never a formula.
+    // Texts are guarded: a text that begins as a formula would run as one in
+    // the spreadsheet that opens the file. The numbers are our own and never
+    // a formula.
     const std::vector<std::string> cells{
         guardedCell(internetDateTime(r.createdAt)),
         guardedCell(r.dayKey),
@@ -210,7 +212,8 @@ std::string quoteBlock(std::string_view text) {
     if (text.empty()) return "(empty)";
     // Markdown ends a line at a line feed, a carriage return, or the two
     // together; a line after any of them that does not begin with the marker
-    // falls out of the quote. The text's own line breaks are kept.
+    // falls out of the quote and is read as the document's own Markdown (a
+    // heading, a list, the next paragraph). The text's own line breaks are kept.
     std::string block;
     block.reserve(text.size() + 8);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -238,7 +241,8 @@ std::string markdownEntry(const DictationRecord& r, std::string& previousDay, co
                 "\n\n";
     document += fmt::format("- Words: {}\n", r.insertedWordCount);
     document += fmt::format("- Words per minute: {:.0f}\n", r.wordsPerMinute);
-    // Named as every screen names it; the stored identifier stays in the JSON and CSV exports.
+    // The stored identifiers name other systems' engines ("apple.speech-transcriber" is pocketsphinx here): the
+    // reader is told the engine that ran, as the screens name it. The identifier stays in the JSON and CSV.
     document += "- Speech engine: " + EngineDisplayNames::speechEngineName(r.speechEngineIdentifier) + "\n";
     if (r.wasRawFallback)
         document += "- Clean-up did not run (" +

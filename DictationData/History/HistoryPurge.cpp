@@ -19,9 +19,7 @@ tl::expected<std::int64_t, AnyError> HistoryPurge::deleteAudioClips(ModelContext
                                                                     const std::vector<Uuid>& identifiers) {
     if (identifiers.empty()) return std::int64_t{0};
     const std::unordered_set<Uuid> wanted(identifiers.begin(), identifiers.end());
-    FetchDescriptor<LocalAudioClip> descriptor;
-    descriptor.predicate = LocalAudioClip::dictationIdentifier != std::optional<Uuid>();
-    auto clips = context.fetch(descriptor);
+    auto clips = context.fetch(FetchDescriptor<LocalAudioClip>());
     if (!clips) return tl::unexpected(AnyError(clips.error()));
     std::int64_t deleted = 0;
     for (const auto& clip : *clips) {

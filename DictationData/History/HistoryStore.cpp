@@ -463,21 +463,7 @@ HistoryStore::Result<HistoryImportReport> HistoryStore::importHistory(std::strin
     std::vector<std::string> refusals;
     auto rows = ImportedDictation::decodeFile(bytes);
     if (!rows) {
-        // The history's own export comes back whole, field for field.
-        if (auto exported = HistoryImport::readExported(bytes)) {
-            if (exported->empty()) co_return report;
-            auto context = workingContext();
-            if (!context) co_return tl::unexpected(context.error());
-            const OperationEnd end{*this, **context};
-            auto restored = HistoryImport::restoreExported(**context, *exported, exportPageSize, report, refusals);
-            if (report.imported > 0) didChange();
-            logRefusals(refusals, exported->size());
-            if (!restored) co_return tl::unexpected(restored.error());
-            co_return report;
-        }
-        platform::Logger("History").error("import refused: %{public}s at %{public}s", caseName(rows.error().kind),
-                                          rows.error().codingPath.empty() ? std::string("the top")
-                                                                          : rows.error().codingPath.front());
+        // Not exportFailed, whose sentence would tell the user an export failed.
         co_return tl::unexpected(AnyError(StoreError::importFailed()));
     }
     if (rows->empty()) co_return report;

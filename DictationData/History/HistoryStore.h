@@ -45,8 +45,10 @@ class ModelContext;
 // interleave. Rows stay inside; callers get records.
 //
 // Errors: the store's own refusals as StoreError, the persistence
-// framework's failures as ModelError, both inside AnyError. An operation
-// that fails changes nothing: what it had changed is rolled back.
+// framework's failures as ModelError, both inside AnyError. A failed save
+// leaves its changes pending, written by the next save that succeeds; only a
+// change the store refuses is rolled back, since kept pending it would keep
+// every later save out.
 //
 // Word search keeps an index of each dictation's folded current text
 // beside the rows (kept up to date by triggers, so rows written by any
@@ -106,8 +108,10 @@ public:
     [[nodiscard]] Result<std::vector<DictationRecord>> recentRecords(std::int64_t limit);
     [[nodiscard]] Result<std::int64_t> dictationCount();
     // The dictations whose folded current text holds the folded query, newest
-    // first, at most `limit`; every stored dictation is searched. A query
-    // without letters or digits gives recentRecords(limit).
+    // first, at most `limit`. A query without letters or digits gives
+    // recentRecords(limit). Every stored dictation is searched, not only the
+    // newest 5000: a search that answers "nothing" while the history holds
+    // the words is a wrong answer.
     [[nodiscard]] Result<std::vector<DictationRecord>> filteredRecords(std::string query, std::int64_t limit);
     // The newest `limit` dictations as statistics, oldest first. Only the
     // fields the statistics need are read (the texts of corrected ones only).
@@ -159,9 +163,9 @@ public:
     static constexpr std::int64_t exportPageSize = 500;
     [[nodiscard]] Result<std::int64_t> exportHistory(HistoryExportFormat format, ExportSink write);
     // Records every row of a JSON array of imported dictations whose
-    // identifier is not stored yet, or of the history's own JSON export,
-    // which comes back field for field. Errors: importFailed when the bytes
-    // are neither (nothing is then written).
+    // identifier is not stored yet. The history's own export is no such
+    // file: its rows carry no "source". Errors: importFailed when the bytes
+    // are no such array (nothing is then written).
     [[nodiscard]] Result<HistoryImportReport> importHistory(std::string bytes);
 
 protected:

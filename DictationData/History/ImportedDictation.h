@@ -4,6 +4,7 @@
 #include "DictationCore/Support/DecodingError.h"
 #include "DictationCore/Support/Uuid.h"
 
+#include <nlohmann/json.hpp>
 #include <tl/expected.hpp>
 
 #include <cstdint>
@@ -32,30 +33,18 @@ struct ImportedDictation {
     // with its zone, the durations as integers. A file written by the
     // history export carries no "source" and is refused.
     [[nodiscard]] static tl::expected<std::vector<ImportedDictation>, DecodingError> decodeFile(std::string_view bytes);
+    // The row under the same nine keys, createdAt as ISO 8601 text.
+    nlohmann::ordered_json encoded() const;
 
-    // No dictation is held for a day; a longer duration in an import file is
-    // damage, and recording it would overflow the counts built on it (words
-    // a minute, the daily sums).
+    // No dictation is held for a day. A longer or negative duration in an
+    // import file is damage: recorded, it would overflow or turn negative the
+    // speeds and day totals built on it, so its row alone is refused.
     static constexpr std::int64_t longestDurationMilliseconds = 24 * 60 * 60 * 1000;
-    // Both durations lie in 0...longestDurationMilliseconds, and no text
-    // holds a NUL (what stands for text that is no UTF-8, see below).
+    // Both durations lie in 0...longestDurationMilliseconds.
     bool fitsADictation() const { return !refusal(); }
     // Why the row cannot be held ("its holdDurationMilliseconds is more than
     // a dictation can hold"); none when it can.
     std::optional<std::string> refusal() const;
-
-    // The file's bytes with what no dictation's text can hold (a byte that is
-    // no UTF-8, a lone UTF-16 surrogate escape, a raw NUL) inside its strings
-    // written as an escaped NUL followed by a mark of which it was, and other
-    // raw control characters escaped, so that the file still decodes and
-    // only the rows holding such text are refused.
-    static std::string markingUnholdableText(std::string_view bytes);
-    // Why a text decoded from marked bytes cannot be held: "is not UTF-8",
-    // "holds a lone surrogate" or "holds a NUL"; none when it can.
-    static std::optional<std::string> unholdableText(std::string_view text);
-    // Why a duration or count named `key` cannot be held: below zero, or
-    // beyond longestDurationMilliseconds; none when it can.
-    static std::optional<std::string> unholdableCount(std::string_view key, std::int64_t n);
 
     friend bool operator==(const ImportedDictation& a, const ImportedDictation& b);
 };

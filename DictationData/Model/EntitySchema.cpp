@@ -1,6 +1,7 @@
 #include "DictationData/Model/EntitySchema.h"
 
 #include "DictationData/Model/ModelClock.h"
+#include "DictationData/Store/SchemaRules.h"
 
 #include "DictationCore/Calendar/TimeZone.h"
 
@@ -72,7 +73,7 @@ FieldDescription boolean(std::string_view name, bool defaultValue) {
     return field(name, ValueType::boolean, false, DefaultValue::of(defaultValue));
 }
 
-FieldDescription schemaVersion() { return integer("schemaVersion", 1); }
+FieldDescription schemaVersion() { return integer("schemaVersion", SchemaRules::schemaVersion); }
 
 FieldDescription toMany(std::string_view name, std::string_view destination, std::string_view inverse,
                         DeleteRule deleteRule) {

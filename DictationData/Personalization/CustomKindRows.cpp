@@ -49,13 +49,17 @@ std::optional<AnyError> CustomKindRows::refusal(const CustomKindChange& change) 
 
 tl::expected<Uuid, AnyError> CustomKindRows::save(ModelContext& context, const CustomKindChange& change, Date date) {
     const std::string name = trimmingWhiteSpaceAndNewlines(change.name);
-    std::shared_ptr<CustomKind> row;
-    if (change.identifier)
-        if (auto found = rowWithIdentifier<CustomKind>(context, *change.identifier)) row = *found;
-    const std::string markRaw = change.markCategory ? std::string(caseName(*change.markCategory)) : std::string();
-    const std::string markKey = CustomKindMark::key(markRaw, CustomKindMark::letter(change.initialLetter, name));
     auto all = context.fetch<CustomKind>();
     if (!all) return tl::unexpected(AnyError(all.error()));
+    std::shared_ptr<CustomKind> row;
+    if (change.identifier)
+        for (const auto& kind : *all)
+            if (kind->get(CustomKind::identifier) == *change.identifier) {
+                row = kind;
+                break;
+            }
+    const std::string markRaw = change.markCategory ? std::string(caseName(*change.markCategory)) : std::string();
+    const std::string markKey = CustomKindMark::key(markRaw, CustomKindMark::letter(change.initialLetter, name));
     for (const auto& other : *all) {
         if (row && other->get(CustomKind::identifier) == row->get(CustomKind::identifier)) continue;
         if (other->markKey() == markKey)

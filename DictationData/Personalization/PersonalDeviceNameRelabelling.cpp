@@ -23,16 +23,10 @@ tl::expected<std::int64_t, AnyError> PersonalDeviceNameRelabelling::apply(ModelC
     if (!rules) return tl::unexpected(AnyError(rules.error()));
     relabel(*rules, LearnedRule::sourceDeviceName);
     auto profiles = context.fetch<SpeakerProfile>();
-    if (!profiles) {
-        context.rollback();
-        return tl::unexpected(AnyError(profiles.error()));
-    }
+    if (!profiles) return tl::unexpected(AnyError(profiles.error()));
     relabel(*profiles, SpeakerProfile::sourceDeviceName);
     auto settings = context.fetch<SyncedSettings>();
-    if (!settings) {
-        context.rollback();
-        return tl::unexpected(AnyError(settings.error()));
-    }
+    if (!settings) return tl::unexpected(AnyError(settings.error()));
     relabel(*settings, SyncedSettings::sourceDeviceName);
     if (changed > 0)
         if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));

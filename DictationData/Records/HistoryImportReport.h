@@ -7,8 +7,7 @@ namespace quillotte {
 // What an import of dictations did: rows recorded, rows left out because a
 // dictation with the same identifier was already stored, and rows left out
 // because they hold what no dictation can (a duration below zero or longer
-// than ImportedDictation::longestDurationMilliseconds, a number past 64
-// bits, a text that is no UTF-8, holds a lone surrogate or a NUL).
+// than ImportedDictation::longestDurationMilliseconds).
 struct HistoryImportReport {
     std::int64_t imported = 0;
     std::int64_t skipped = 0;

@@ -42,7 +42,9 @@ struct StoreError {
         static constexpr std::string_view name = "exportFailed";
         friend bool operator==(const ExportFailed&, const ExportFailed&) = default;
     };
-    // The file handed to the history import is not a history it reads.
+    // The file handed to the history import is not a history it reads. A
+    // case of its own: exportFailed's sentence would tell the user an export
+    // failed.
     struct ImportFailed {
         static constexpr std::string_view name = "importFailed";
         friend bool operator==(const ImportFailed&, const ImportFailed&) = default;

@@ -20,6 +20,7 @@ std::vector<std::string> sortedNames(const std::vector<const EntitySchema*>& mod
 
 const std::string& CloudKitSchemaInitialization::developerSteps() {
     static const std::string steps = [] {
+        // This build has no App Store, Xcode targets or iCloud sign-in: lines 1 and 3 to 8 name what it has.
         const std::array<std::string, 19> lines{
             "Once, before the first build that offers sync:",
             "",

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DictationCore/Support/Enumeration.h"
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,5 +22,12 @@ std::vector<std::string> syncedModelNames();
 std::vector<std::string> localModelNames();
 
 } // namespace CloudKitSchemaInitialization
+
+template <>
+struct EnumTable<CloudKitSchemaInitialization::Availability> {
+    static constexpr std::array entries{
+        EnumEntry{CloudKitSchemaInitialization::Availability::notReachableThroughPersistenceFramework,
+                  "notReachableThroughPersistenceFramework"}};
+};
 
 } // namespace quillotte

@@ -49,7 +49,8 @@ private:
     SyncActivityState state_;
     std::optional<platform::MirroringEventCenter::Token> observer_;
     // Where it listens; left when the monitor ends, since the observer
-    // reaches the main executor, which may end with it.
+    // holds the main executor, which may end with it: a later event would
+    // post to a freed executor.
     platform::MirroringEventCenter* center_ = nullptr;
     std::function<void(Date)> onSuccess_;
     platform::Logger log_;

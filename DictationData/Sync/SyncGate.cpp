@@ -1,5 +1,7 @@
 #include "DictationData/Sync/SyncGate.h"
 
+#include "DictationCore/Text/Normalization.h"
+
 #include <algorithm>
 
 namespace quillotte {
@@ -13,7 +15,8 @@ SyncDecision SyncGate::decide(StoreConfiguration::Role role, bool syncEnabled,
     if (storedSchemaVersion && *storedSchemaVersion != currentSchemaVersion)
         return SyncDecision::blocked(SyncBlockReason::schemaMismatch, containerIdentifier);
     if (entitledContainers.empty()) return SyncDecision::blocked(SyncBlockReason::entitlementMissing, containerIdentifier);
-    if (std::find(entitledContainers.begin(), entitledContainers.end(), containerIdentifier) == entitledContainers.end())
+    if (std::none_of(entitledContainers.begin(), entitledContainers.end(),
+                     [&](const std::string& entry) { return canonicallyEqual(entry, containerIdentifier); }))
         return SyncDecision::blocked(SyncBlockReason::containerNotEntitled, containerIdentifier);
     return SyncDecision::enabled(containerIdentifier);
 }

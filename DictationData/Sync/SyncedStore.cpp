@@ -50,8 +50,9 @@ tl::expected<SyncedStore::Outcome, ModelError> SyncedStore::open(const StoreConf
         return Outcome{std::move(*container), std::move(decision)};
     }
     // The stores open first and the mirror starts on them; when the mirror
-    // will not start, the same local-only container serves, so that stores
-    // moved aside while opening are still reported.
+    // will not start, the same local-only container serves: a second open
+    // would find the damaged store already moved aside and tell the user
+    // nothing of it.
     auto container = makeContainer(configuration, std::nullopt, environment);
     if (container) {
         tl::expected<void, ModelError> mirrored = tl::unexpected(

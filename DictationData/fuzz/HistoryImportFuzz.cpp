@@ -1,7 +1,6 @@
 // The history import on any file: it imports, skips or refuses each row, or
 // refuses the file, and never stores more rows than the file names.
 
-#include "DictationData/History/HistoryExport.h"
 #include "DictationData/History/HistoryImport.h"
 #include "DictationData/History/ImportedDictation.h"
 #include "DictationData/Model/ModelContainer.h"
@@ -30,9 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto rows = ImportedDictation::decodeFile(bytes)) {
         named = rows->size();
         (void)HistoryImport::importRows(**context, *rows, TimeZone::utc(), report, refusals);
-    } else if (auto exported = HistoryImport::readExported(bytes)) {
-        named = exported->size();
-        (void)HistoryImport::restoreExported(**context, *exported, 100, report, refusals);
     }
     const auto stored = (*context)->fetchCount<Dictation>();
     // Every row refused is named with why.

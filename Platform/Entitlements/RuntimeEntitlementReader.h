@@ -7,8 +7,9 @@
 
 namespace quillotte::platform {
 
-// The running process's entitlements. On Linux these are the ones compiled
-// into the build (compiledEntitlements()); a reader over a given dictionary
+// The running process's entitlements. Linux has no task entitlements, code
+// signature, entitlements section or provisioning profile to search, so the
+// one source is the list compiled into the build (compiledEntitlements()); a reader over a given dictionary
 // stands in for a build made with others. Reads everything again on every
 // call and writes no log lines.
 class RuntimeEntitlementReader final : public EntitlementReading {

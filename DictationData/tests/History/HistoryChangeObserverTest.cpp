@@ -23,6 +23,11 @@ TEST_F(ChangeObserver, EachChangeOfTheStoredDictationsIsToldOnceAndNothingElseIs
     const Uuid first = record(draftOf("send it to jon"));
     const Uuid second = record(draftOf("the meeting moved to thursday"));
     std::string exported;
+    const std::string imported =
+        "[{\"identifier\":\"11111111-2222-3333-4444-555555555555\",\"createdAt\":\"2024-03-01T23:30:00Z\","
+        "\"rawTranscript\":\"hello world\",\"cleanedText\":\"Hello world.\",\"insertedText\":\"Hello world.\","
+        "\"targetBundleIdentifier\":\"com.x\",\"speechDurationMilliseconds\":1500,"
+        "\"holdDurationMilliseconds\":2000,\"source\":\"otherapp\"}]";
     struct Step {
         const char* name;
         std::function<void()> run;
@@ -43,7 +48,8 @@ TEST_F(ChangeObserver, EachChangeOfTheStoredDictationsIsToldOnceAndNothingElseIs
         {"a failed deletion",  [&] { ASSERT_FALSE(run(store->deleteDictation(second))); },                                 0},
         {"an empty import",    [&] { ASSERT_TRUE(run(store->importHistory("[]"))); },                                      0},
         {"erasing everything", [&] { ASSERT_TRUE(run(store->deleteAll())); },                                              1},
-        {"importing it back",  [&] { ASSERT_EQ(valueOf(run(store->importHistory(exported))).imported, 2); },          1},
+        {"importing the export", [&] { ASSERT_FALSE(run(store->importHistory(exported))); },                        0},
+        {"an import",          [&] { ASSERT_EQ(valueOf(run(store->importHistory(imported))).imported, 1); },          1},
         {"a new dictation",    [&] { record(draftOf("call me back")); },                                                   1},
     };
     // clang-format on

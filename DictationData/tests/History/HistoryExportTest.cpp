@@ -1,4 +1,5 @@
 #include "DictationData/History/HistoryExport.h"
+#include "DictationData/History/ImportedDictation.h"
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 
@@ -383,96 +384,35 @@ TEST_F(Import, RowsWithDurationsNoDictationCanHoldAreSkippedAndCounted) {
                      "import refused 4 of 6 rows"}));
 }
 
-// Rows that no dictation can hold are refused and counted on their own; the
-// rest of the file imports.
-TEST_F(Import, RowsWithTextOrNumbersNoDictationCanHoldAreRefusedAndTheRestImported) {
+// Within a file that decodes, a text is recorded as it stands, an escaped
+// NUL or control character included; only a duration no dictation can have
+// refuses its own row.
+TEST_F(Import, TextsAreRecordedAsTheyStand) {
     const auto replaced = [&](std::string r, const std::string& from, const std::string& to) {
         return r.replace(r.find(from), from.size(), to);
     };
     // clang-format off
     const std::string rows[] = {
         row("00000000-0000-0000-0000-000000000001"),
-        replaced(row("00000000-0000-0000-0000-000000000002"), "hello world", "hello \xff\xfe world"),    // no UTF-8
-        replaced(row("00000000-0000-0000-0000-000000000003"), "hello world", std::string("hello\0world", 11)), // raw NUL
-        replaced(row("00000000-0000-0000-0000-000000000004"), "hello world", "hello\\u0000world"),     // escaped NUL
-        replaced(row("00000000-0000-0000-0000-000000000005"), "1500", "9223372036854775808"),          // 2^63 ms
-        replaced(row("00000000-0000-0000-0000-000000000006"), "2000", "18446744073709551616"),         // past 64 bits
-        replaced(row("00000000-0000-0000-0000-000000000007"), "hello world", "line\tone\x01 caf\xc3\xa9"), // raw controls
-        row("00000000-0000-0000-0000-000000000008"),
-    };
-    // clang-format on
-    std::string file = "[";
-    for (const auto& r : rows) file += (file.size() > 1 ? "," : "") + r;
-    file += "]";
-    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{3, 0, 5}));
-    EXPECT_EQ(valueOf(run(store->dictationCount())), 3);
-    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000007")).rawTranscript,
-              "line\tone\x01 caf\xc3\xa9");
-}
-
-// A value past what a JSON number or text of a dictation holds (a duration
-// of 2^64 or 1e300, a lone UTF-16 surrogate, a NUL, bytes that are no
-// UTF-8) refuses its own row only, in either kind of file, and the log says
-// why for each.
-TEST_F(Import, EachRowThatCannotBeHeldIsRefusedWithItsOwnReasonAndTheRestImported) {
-    const auto replaced = [&](std::string r, const std::string& from, const std::string& to) {
-        return r.replace(r.find(from), from.size(), to);
-    };
-    // clang-format off
-    const std::string rows[] = {
-        replaced(row("00000000-0000-0000-0000-000000000001"), "2000", "18446744073709551616"),
-        replaced(row("00000000-0000-0000-0000-000000000002"), "1500", "1e300"),
-        replaced(row("00000000-0000-0000-0000-000000000003"), "Hello world.\"", "Hello \\ud800 world.\""),
-        replaced(row("00000000-0000-0000-0000-000000000004"), "hello world", "hello \\udc00\\ud800 world"),
-        replaced(row("00000000-0000-0000-0000-000000000005"), "Hello world.\",\"target", "Hello \xc3 world.\",\"target"),
-        replaced(row("00000000-0000-0000-0000-000000000006"), "otherapp", "other\\u0000app"),
-        replaced(row("00000000-0000-0000-0000-000000000007"), "hello world", "smile \\ud83d\\ude00"),
-        row("00000000-0000-0000-0000-000000000008"),
+        replaced(row("00000000-0000-0000-0000-000000000002"), "hello world", "hello\\u0000world"),
+        replaced(row("00000000-0000-0000-0000-000000000003"), "hello world", "line\\tone\\u0001 caf\\u00e9"),
+        replaced(row("00000000-0000-0000-0000-000000000004"), "hello world", "smile \\ud83d\\ude00"),
+        replaced(row("00000000-0000-0000-0000-000000000005"), ":1500,", ":-1500,"),
     };
     // clang-format on
     std::string file = "[";
     for (const auto& r : rows) file += (file.size() > 1 ? "," : "") + r;
     file += "]";
     platform::ScopedLogCapture logs;
-    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{2, 0, 6}));
-    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000007")).rawTranscript, "smile \U0001F600");
+    EXPECT_EQ(valueOf(run(store->importHistory(file))), (HistoryImportReport{4, 0, 1}));
+    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000002")).rawTranscript,
+              std::string("hello\0world", 11));
+    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000003")).rawTranscript,
+              "line\tone\x01 caf\xc3\xa9");
+    EXPECT_EQ(stored(*Uuid::fromString("00000000-0000-0000-0000-000000000004")).rawTranscript, "smile \U0001F600");
     EXPECT_THAT(logs->messages("History"),
-                ::testing::IsSupersetOf({
-                    "import refused row 1: its holdDurationMilliseconds is more than a dictation can hold",
-                    "import refused row 2: its speechDurationMilliseconds is more than a dictation can hold",
-                    "import refused row 3: its cleanedText holds a lone surrogate",
-                    "import refused row 4: its rawTranscript holds a lone surrogate",
-                    "import refused row 5: its insertedText is not UTF-8",
-                    "import refused row 6: its source holds a NUL",
-                    "import refused 6 of 8 rows",
-                }));
-
-    // The same values in the history's own export.
-    DictationRecord good = sampleRecord();
-    std::vector<DictationRecord> records(4, good);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        records[i].identifier = *Uuid::fromString("00000000-0000-0000-0000-00000000001" + std::to_string(i));
-    records[1].finalText = "MARK-FINAL";
-    std::string exported = *HistoryExport::json(records);
-    const auto replaceNth = [&](const std::string& from, const std::string& to, int nth) {
-        std::size_t at = exported.find(from);
-        for (int n = 0; n < nth; ++n) at = exported.find(from, at + 1);
-        ASSERT_NE(at, std::string::npos) << from;
-        exported.replace(at, from.size(), to);
-    };
-    replaceNth("\"holdDurationMilliseconds\": 3000", "\"holdDurationMilliseconds\": 18446744073709551616", 0);
-    replaceNth("\"MARK-FINAL\"", "\"Send it \\ud800 to John.\"", 0);
-    replaceNth("\"speechDurationMilliseconds\": 2750", "\"speechDurationMilliseconds\": 1e300", 2);
-    auto fresh = makeStore(testing::openMemoryStore());
-    EXPECT_EQ(valueOf(run(fresh->importHistory(exported))), (HistoryImportReport{1, 0, 3}));
-    EXPECT_EQ(valueOf(run(fresh->dictationCount())), 1);
-    EXPECT_THAT(logs->messages("History"),
-                ::testing::IsSupersetOf({
-                    "import refused row 1: its holdDurationMilliseconds is more than a dictation can hold",
-                    "import refused row 2: its finalText holds a lone surrogate",
-                    "import refused row 3: its speechDurationMilliseconds is more than a dictation can hold",
-                    "import refused 3 of 4 rows",
-                }));
+                ::testing::IsSupersetOf({"import refused row 5: its speechDurationMilliseconds is below zero",
+                                         "import refused 1 of 5 rows"}));
 }
 
 std::string nullCleanedText(std::string row) {
@@ -511,6 +451,16 @@ TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStore
         {"textAsNumber", "[" + replacedIn(row(a), "\"otherapp\"", "7") + "]"},
         {"rowNotAnObject", "[" + row(a) + ",42]"},
         {"deepNesting", std::string(100000, '[') + std::string(100000, ']')},
+        {"notUtf8", "[" + replacedIn(row(a), "hello world", "hello \xff\xfe world") + "]"},
+        {"truncatedUtf8", "[" + replacedIn(row(a), "Hello world.\",\"target", "Hello \xc3 world.\",\"target") + "]"},
+        {"rawNul", "[" + replacedIn(row(a), "hello world", std::string("hello\0world", 11)) + "]"},
+        {"rawControl", "[" + replacedIn(row(a), "hello world", "line\tone") + "]"},
+        {"loneSurrogate", "[" + replacedIn(row(a), "Hello world.\"", "Hello \\ud800 world.\"") + "]"},
+        {"reversedSurrogates", "[" + replacedIn(row(a), "hello world", "hello \\udc00\\ud800 world") + "]"},
+        {"durationPastInt64", "[" + replacedIn(row(a), ":2000,", ":9223372036854775808,") + "]"},
+        {"durationPast64Bits", "[" + replacedIn(row(a), ":2000,", ":18446744073709551616,") + "]"},
+        {"hugeDuration", "[" + replacedIn(row(a), ":1500,", ":1e300,") + "]"},
+        {"historyExport", *HistoryExport::json({sampleRecord()})},
     };
     for (const RefusedRow& refused : rows) {
         SCOPED_TRACE(refused.name);
@@ -522,49 +472,34 @@ TEST_F(Import, AFileThatDoesNotDecodeIsRefusedWithItsOwnMessageAndNothingIsStore
     }
 }
 
-// The history's own export comes back field for field, and a second import
-// of it skips every dictation.
-TEST_F(Import, TheHistorysOwnExportComesBackWhole) {
+// A row encoded under its nine keys is a file the import reads back.
+TEST_F(Import, AnEncodedRowDecodesAsItWas) {
+    ImportedDictation row{*Uuid::fromString(a),
+                          at("2024-03-01T23:30:00Z"),
+                          "hello world",
+                          "Hello world.",
+                          "Hello world.",
+                          "com.x",
+                          1500,
+                          2000,
+                          "otherapp"};
+    const std::string file = "[" + row.encoded().dump() + "]";
+    EXPECT_EQ(row.encoded().size(), 9u);
+    auto decoded = ImportedDictation::decodeFile(file);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, std::vector<ImportedDictation>{row});
+}
+
+// The history's own export is no import file: its rows carry no "source".
+TEST_F(Import, TheHistorysOwnExportIsRefused) {
     const Uuid corrected = record(draftOf("send it to jon", at("2024-03-09T10:00:00Z")));
     record(draftOf("caf\u00e9 \"bleu\", ok\nnext line", at("2024-03-09T11:00:00Z")));
     ASSERT_TRUE(valueOf(run(store->applyFinalText(corrected, "send it to John", at("2024-03-09T12:00:00Z")))));
-    const auto records = valueOf(run(store->recentRecords(10)));
     const std::string exported = valueOf(run(store->exportHistory(HistoryExportFormat::json, 10)));
 
     auto fresh = makeStore(testing::openMemoryStore());
-    EXPECT_EQ(valueOf(run(fresh->importHistory(exported))), (HistoryImportReport{2, 0, 0}));
-    EXPECT_EQ(valueOf(run(fresh->recentRecords(10))), records);
-    EXPECT_EQ(valueOf(run(fresh->importHistory(exported))), (HistoryImportReport{0, 2, 0}));
-    EXPECT_EQ(valueOf(run(fresh->dictationCount())), 2);
-}
-
-// An edited export: rows that no dictation can hold are left out and
-// counted, and the day totals still add up over the rest.
-TEST_F(Import, RowsOfTheHistorysOwnExportThatNoDictationCanHoldAreRefusedAndCounted) {
-    const auto edited = [](std::string identifier, auto change) {
-        DictationRecord r = sampleRecord();
-        r.identifier = *Uuid::fromString(identifier);
-        change(r);
-        return r;
-    };
-    // clang-format off
-    const std::vector<DictationRecord> rows{
-        edited("00000000-0000-0000-0000-000000000001", [](DictationRecord& r) { r.speechDurationMilliseconds = std::int64_t(1) << 62; }),
-        edited("00000000-0000-0000-0000-000000000002", [](DictationRecord& r) { r.holdDurationMilliseconds = -1; }),
-        edited("00000000-0000-0000-0000-000000000003", [](DictationRecord& r) { r.insertedWordCount = INT64_MAX; }),
-        edited("00000000-0000-0000-0000-000000000004", [](DictationRecord& r) { r.dictionaryFixCount = -5; }),
-        edited("00000000-0000-0000-0000-000000000005", [](DictationRecord& r) { r.transcriptionMilliseconds = INT64_MIN; }),
-        edited("00000000-0000-0000-0000-000000000006", [](DictationRecord& r) { r.wordsPerMinute = -1; }),
-        edited("00000000-0000-0000-0000-000000000007", [](DictationRecord& r) { r.speechDurationMilliseconds = 86400000; }), // a whole day still fits
-        edited("00000000-0000-0000-0000-000000000008", [](DictationRecord&) {}),
-    };
-    // clang-format on
-    platform::ScopedLogCapture logs;
-    EXPECT_EQ(valueOf(run(store->importHistory(*HistoryExport::json(rows)))), (HistoryImportReport{2, 0, 6}));
-    EXPECT_EQ(valueOf(run(store->dictationCount())), 2);
-    EXPECT_THAT(logs->messages("History"), ::testing::Contains("import refused 6 of 8 rows"));
-    valueOf(run(store->rebuildDailyRollups("Desk", at("2024-03-10T12:00:00Z"))));
-    EXPECT_EQ(valueOf(run(store->historyTotals())).dictations, 2);
+    EXPECT_EQ(storeErrorOf(run(fresh->importHistory(exported))), StoreError::importFailed());
+    EXPECT_EQ(valueOf(run(fresh->dictationCount())), 0);
 }
 
 // The export written a page at a time is the document rendered at once,

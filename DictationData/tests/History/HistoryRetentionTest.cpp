@@ -22,10 +22,10 @@ protected:
     const Date cutoff = at("2024-05-01T10:00:00Z");
 
     Uuid recordAt(Date when, std::string text = "a dictation") { return record(draftOf(std::move(text), when)); }
-    void addClip(const Uuid& dictation) {
+    void addClip(std::optional<Uuid> dictation) {
         auto writer = testing::contextOf(container);
         auto clip = std::make_shared<LocalAudioClip>(Uuid::random(), now);
-        clip->set(LocalAudioClip::dictationIdentifier, std::optional<Uuid>(dictation));
+        clip->set(LocalAudioClip::dictationIdentifier, dictation);
         writer->insert(clip);
         ASSERT_TRUE(writer->save().has_value());
     }
@@ -89,9 +89,10 @@ TEST_F(Retention, DeletingOneDictationTakesItsClipAndAMissingOneIsNotFound) {
     const Uuid id = recordAt(now);
     addClip(id);
     addClip(Uuid::random());
+    addClip(std::nullopt);
     valueOf(run(store->deleteDictation(id)));
     EXPECT_EQ(valueOf(run(store->dictationCount())), 0);
-    EXPECT_EQ(clips(), 1);
+    EXPECT_EQ(clips(), 2);
     auto again = storeErrorOf(run(store->deleteDictation(id)));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->message(), "That dictation is no longer in the history.");

@@ -2,6 +2,7 @@
 #include "DictationData/Models/LearnedRule.h"
 #include "DictationData/Models/SpeakerProfile.h"
 #include "DictationData/Models/SyncedSettings.h"
+#include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
 
 #include <gmock/gmock.h>
@@ -110,6 +111,33 @@ TEST_F(Settings, DeviceNamesOfPersonalRowsBecomeDeviceKinds) {
     EXPECT_EQ(valueOf(run(store->relabelDeviceNames())), 2);
     EXPECT_EQ(valueOf(run(store->learnedRules(std::nullopt)))[0].sourceDeviceName, "iPhone");
     EXPECT_EQ(valueOf(run(store->relabelDeviceNames())), 0);
+}
+
+// A fetch that fails partway ends the relabelling; the names already
+// rewritten stay pending and go out with the next save.
+TEST(PersonalRelabelling, NamesRewrittenBeforeAFailedFetchGoOutWithTheNextSave) {
+    testing::TemporaryFolder folder;
+    ManualScheduler scheduler;
+    auto container = testing::openStore(folder.path());
+    auto store = std::make_shared<PersonalizationStore>(container, scheduler.makeStrand(), scheduler.wallClock());
+    auto writer = testing::contextOf(container);
+    auto rule = std::make_shared<LearnedRule>(Uuid::random(), "a", "b", Date{1});
+    rule->set(LearnedRule::sourceDeviceName, std::string("anna's iphone"));
+    writer->insert(rule);
+    ASSERT_TRUE(writer->save().has_value());
+    writer.reset();
+    const auto storeFile = (folder.path() / "Store" / "Synced.sqlite").string();
+    const auto alter = [&](const char* sql) {
+        auto db = SqliteDatabase::open(storeFile);
+        ASSERT_TRUE(db.has_value());
+        ASSERT_TRUE(db->execute(sql).has_value());
+    };
+
+    alter("ALTER TABLE \"SpeakerProfile\" RENAME TO \"SpeakerProfileAway\"");
+    EXPECT_FALSE(testing::runTask(scheduler, store->relabelDeviceNames()).has_value());
+    alter("ALTER TABLE \"SpeakerProfileAway\" RENAME TO \"SpeakerProfile\"");
+    valueOf(testing::runTask(scheduler, store->syncedSettings()));
+    EXPECT_EQ(valueOf(testing::runTask(scheduler, store->learnedRules(std::nullopt)))[0].sourceDeviceName, "iPhone");
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST(SyncStatusLine, ABlockedDecisionSpeaksOfItsReason) {
     const SyncStatus missing = line(SyncBlockReason::entitlementMissing, SyncDeviceKind::mac);
     EXPECT_EQ(missing.symbolName, "exclamationmark.icloud");
     EXPECT_TRUE(missing.sentence.ends_with(
-        "This build does not offer sync, so sync stays off. Everything stays on this computer."));
+        "This build has no sync entitlement, so sync stays off. Everything stays on this computer."));
     EXPECT_TRUE(line(SyncBlockReason::entitlementMissing, SyncDeviceKind::phone)
                     .sentence.ends_with("Everything stays on this phone."));
     EXPECT_EQ(line(SyncBlockReason::storeRefusedSync, SyncDeviceKind::mac).sentence,
@@ -162,7 +162,7 @@ TEST(SyncStatusLine, AnOpenGateSpeaksOfTheAccountThenOfTheActivity) {
     EXPECT_EQ(status(CloudAccountStatus::notChecked, syncing),
               (SyncStatus{"Checking the sync account\u2026", "icloud", false, std::nullopt}));
     EXPECT_EQ(status(CloudAccountStatus::noAccount, syncing).sentence,
-              "No sync account is signed in on this computer, so nothing syncs.");
+              "Sign in to the sync account on this computer to sync.");
     EXPECT_EQ(status(CloudAccountStatus::unknown, syncing),
               status(CloudAccountStatus::temporarilyUnavailable, syncing));
     EXPECT_EQ(status(CloudAccountStatus::available, SyncActivitySummary::idle()),

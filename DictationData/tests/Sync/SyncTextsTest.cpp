@@ -30,7 +30,7 @@ TEST(SyncTexts, EverySentenceIsTrueOfThisDesktop) {
             }
     }
     EXPECT_EQ(SyncStatusLine::reasonSentence(SyncBlockReason::entitlementMissing, SyncDeviceKind::mac),
-              "This build does not offer sync, so sync stays off. Everything stays on this computer.");
+              "This build has no sync entitlement, so sync stays off. Everything stays on this computer.");
 }
 
 } // namespace

@@ -238,10 +238,9 @@ TEST_F(HistoryExportPanelTest, TwelveThousandDictationsRoundTrip) {
         ++entries;
     EXPECT_EQ(entries, std::size_t(total));
 
-    auto fresh = makeStore(openMemoryStore());
-    const auto report = valueOf(run(fresh->importHistory(readFile(files[HistoryExportFormat::json]))));
-    EXPECT_EQ(report, (HistoryImportReport{total, 0, 0}));
-    EXPECT_EQ(valueOf(run(fresh->recentRecords(total + 1))), records);
+    auto json = HistoryExport::readJson(readFile(files[HistoryExportFormat::json]));
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ(*json, records);
 }
 
 TEST_F(HistoryExportPanelTest, TheImportDialogAnswersOneFileOrNothing) {

@@ -834,7 +834,8 @@ TEST_F(SettingsWindowTest, SyncSaysItIsOffHereAndItsSwitchStaysOff) {
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(pane->model().canChangeSync());
     EXPECT_FALSE(pane->findChild<SettingsSwitchRow*>("syncEnabled")->isEnabled());
-    EXPECT_TRUE(shows(*pane, "This build does not offer sync, so sync stays off. Everything stays on this computer."));
+    EXPECT_TRUE(
+        shows(*pane, "This build has no sync entitlement, so sync stays off. Everything stays on this computer."));
 }
 
 TEST_F(SettingsWindowTest, SpeechTextsNameTheEngineTheMicrophoneAndTheDownload) {
