@@ -11,8 +11,7 @@ const SettingKey<std::int64_t> SettingKeys::holdThresholdMilliseconds{"trigger.h
 const SettingKey<bool> SettingKeys::alwaysReady{"trigger.alwaysReady", false};
 const SettingKey<std::string> SettingKeys::speechEngine{"engine.speech", std::string(appleSpeechTranscriberIdentifier)};
 const SettingKey<std::string> SettingKeys::cleanupEngine{"engine.cleanup", std::string(appleOnDeviceCleanupIdentifier)};
-// On this device until the user explicitly chooses the cloud: text never
-// leaves the computer by default.
+// On this device by default: the private cloud is not offered on Linux (its entitlement is missing).
 const SettingKey<std::string> SettingKeys::cleanupAppleModel{"engine.cleanup.appleModel", std::string(appleOnDeviceCleanupIdentifier)};
 const SettingKey<std::string> SettingKeys::cloudEngine{"engine.cloud", ""};
 const SettingKey<AppCategory> SettingKeys::toneProfile{"cleanup.toneProfile", AppCategory::prose};
