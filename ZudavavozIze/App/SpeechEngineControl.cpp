@@ -102,6 +102,8 @@ Task<void> SpeechEngineControl::warmUp(std::shared_ptr<SpeechEngineControl> self
     }
     if (!announces) co_return;
     if (self->isAppSurfaceVisible() && !noticeShown) co_return;
+    // The key by its name on a Linux keyboard ("right Alt", not "right option"), and the pane by its own
+    // title ("Speech"): "Settings › Voice" would name a pane that does not exist.
     const std::string text =
         prepared ? "Ready. Hold " + TriggerKeyName::of(self->d_.settings.triggerDescriptor()) + " to dictate."
                  : "The speech model did not load. Choose it again in Settings › " +
