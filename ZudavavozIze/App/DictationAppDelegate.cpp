@@ -82,8 +82,8 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
 
 void DictationAppDelegate::wireServices() {
     auto slot = std::make_shared<ToneOverrideSlot>();
+    // The center's construction assigns it the slot's tone, which refreshes the slot once.
     formatting_ = std::make_unique<AppFormattingCenter>(slot);
-    formatting_->setNextDictationTone(slot->value().category);
     std::weak_ptr<DictationSessionCoordinator> coordinator = environment_->coordinator();
     formattingWiring_ =
         FormattingCleanupWiring::make(*environment_->services().main, environment_->cleanup().cleanupEngine, slot,
