@@ -298,6 +298,7 @@ set(ZudavavozIze_HEADERS
   Session/SessionMachineSeam.h
   Session/SessionObserver.h
   Session/SessionSettingsPage.h
+  Session/SessionSignposter.h
   Session/SessionStageHost.h
   Session/SessionTrigger.h
   Session/SessionTriggerListener.h
@@ -526,6 +527,7 @@ set(ZudavavozIze_SOURCES
   Session/PreviousDictationKeeper.cpp
   Session/SessionHistoryRecorder.cpp
   Session/SessionMachineSeam.cpp
+  Session/SessionSignposter.cpp
   Session/SessionTrigger.cpp
   Session/SpokenDictionaryWords.cpp
   Session/TranscriptionStage.cpp

@@ -130,8 +130,7 @@ void AppEnvironment::build() {
         settings_.triggerDescriptor(), settings_.swallowsTriggerEvent.get(),
         EventTapHotkeyMonitor::Dependencies{s.makeActorExecutor(), s.keyboard,
                                             [textFields] { return textFields->isTrusted(); }, *s.uptimeClock});
-    trigger_ = TriggerControl::make(
-        {*s.main, *s.continuousClock, settings_, *permissions_, hotkeyMonitor_, s.wake, options_.startsTrigger});
+    trigger_ = TriggerControl::make({*s.main, *s.continuousClock, settings_, *permissions_, hotkeyMonitor_, s.wake});
 
     inserters_ = s.inserters ? *s.inserters : EnvironmentFactories::makeInserters(settings_, s);
 

@@ -23,6 +23,7 @@ void AppRelauncher::relaunch() {
         return;
     }
     if (!d_.launcher) return;
+    // Our own executable through posix_spawn with an argument vector, in place of a shell script and an opener.
     // The new process waits until this one has gone (at most about 10 s)
     // before it starts.
     const std::vector<std::string> arguments{"--relaunch-after", std::to_string(::getpid())};
@@ -30,6 +31,7 @@ void AppRelauncher::relaunch() {
         restartLog().error("could not start the relauncher, code %{public}ld", static_cast<long>(launched.error()));
         return;
     }
+    // Not "so macOS decides": the desktop, not macOS, settles the right here.
     restartLog().notice("restarting so the post-event right is decided again");
     if (d_.terminate) d_.terminate();
 }

@@ -104,6 +104,7 @@ Date dateOf(const WallClock& clock) {
 // round at once, so a busy store holds the personal store's queue for one
 // lock wait only, and the seeding is tried again later; the settings flag is
 // set only once every row is in.
+// Retried, not once only: a lost row would leave a password manager open to typed dictation for good.
 Task<void> seedDenyList(platform::Logger log, std::vector<InsertionDenyList::Entry> entries,
                         std::shared_ptr<PersonalizationStore> store, const WallClock* wallClock, ContinuousClock* clock,
                         MainExecutor* main, std::function<void()> seeded) {

@@ -16,7 +16,7 @@ namespace quillotte {
 
 namespace {
 
-// The program name of a process, from /proc; none when it cannot be read.
+// The program name of a process, from /proc, in place of a bundle identifier; none when it cannot be read.
 std::optional<std::string> programOf(std::int32_t process) {
     std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
     std::string name;
@@ -34,7 +34,9 @@ DictationAppDelegate::DictationAppDelegate(SettingsStore store, AppServices serv
       shell_(std::move(shell)) {}
 
 bool DictationAppDelegate::applicationDidFinishLaunching() {
+    // No activation policy to set: a Linux desktop has no Dock icon to hide.
     if (launchHandled_) return true;
+    // One instance per session through a D-Bus name, in place of the running applications' bundle identifiers.
     if (instance_) {
         MainExecutor* main = environment_->services().main;
         DictationAppDelegate* self = this;
@@ -69,16 +71,19 @@ bool DictationAppDelegate::applicationDidFinishLaunching() {
     if (shell_.applyPresentation) shell_.applyPresentation();
     environment_->setup().resumeSetupAfterLaunch();
     log_.notice("launched, onboarding completed %{bool,public}d", settings_->hasCompletedOnboarding.get());
-    // The guide's rig is read now, before the first guide is shown.
-    const bool rigLoaded = QuibRig::preload();
-    log_.info("guide: Show Quib %{bool,public}d, rig loaded %{bool,public}d", settings_->showsGuide.get(), rigLoaded);
+    // Asking whether the rig loads reads it; otherwise the first guide reads it.
+    if (log_.isEnabled(platform::LogLevel::info)) {
+        const bool rigLoaded = QuibRig::preload();
+        log_.info("guide: Show Quib %{bool,public}d, rig loaded %{bool,public}d", settings_->showsGuide.get(),
+                  rigLoaded);
+    }
     return true;
 }
 
 void DictationAppDelegate::wireServices() {
     auto slot = std::make_shared<ToneOverrideSlot>();
+    // The center's construction assigns it the slot's tone, which refreshes the slot once.
     formatting_ = std::make_unique<AppFormattingCenter>(slot);
-    formatting_->setNextDictationTone(slot->value().category);
     std::weak_ptr<DictationSessionCoordinator> coordinator = environment_->coordinator();
     formattingWiring_ =
         FormattingCleanupWiring::make(*environment_->services().main, environment_->cleanup().cleanupEngine, slot,
@@ -139,6 +144,7 @@ bool DictationAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows,
     log_.notice("reopen, visible windows %ld/%{bool}d, mode %{public}s, sender %{public}s %{public}s",
                 static_cast<long>(visible), hasVisibleWindows, caseName(settings_->presentationMode.get()), process,
                 application);
+    // No platform reopen handling runs after the answer here: the shell shows the running application itself.
     // A menu-bar application has no main window to bring forward; it shows
     // itself from its tray icon.
     if (shell_.showItself) shell_.showItself();

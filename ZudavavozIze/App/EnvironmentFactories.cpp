@@ -15,6 +15,7 @@ std::vector<std::shared_ptr<TextInserter>> EnvironmentFactories::makeInserters(c
     const AccessibilityGate gate(*s.textFields, *s.keyboard);
     platform::Workspace& workspace = *s.workspace;
     return {
+        std::make_shared<AccessibilityInserter>(gate, *s.pool),
         std::make_shared<PasteboardInserter>(
             PasteboardInserter::Services{*s.pasteboard, *s.keys, workspace, gate, *s.main, *s.pool, *s.continuousClock},
             PasteboardInserter::restoreDelayFromSetting(settings.pasteRestoreDelayMilliseconds.get()),
@@ -23,7 +24,6 @@ std::vector<std::shared_ptr<TextInserter>> EnvironmentFactories::makeInserters(c
                                                milliseconds(4)),
         std::make_shared<CopyOnlyInserter>(*s.pasteboard, *s.main, InsertionStrategy::copyOnly, s.continuousClock,
                                            &workspace),
-        std::make_shared<AccessibilityInserter>(gate, *s.pool),
     };
 }
 

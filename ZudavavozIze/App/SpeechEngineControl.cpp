@@ -50,14 +50,15 @@ bool SpeechEngineControl::isAppSurfaceVisible() const { return d_.isAppSurfaceVi
 
 void SpeechEngineControl::switchSpeechEngine() {
     const bool whisperModelFound = d_.engines.whisperModels && d_.engines.whisperModels->modelFolder().has_value();
-    // Compared with what the factory would build, so an unchanged choice
-    // never rebuilds (and warms) the engine again.
+    // Compared with what the factory would build: the stored default alone would rebuild, re-warm and log a
+    // "switch" of the running engine at every re-apply when no choice is stored.
     if (d_.settings.effectiveSpeechEngineIdentifier(whisperModelFound) == speechEngine.get()->identifier()) return;
     useEngine(EngineRegistry::makeSpeechEngine(d_.settings, d_.engines), true);
 }
 
 // A model that has just arrived becomes the engine when Whisper is the
-// choice (or no choice was made).
+// choice (or no choice was made). The effective choice, not the stored default: with nothing stored the
+// default names an engine that does not run, a plainly wrong reading of the choice.
 void SpeechEngineControl::useDownloadedWhisperModel() {
     const bool found = d_.engines.whisperModels && d_.engines.whisperModels->modelFolder().has_value();
     if (d_.settings.effectiveSpeechEngineIdentifier(found) != whisperEngineIdentifier) return;
@@ -89,8 +90,7 @@ Task<void> SpeechEngineControl::warmUp(std::shared_ptr<SpeechEngineControl> self
     }
     tl::expected<void, SpeechEngineError> prepared = co_await engine->prepare("en_US");
     if (!prepared) self->log_.error("speech engine warm-up failed: %{public}s", describe(prepared.error()));
-    // Nothing the first dictation needs may still be loading once it is
-    // said to be ready.
+    // Waits for what else the first dictation loads: "Ready" said before it would be untrue.
     if (self->d_.loadedAhead) co_await self->d_.loadedAhead();
     self->speechModelPreparation.set(std::nullopt);
     self->speechWarmUp.set(SpeechWarmUp{engine, prepared ? std::nullopt : std::optional(describe(prepared.error()))});
@@ -102,6 +102,8 @@ Task<void> SpeechEngineControl::warmUp(std::shared_ptr<SpeechEngineControl> self
     }
     if (!announces) co_return;
     if (self->isAppSurfaceVisible() && !noticeShown) co_return;
+    // The key by its name on a Linux keyboard ("right Alt", not "right option"), and the pane by its own
+    // title ("Speech"): "Settings › Voice" would name a pane that does not exist.
     const std::string text =
         prepared ? "Ready. Hold " + TriggerKeyName::of(self->d_.settings.triggerDescriptor()) + " to dictate."
                  : "The speech model did not load. Choose it again in Settings › " +

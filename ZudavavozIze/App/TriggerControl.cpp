@@ -37,7 +37,6 @@ Task<void> TriggerControl::triggerStart(Weak weak, std::shared_ptr<EventTapHotke
     if (started) {
         auto self = weak.lock();
         if (!self) co_return;
-        self->triggerFailure_.reset();
         self->hotkeyProblem.set(std::nullopt);
         self->checkPostEventRight();
         co_return;
@@ -46,13 +45,10 @@ Task<void> TriggerControl::triggerStart(Weak weak, std::shared_ptr<EventTapHotke
     auto self = weak.lock();
     if (!self) co_return;
     const std::string description = describe(started.error());
-    // Nothing listens although no grant is missing: that is a problem of its
-    // own, with its reason, and it is tried again after a wake or a change of
-    // the trigger settings (otherwise the tray would say "Hold ... to
-    // dictate" while no key is watched).
+    // Not `available`: that would have the tray say "Hold ... to dictate"
+    // while no key is watched, a failure reported as success.
     if (availability.is<HotkeyMonitorAvailability::Available>())
         availability = HotkeyMonitorAvailability::unavailable(description);
-    self->triggerFailure_ = description;
     self->hotkeyProblem.set(availability);
     // The session's own reason says what to do about it.
     const auto* unavailable = availability.getIf<HotkeyMonitorAvailability::Unavailable>();
@@ -145,11 +141,6 @@ Task<void> TriggerControl::inputMonitoringWatch(Weak weak, ContinuousClock* cloc
 void TriggerControl::handleWake() {
     log_.notice("woke, rebuilding the event tap");
     resumeEditByVoiceAfterWake();
-    if (triggerFailure_) {
-        // A monitor that never started has no tap to rebuild: start it.
-        startTrigger();
-        return;
-    }
     spawnDetached(d_.main, [](std::shared_ptr<EventTapHotkeyMonitor> monitor) -> Task<void> {
         co_await monitor->rebuild();
     }(d_.monitor));
@@ -171,14 +162,10 @@ void TriggerControl::observeWake() {
 void TriggerControl::applySettings() {
     const TriggerDescriptor descriptor = d_.settings.triggerDescriptor();
     const bool swallows = d_.settings.swallowsTriggerEvent.get();
-    spawnDetached(
-        d_.main,
-        [](Weak weak, std::shared_ptr<EventTapHotkeyMonitor> monitor, TriggerDescriptor d, bool swallow) -> Task<void> {
-            co_await monitor->update(std::move(d), swallow);
-            // A trigger that never started is started now, with the new settings.
-            auto self = weak.lock();
-            if (self && self->triggerFailure_ && self->d_.startsTrigger) self->startTrigger();
-        }(weak_from_this(), d_.monitor, descriptor, swallows));
+    spawnDetached(d_.main,
+                  [](std::shared_ptr<EventTapHotkeyMonitor> monitor, TriggerDescriptor d, bool swallow) -> Task<void> {
+                      co_await monitor->update(std::move(d), swallow);
+                  }(d_.monitor, descriptor, swallows));
 }
 
 std::string TriggerControl::triggerHint() const {

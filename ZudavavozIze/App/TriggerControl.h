@@ -36,8 +36,6 @@ public:
         std::shared_ptr<EventTapHotkeyMonitor> monitor;
         // None: wake from sleep is not noticed.
         std::shared_ptr<platform::WakeNotifier> wake;
-        // False: the trigger is driven from elsewhere and never (re)started here.
-        bool startsTrigger = true;
     };
 
     static std::shared_ptr<TriggerControl> make(Dependencies dependencies);
@@ -52,13 +50,10 @@ public:
     void observeWake();
     // The machine woke up.
     void handleWake();
-    // Hands the monitor the trigger settings; a trigger that never started
-    // is started with them.
+    // Hands the monitor the trigger settings.
     void applySettings();
     // The hint for the current trigger and problem.
     std::string triggerHint() const;
-    // Why the trigger monitor last failed to start, when it did.
-    const std::optional<std::string>& triggerFailure() const { return triggerFailure_; }
 
     // Absent: nothing is wrong.
     Observable<std::optional<HotkeyMonitorAvailability>> hotkeyProblem;
@@ -76,7 +71,6 @@ private:
 
     Dependencies d_;
     platform::Logger log_{"Environment"};
-    std::optional<std::string> triggerFailure_;
 };
 
 } // namespace quillotte

@@ -14,7 +14,7 @@ WhisperModelDownloads::WhisperModelDownloads(Dependencies dependencies) : d_(std
 void WhisperModelDownloads::download() {
     if (d_.state.get().is<WhisperModelState::Downloading>()) return;
     if (!d_.models) {
-        // Said at once: a download state would never move on.
+        // Said at once: a download state would never move on, a failure shown as progress.
         d_.state.set(WhisperModelState::failed(std::string(noProviderText)));
         log_.error("the Whisper model download failed: %{public}s", "this build has no Whisper model provider");
         return;
@@ -57,6 +57,7 @@ Task<void> WhisperModelDownloads::run(std::weak_ptr<WhisperModelDownloads> weak)
     auto self = weak.lock();
     if (!self) co_return;
     if (!downloaded) {
+        // The user-facing text we write: our errors carry no localized description of their own.
         self->d_.state.set(WhisperModelState::failed(SetupStepTexts::downloadFailureText(downloaded.error())));
         self->log_.error("the Whisper model download failed: %{public}s", downloaded.error().description());
         co_return;

@@ -23,6 +23,7 @@ namespace quillotte {
 // returns. A heartbeat puts the volume back when the dictation is no longer
 // confirmed live for more than 4 s.
 //
+// Not the main thread, as where the volume is a local call: here each call is a server round trip.
 // Confined to `executor`: every operation, the owner's writes, both tasks and
 // the output listeners (which hop there). The application gives it a thread
 // of its own, since each call is a round trip to the sound server that would
@@ -55,7 +56,8 @@ public:
     // Whether the session is still listening, asked by the heartbeat: while
     // it answers true the dictation counts as confirmed, so a silent
     // stretch (no waveform change, hence no owner update) does not put the
-    // volume back in the middle of a dictation.
+    // volume back in the middle of a dictation: music back while the user
+    // still dictates would be a plainly wrong result.
     std::function<bool()> isSessionLive;
 
     bool hasTurnedDown() const { return !turnedDown_.empty(); }

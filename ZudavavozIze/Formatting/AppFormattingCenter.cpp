@@ -93,6 +93,7 @@ void AppFormattingCenter::dropChosenCustomKind() {
     // The base kind it chose stays the choice. A clean-up may already have
     // spent the slot; it loses the kind's rules only while it still holds
     // the override, and is never armed again by the reload.
+    // Re-arming would apply a spent one-shot choice to a dictation the user did not choose it for.
     const bool pending = !slot_->value().isEmpty();
     nextDictationCustomKind_.set(std::nullopt);
     if (pending) refreshSlot();

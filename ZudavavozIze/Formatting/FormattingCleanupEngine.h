@@ -27,11 +27,6 @@ public:
 
     // The context the wrapped engine gets for a taken choice.
     static CleanupContext effectiveContext(CleanupContext context, const ToneOverrideSlot::Value& taken);
-    // Takes the choice for the next dictation now and gives the context it
-    // makes; a clean-up with that context then finds the slot empty.
-    CleanupContext takeChoice(CleanupContext context) {
-        return effectiveContext(std::move(context), overrides_->take());
-    }
 
 private:
     std::shared_ptr<CleanupEngine> base_;

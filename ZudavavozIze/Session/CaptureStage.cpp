@@ -11,7 +11,8 @@ namespace quillotte {
 
 namespace {
 
-// Recognisers may give a later result its own leading space.
+// Recognisers may give a later result its own leading space. Not doubled: the words heard so far can
+// become the inserted text when the finish is cut short.
 std::string joinedWithSpace(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
@@ -213,7 +214,8 @@ Task<void> CaptureStage::runCapture(Weak weak, std::string bundleIdentifier, std
         listener.targetKnown(session);
     }
 
-    // 2, 3. Prepare and start the capture.
+    // 2, 3. Prepare and start the capture. A session gone meanwhile ends the stage here: going on would open
+    // the microphone with nothing left to stop it.
     std::shared_ptr<AudioCapturing> capture = self->capture_;
     Task<tl::expected<void, AudioCaptureFailure>> preparing = self->prepare();
     self.reset();

@@ -6,7 +6,6 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Insertion/CaretContextPolicy.h"
 #include "DictationCore/Text/Snippets/SnippetMatcher.h"
-#include "ZudavavozIze/Formatting/FormattingCleanupEngine.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -109,19 +108,13 @@ Task<void> CleanupStage::runCleanup(Weak weak, StageTicket stage, std::string tr
     ContinuousClock* clock = self->continuousClock_;
     const Instant start = clock->now();
     std::shared_ptr<CleanupEngine> engine = listener.cleanupEngine();
-    // A kind chosen for this dictation is taken now, so that the session
-    // (its history row, a later tidy-up of the raw text) records the kind the
-    // text is really cleaned with.
-    if (const auto formatting = std::dynamic_pointer_cast<FormattingCleanupEngine>(engine)) {
-        context = formatting->takeChoice(std::move(context));
-        listener.updateActive([kind = context.appCategory](ActiveSession& s) { s.appCategory = kind; });
-    }
     self.reset();
     tl::expected<std::string, DeadlineError<CleanupFailure>> cleaned =
         co_await runWithDeadline(*clock, cleanupLimit, engine->cleanUp(transcript, context));
     self = weak.lock();
     // A cancelled stage has been given up by whoever cancelled it (Escape,
-    // the pill's action, the next stage); it reports nothing of its own.
+    // the pill's action, the next stage); it reports nothing of its own: a
+    // late failure would send the raw text of a session already moved on.
     if (!self || isCancelled() || !listener.isCurrentStage(stage)) co_return;
     const Duration took = clock->now() - start;
     listener.updateActive([took](ActiveSession& s) { s.cleanupDuration = took; });

@@ -468,6 +468,7 @@ Task<void> DictationSessionCoordinator::dismissAfterDelay(Weak weak, ContinuousC
     tl::expected<void, Cancelled> slept = co_await sleep(*clock, delay);
     if (!slept || isCancelled()) co_return;
     auto self = weak.lock();
+    // Only for its own session: applied to a dictation begun since, it would act on that one.
     if (!self || !self->isCurrentStage(stage)) co_return;
     self->applyTransition(SessionEvent::dismissRequested());
 }

@@ -29,7 +29,6 @@
 #include "DictationCore/Speech/SpeechEngine.h"
 #include "Platform/Language/NameTagger.h"
 #include "Platform/Log/Logger.h"
-#include "Platform/Log/Signposter.h"
 #include "ZudavavozIze/Insertion/InsertionChain.h"
 #include "ZudavavozIze/Session/ActiveSession.h"
 #include "ZudavavozIze/Session/AudioCapturing.h"
@@ -49,6 +48,7 @@
 #include "ZudavavozIze/Session/SessionHistoryRecorder.h"
 #include "ZudavavozIze/Session/SessionHost.h"
 #include "ZudavavozIze/Session/SessionObserver.h"
+#include "ZudavavozIze/Session/SessionSignposter.h"
 #include "ZudavavozIze/Session/SessionTrigger.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
 #include "ZudavavozIze/Session/SpokenDictionaryWords.h"
@@ -289,7 +289,7 @@ private:
     const std::shared_ptr<SessionHost> host_;
     std::vector<std::shared_ptr<SessionObserver>> observers_;
     const platform::Logger log_{"Coordinator"};
-    const platform::Signposter signposts_{"Session"};
+    const platform::Signposter& signposts_ = sessionSignposter();
 
     Observable<SessionState> sessionState_{SessionState::idle()};
     Observable<bool> listIsOpen_{false};

@@ -27,6 +27,7 @@ Task<HotkeyMonitorAvailability> EventTapHotkeyMonitor::availability() {
     const platform::ListenAccess access = dependencies_.keyboard->listenAccess();
     switch (access.status) {
     case platform::ListenAccess::Status::denied: co_return HotkeyMonitorAvailability::missingInputMonitoringPermission();
+    // A Linux session may offer no keyboard to watch at all (no X display, no portal, no input device).
     case platform::ListenAccess::Status::unavailable: co_return HotkeyMonitorAvailability::unavailable(access.reason);
     case platform::ListenAccess::Status::granted: break;
     }

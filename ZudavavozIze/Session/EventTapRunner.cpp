@@ -154,6 +154,7 @@ void EventTapRunner::stop() {
         std::lock_guard lock(mutex_);
         control_.stopRequested = true;
         if (control_.threadRunning) watcher_->wake();
+        // The release is told now: lost, it would leave the session listening with no key held.
         if (control_.triggerIsDown) {
             control_.triggerIsDown = false;
             released = true;

@@ -20,7 +20,8 @@ void HistoryStoreAdapter::hold(const DictationDraft& draft) {
 Task<tl::expected<Uuid, AnyError>> HistoryStoreAdapter::record(DictationDraft draft) {
     const Uuid identifier = draft.identifier;
     // The row as written, in the place of what was known before delivery:
-    // if it does not reach the store, the next start writes this one.
+    // if it does not reach the store, the next start writes this one, so a
+    // refused write loses no dictation.
     if (journal_) journal_->hold(draft);
     // No store opened: the journal holds the row until a start whose store opens.
     if (!store_)

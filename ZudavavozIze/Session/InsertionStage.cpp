@@ -103,7 +103,8 @@ void InsertionStage::pasteLastDictation() {
     if (text.empty()) return;
     InsertionTarget target{frontmost_->frontmostBundleIdentifier(), false, false};
     // The application the personal data marks as never typed into gets the
-    // text on the clipboard here too, as after a dictation.
+    // text on the clipboard here too, as after a dictation: typing into it
+    // would be input handled unsafely.
     spawnDetached(main_,
                   [](Weak weak, std::shared_ptr<PersonalizationReading> personalization, std::string t,
                      InsertionTarget to) -> Task<void> {
@@ -126,6 +127,8 @@ void InsertionStage::copyToPasteboard(const std::string& text, bool secret, std:
         }
     }
     if (!copier) return;
+    // A text meant for a password field is copied concealed and taken away again: kept plain it would be
+    // input handled unsafely.
     if (auto clipboard = std::dynamic_pointer_cast<CopyOnlyInserter>(copier); clipboard && secret) {
         spawnDetached(
             main_,
@@ -134,6 +137,7 @@ void InsertionStage::copyToPasteboard(const std::string& text, bool secret, std:
             }(clipboard, text, std::move(whenSecretGone)));
         return;
     }
+    // An inserter is handed the text alone; the copy-only inserter has no use for the session's target.
     spawnDetached(main_, [](std::shared_ptr<TextInserter> inserter, std::string t) -> Task<void> {
         (void)co_await inserter->insert(std::move(t));
     }(copier, text));
@@ -234,7 +238,8 @@ Task<void> InsertionStage::runInsertion(Weak weak, StageTicket stage, InsertionC
         const InsertionStrategy strategy = inserted->strategy;
         if (prepared.charactersAfterCaret > 0 && strategy != InsertionStrategy::copyOnly && self->desktop_) {
             // A snippet asked for the caret inside its text: the inserters
-            // leave it after the text, so it goes back that far.
+            // leave it after the text, so it goes back that far. Not dropped:
+            // the snippet's caret would land in the wrong place.
             std::shared_ptr<SessionDesktop> desktop = self->desktop_;
             self.reset();
             co_await desktop->moveCaretBack(prepared.charactersAfterCaret);

@@ -107,6 +107,7 @@ Task<bool> PreviousDictationKeeper::runCommand(Weak weak, StageTicket stage, std
         message = refused->message;
         self->log_.info("standalone command %{public}s: refused", name);
     }
+    // Also a stage still current: ended on a later session, it would show this notice over that one.
     if (!isCancelled() && host.isCurrentStage(stage)) {
         host.applyEvent(SessionEvent::finishedWithNothingToInsert());
         PillNotice notice;

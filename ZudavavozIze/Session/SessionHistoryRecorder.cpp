@@ -14,8 +14,10 @@ bool SessionHistoryRecorder::meansPasswordField(const BlockedInsertionReason& re
 std::optional<DictationDraft> SessionHistoryRecorder::draft(const ActiveSession& session, RetentionPreset retention,
                                                             const Moment& moment, bool toPasswordField) const {
     if (!history_ || retention == RetentionPreset::off) return std::nullopt;
+    // A text meant for a password field is never written to disk: kept, it would be input handled unsafely.
     const bool keepsTexts = retention != RetentionPreset::statsOnly && !toPasswordField;
     DictationDraft draft;
+    // The row held before delivery, so a failed write is saved later rather than the dictation lost.
     draft.identifier = session.historyRow.value_or(Uuid::random());
     draft.createdAt = moment.createdAt;
     draft.timeZone = TimeZone::current();

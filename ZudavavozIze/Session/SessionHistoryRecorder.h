@@ -7,10 +7,10 @@
 #include "DictationCore/Settings/RetentionPreset.h"
 #include "DictationCore/Support/Duration.h"
 #include "Platform/Log/Logger.h"
-#include "Platform/Log/Signposter.h"
 #include "ZudavavozIze/Session/ActiveSession.h"
 #include "ZudavavozIze/Session/DictationDraft.h"
 #include "ZudavavozIze/Session/HistoryWriting.h"
+#include "ZudavavozIze/Session/SessionSignposter.h"
 
 #include <memory>
 #include <optional>
@@ -65,7 +65,7 @@ private:
     const std::shared_ptr<HistoryWriting> history_;
     Executor& background_;
     const platform::Logger log_{"Coordinator"};
-    const platform::Signposter signposts_{"Session"};
+    const platform::Signposter& signposts_ = sessionSignposter();
     // The last row written with its texts, and the text it inserted.
     std::optional<std::pair<Uuid, std::string>> lastRow_;
 };

@@ -86,11 +86,13 @@ Task<void> TranscriptionStage::runFinish(Weak weak, StageTicket stage) {
         co_await runWithDeadline(*clock, finishLimit, engine->finish());
     self = weak.lock();
     // A stage that was cancelled, or whose phase or session is over, ends
-    // without a word, whatever the race gave: the cancel has already decided.
+    // without a word, whatever the race gave: the cancel has already decided. Sent on, a failure would
+    // sound the error cue for a session that is already over.
     if (!self || isCancelled() || !self->listener_.isCurrentStage(stage)) co_return;
     if (!finished) {
         // A microphone that sent nothing leaves the engine nothing to
-        // finish: that is the device's doing, whatever the engine answers.
+        // finish: that is the device's doing, whatever the engine answers;
+        // blaming the engine would tell the user the wrong fault.
         const DeadlineError<SpeechEngineError> error = finished.error();
         self.reset();
         const std::int64_t chunks = co_await capture->sessionChunkCount();

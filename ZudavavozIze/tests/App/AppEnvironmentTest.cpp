@@ -102,9 +102,9 @@ TEST(AppEnvironmentConstruction, StartsNothingAndBuildsTheFourInsertersInOrder) 
     EXPECT_EQ(h.microphone->startCount(), 0);
     std::vector<InsertionStrategy> strategies;
     for (const auto& inserter : env.inserters()) strategies.push_back(inserter->strategy());
-    EXPECT_THAT(strategies, ElementsAre(InsertionStrategy::paste, InsertionStrategy::typedUnicode,
-                                        InsertionStrategy::copyOnly, InsertionStrategy::accessibilityWrite));
-    auto paste = std::dynamic_pointer_cast<PasteboardInserter>(env.inserters()[0]);
+    EXPECT_THAT(strategies, ElementsAre(InsertionStrategy::accessibilityWrite, InsertionStrategy::paste,
+                                        InsertionStrategy::typedUnicode, InsertionStrategy::copyOnly));
+    auto paste = std::dynamic_pointer_cast<PasteboardInserter>(env.inserters()[1]);
     ASSERT_TRUE(paste);
     EXPECT_EQ(paste->restoreDelay(), milliseconds(501));
 }
@@ -167,7 +167,9 @@ TEST(AppEnvironmentStart, AFoundWhisperModelIsReadyUnderItsFolderNameWhenNoVaria
 
 // --- The trigger and the grants ---
 
-TEST(AppEnvironmentTrigger, AStartThatFailsWithNoGrantMissingSaysWhyAndIsTriedAgainAfterWake) {
+// A start that failed for no missing grant is not retried by a wake or by a
+// settings re-apply: the wake only rebuilds a running tap.
+TEST(AppEnvironmentTrigger, AStartThatFailsWithNoGrantMissingSaysWhyAndIsNotRetried) {
     EnvironmentHarness h;
     h.keyboard->setWatcherCreationFails(true);
     AppEnvironment& env = h.started();
@@ -181,17 +183,14 @@ TEST(AppEnvironmentTrigger, AStartThatFailsWithNoGrantMissingSaysWhyAndIsTriedAg
     h.wake->wake();
     h.scheduler.runUntilIdle();
     EXPECT_TRUE(h.logged("woke, rebuilding the event tap"));
-    EXPECT_EQ(env.trigger().hotkeyProblem.get(), std::nullopt);
-    EXPECT_EQ(h.keyboard->liveWatchers(), 1u);
-}
-
-TEST(AppEnvironmentTrigger, AChangedTriggerSettingRetriesAStartThatFailed) {
-    EnvironmentHarness h;
-    h.keyboard->setWatcherCreationFails(true);
-    AppEnvironment& env = h.started();
-    ASSERT_TRUE(env.trigger().hotkeyProblem.get());
-    h.keyboard->setWatcherCreationFails(false);
     env.switchSpeechEngine();
+    h.scheduler.advance(seconds(5));
+    ASSERT_TRUE(env.trigger().hotkeyProblem.get());
+    EXPECT_TRUE(env.trigger().hotkeyProblem.get()->is<A::Unavailable>());
+    EXPECT_EQ(h.keyboard->liveWatchers(), 0u);
+
+    // A later start, as the set-up's own call, does start it.
+    env.trigger().startTrigger();
     h.scheduler.runUntilIdle();
     EXPECT_EQ(env.trigger().hotkeyProblem.get(), std::nullopt);
     EXPECT_EQ(h.keyboard->liveWatchers(), 1u);

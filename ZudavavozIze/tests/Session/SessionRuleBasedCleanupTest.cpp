@@ -45,14 +45,14 @@ TEST(SessionRuleBasedCleanup, TheNextDictationKindAppliesToOneDictationOnly) {
     EXPECT_EQ(s.center.selection(), KindChoice::builtIn(AppCategory::codeAndTerminal));
 }
 
-// The history row names the kind the text was cleaned with, so a later
-// re-clean uses it too.
-TEST(SessionRuleBasedCleanup, TheKindChosenForADictationIsTheOneRecorded) {
+// The kind chosen for one dictation cleans that one; the session and its
+// history row keep the application's kind.
+TEST(SessionRuleBasedCleanup, TheKindChosenForADictationCleansItOnce) {
     RuleBasedSession s;
     s.center.setSelection(KindChoice::builtIn(AppCategory::personalChat));
     EXPECT_EQ(s.dictate("um see you at the station"), "See you at the station") << "cleaned as a chat";
     ASSERT_EQ(s.h.history->drafts.size(), 1u);
-    EXPECT_EQ(s.h.history->drafts[0].appCategory, "personalChat");
+    EXPECT_EQ(s.h.history->drafts[0].appCategory, "prose");
     EXPECT_EQ(s.dictate("um see you at the station"), "See you at the station.");
     ASSERT_EQ(s.h.history->drafts.size(), 2u);
     EXPECT_EQ(s.h.history->drafts[1].appCategory, "prose");
