@@ -43,6 +43,7 @@ set(DictationData_HEADERS
   Model/PersistentModel.h
   Model/Predicate.h
   Model/Schema.h
+  Model/SchemaRules.h
   Model/SqlText.h
   Model/StoreFailureText.h
   Model/StoreFile.h
@@ -113,7 +114,6 @@ set(DictationData_HEADERS
   Sqlite/SqliteTransaction.h
   Store/DictationStore.h
   Store/SchemaLimits.h
-  Store/SchemaRules.h
   Store/StoreConfiguration.h
   Sync/CloudAccountReading.h
   Sync/CloudAccountStatus.h

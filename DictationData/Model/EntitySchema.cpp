@@ -1,7 +1,7 @@
 #include "DictationData/Model/EntitySchema.h"
 
 #include "DictationData/Model/ModelClock.h"
-#include "DictationData/Store/SchemaRules.h"
+#include "DictationData/Model/SchemaRules.h"
 
 #include "DictationCore/Calendar/TimeZone.h"
 

@@ -1,6 +1,6 @@
 #include "DictationData/Store/StoreConfiguration.h"
 
-#include "DictationData/Store/SchemaRules.h"
+#include "DictationData/Model/SchemaRules.h"
 
 #include "DictationCore/Text/CanonicalEquality.h"
 

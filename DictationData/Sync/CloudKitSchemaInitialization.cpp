@@ -1,7 +1,7 @@
 #include "DictationData/Sync/CloudKitSchemaInitialization.h"
 
+#include "DictationData/Model/SchemaRules.h"
 #include "DictationData/Store/DictationStore.h"
-#include "DictationData/Store/SchemaRules.h"
 
 #include <algorithm>
 #include <array>

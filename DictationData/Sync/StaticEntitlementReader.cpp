@@ -1,6 +1,6 @@
 #include "DictationData/Sync/StaticEntitlementReader.h"
 
-#include "DictationData/Store/SchemaRules.h"
+#include "DictationData/Model/SchemaRules.h"
 
 namespace quillotte {
 

@@ -1,7 +1,7 @@
 #include "DictationData/Sync/SyncedStore.h"
 
+#include "DictationData/Model/SchemaRules.h"
 #include "DictationData/Store/DictationStore.h"
-#include "DictationData/Store/SchemaRules.h"
 #include "DictationData/Sync/SyncGate.h"
 
 #include "Platform/Entitlements/ApplicationGroupContainers.h"

@@ -2,7 +2,7 @@
 
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Settings/SettingKeys.h"
-#include "DictationData/Store/SchemaRules.h"
+#include "DictationData/Model/SchemaRules.h"
 #include "DictationData/Sync/CloudKitAccountReader.h"
 #include "Platform/Cloud/CloudAccountService.h"
 #include "Platform/Cloud/MirroringEventCenter.h"

@@ -1,5 +1,5 @@
 #include "DictationData/Store/DictationStore.h"
-#include "DictationData/Store/SchemaRules.h"
+#include "DictationData/Model/SchemaRules.h"
 #include "DictationData/Store/StoreConfiguration.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "TestSupport/Matchers/ExpectedMatchers.h"

@@ -1,7 +1,7 @@
 // The History pane's sync rows over a real personalization store: what the
 // status says and the line of what syncs while sync runs.
 #include "DictationData/History/HistoryStore.h"
-#include "DictationData/Store/SchemaRules.h"
+#include "DictationData/Model/SchemaRules.h"
 #include "DictationData/Sync/SyncTexts.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationData/tests/support/PersonalizationFixture.h"
