@@ -187,6 +187,8 @@ std::optional<Rejection> EditByVoiceTemplate::checkRewrite(std::string_view repl
                                                            const platform::Thesaurus* thesaurus) {
     const std::string trimmed = trim(reply);
     if (trimmed.empty()) return Rejection::emptyReplacement;
+    // The checks beyond the refusal, length and added-word tests keep a reply from pasting over the user's text
+    // what they did not say, or without a fact they wrote; a selection that itself opens like a refusal is no refusal.
     if (CleanupPostChecks::opensWithRefusal(trimmed) && !RewriteFacts::echoesSelection(trimmed, selection))
         return Rejection::looksLikeRefusal;
     // An answer addressed to the user is never pasted, however short.

@@ -24,7 +24,7 @@ Task<tl::expected<std::string, CleanupFailure>> tidyOnThePool(SpokenCommandOptio
 
 } // namespace
 
-std::string RuleBasedCleanupEngine::identifier() const { return std::string(engineIdentifier); }
+std::string RuleBasedCleanupEngine::identifier() const { return identifier_; }
 
 Task<CleanupEngineAvailability> RuleBasedCleanupEngine::availability() { co_return CleanupEngineAvailability::available(); }
 

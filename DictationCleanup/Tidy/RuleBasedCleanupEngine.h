@@ -3,6 +3,7 @@
 #include "DictationCleanup/Commands/SpokenCommandOptions.h"
 #include "DictationCore/Cleanup/CleanupEngine.h"
 
+#include <string>
 #include <string_view>
 
 namespace quillotte {
@@ -18,9 +19,13 @@ public:
     static constexpr std::string_view engineIdentifier = "rule-based";
 
     explicit RuleBasedCleanupEngine(SpokenCommandOptions options = SpokenCommandOptions::standard())
-        : options_(options) {}
+        : RuleBasedCleanupEngine(std::string(engineIdentifier), options) {}
+    RuleBasedCleanupEngine(std::string identifier, SpokenCommandOptions options)
+        : identifier_(std::move(identifier)), options_(options) {}
 
     const SpokenCommandOptions& options() const { return options_; }
+    // Before the engine is shared: a clean-up reads the options it was started with.
+    void setOptions(SpokenCommandOptions options) { options_ = options; }
 
     std::string identifier() const override;
     Task<CleanupEngineAvailability> availability() override;
@@ -29,6 +34,7 @@ public:
                                                                           CleanupContext context) override;
 
 private:
+    std::string identifier_;
     SpokenCommandOptions options_;
 };
 

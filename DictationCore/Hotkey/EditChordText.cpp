@@ -1,7 +1,6 @@
 #include "DictationCore/Hotkey/EditChordText.h"
 
 #include "DictationCore/Hotkey/KeyEventFlags.h"
-#include "DictationCore/Hotkey/TriggerKeyName.h"
 
 #include <map>
 #include <set>
@@ -81,10 +80,22 @@ const TriggerDescriptor& defaultEditChord() {
     return chord;
 }
 
+namespace {
+
+// A Linux keyboard has no Option or Command key: those two names become the keys that stand in
+// for them; every other piece stays as written, untrimmed and in its case.
+std::string spokenPiece(const std::string& piece) {
+    if (piece == "option") return "alt";
+    if (piece == "command" || piece == "cmd") return "super";
+    return piece;
+}
+
+} // namespace
+
 std::string chordSpokenText(std::string_view text) {
     std::vector<std::string> names = pieces(text);
-    if (names.size() < 2) return TriggerKeyName::keyName(text);
-    for (std::string& name : names) name = TriggerKeyName::keyName(name);
+    if (names.size() < 2) return std::string(text);
+    for (std::string& name : names) name = spokenPiece(name);
     std::string out;
     for (std::size_t i = 0; i + 1 < names.size(); ++i) out += (i ? ", " : "") + names[i];
     return out + " and " + names.back();

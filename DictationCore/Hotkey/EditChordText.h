@@ -21,7 +21,7 @@ inline constexpr std::uint64_t chordMask = 0x9E0000;
 std::optional<TriggerDescriptor> parseModifierChord(std::string_view text);
 // "fn+shift".
 const TriggerDescriptor& defaultEditChord();
-// As a person reads it: "fn and Shift", "Ctrl, Alt and Super".
+// As a person reads it: "fn and shift", "control, alt and super".
 std::string chordSpokenText(std::string_view text);
 
 } // namespace EditChordText

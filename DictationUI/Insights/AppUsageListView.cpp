@@ -5,6 +5,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -38,16 +39,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
         const QRectF track = QRectF(rect());
         const double radius = track.height() / 2;
         const QColor trackColour = Painting::resolve(EditorialTint::track(), environment_);
-        p.setBrush(trackColour);
-        p.drawRoundedRect(track, radius, radius);
+        p.fillPath(RoundedShapes::continuous(track, radius), trackColour);
         QRectF fill = track;
         fill.setWidth(std::min(track.width(), AppUsageListView::fillWidth(share_, track.width())));
-        p.setBrush(share_ > 0 ? Painting::resolve(ColorToken::brandGraphic, environment_) : trackColour);
-        p.drawRoundedRect(fill, radius, radius);
+        p.fillPath(RoundedShapes::continuous(fill, radius),
+                   share_ > 0 ? Painting::resolve(ColorToken::brandGraphic, environment_) : trackColour);
     }
 
 private:

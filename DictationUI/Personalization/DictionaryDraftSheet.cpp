@@ -2,6 +2,7 @@
 
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -78,14 +79,23 @@ DictionaryDraftSheet::DictionaryDraftSheet(std::shared_ptr<DictionaryPaneModel> 
         field("pronunciation", "Pronunciation, X-SAMPA (optional)", initialDraft.pronunciation, Role::span);
     pronunciationNote_ = noteBox();
     pronunciationNoteRow_ = row(pronunciationNote_);
-    star_ = new QCheckBox("Star this term");
-    star_->setObjectName("starThisTerm");
-    star_->setChecked(initialDraft.isStarred);
-    row(star_);
-    use_ = new QCheckBox("Use it");
-    use_->setObjectName("useIt");
-    use_->setChecked(initialDraft.isEnabled);
-    row(use_);
+    // A form's switch: its title, and the switch at the trailing edge.
+    auto switchRow = [&](const char* name, const char* title, bool on) {
+        auto* box = new QWidget;
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(new TextBlock(title, PersonalizationTypography::style(Role::interface, environment)), 1,
+                        Qt::AlignVCenter);
+        auto* toggle = new SwitchToggle(environment);
+        toggle->setObjectName(name);
+        toggle->setAccessibleName(title);
+        toggle->setChecked(on);
+        line->addWidget(toggle, 0, Qt::AlignVCenter);
+        row(box);
+        return toggle;
+    };
+    star_ = switchRow("starThisTerm", "Star this term", initialDraft.isStarred);
+    use_ = switchRow("useIt", "Use it", initialDraft.isEnabled);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

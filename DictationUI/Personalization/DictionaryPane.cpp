@@ -47,8 +47,20 @@ DictionaryPane::DictionaryPane(std::shared_ptr<DictionaryPaneModel> model, const
 
     buildPage();
 
+    shownPreferences_ = model_->preferences.get();
     subscriptions_.push_back(model_->capability.subscribe([this](const auto&) { engineRebuild_->request(); }));
-    subscriptions_.push_back(model_->preferences.subscribe([this](const auto&) { engineRebuild_->request(); }));
+    subscriptions_.push_back(model_->preferences.subscribe([this](const PersonalizationPreferences& now) {
+        // A switch on screen saves whenever its value changes, whoever changed it.
+        const PersonalizationCapability& c = model_->capability.get();
+        const bool changed =
+            isVisible() && ((c.supportsAtypicalSpeech &&
+                             now.optimisesForSpeechPattern != shownPreferences_.optimisesForSpeechPattern) ||
+                            (c.supportsCustomLanguageModel &&
+                             now.usesCustomLanguageModel != shownPreferences_.usesCustomLanguageModel));
+        shownPreferences_ = now;
+        if (changed) model_->start(model_->savePreferences());
+        engineRebuild_->request();
+    }));
     subscriptions_.push_back(model_->entries.subscribe([this](const auto&) { termsRebuild_->request(); }));
     subscriptions_.push_back(model_->searchText.subscribe([this](const std::string& text) {
         if (search_->text().toStdString() != text) search_->setText(QString::fromStdString(text));
@@ -116,10 +128,7 @@ void DictionaryPane::showEvent(QShowEvent* event) {
 void DictionaryPane::rebuildEngine() {
     engine_->clearRows();
     const auto& capability = model_->capability.get();
-    // With no terms there are no hints to count: "takes 0 of your words"
-    // says nothing the empty term list below does not.
-    const bool saysHints = !capability.learnsSpellings || capability.biasPhraseCount > 0;
-    if (saysHints) {
+    {
         auto* summary = new SymbolText(capability.biasSummarySymbol(), QString::fromStdString(capability.biasSummary()),
                                        Role::reading, environment_, false);
         summary->setObjectName("engineSummary");
@@ -149,7 +158,6 @@ void DictionaryPane::rebuildEngine() {
             auto p = model_->preferences.get();
             p.*field = value;
             model_->preferences.set(p);
-            model_->start(model_->savePreferences());
         });
         row->addWidget(toggle, 0, Qt::AlignTop);
         engine_->addRow(box);
@@ -163,7 +171,6 @@ void DictionaryPane::rebuildEngine() {
     if (capability.supportsCustomLanguageModel)
         addSwitch("usesCustomLanguageModel", preferences.usesCustomLanguageModel, "Build a model from my words",
                   capability.customModelMessage, &PersonalizationPreferences::usesCustomLanguageModel);
-    engine_->setVisible(saysHints || capability.supportsAtypicalSpeech || capability.supportsCustomLanguageModel);
 }
 
 void DictionaryPane::rebuildTerms() {
@@ -232,6 +239,7 @@ bool DictionaryPane::exportTo(const std::string& path, PersonalizationFileFormat
     const PersonalizationExportDocument document{format == PersonalizationFileFormat::json ? model_->jsonExport()
                                                                                            : model_->csvExport()};
     if (PersonalizationFiles::write(path, document)) return true;
+    // The file dialog here writes nothing and reports no failure, as the Mac's save panel does: the pane says it.
     model_->notice.set(std::string(PersonalizationFiles::cannotWriteNotice));
     return false;
 }

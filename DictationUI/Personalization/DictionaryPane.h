@@ -79,6 +79,8 @@ private:
 
     std::shared_ptr<DictionaryPaneModel> model_;
     ViewEnvironment environment_;
+    // The switches' values last seen, so that a change by any writer is saved.
+    PersonalizationPreferences shownPreferences_;
     FileDialogs dialogs_;
     PanePageRebuild pageRebuild_;
     PaneSection* engine_;

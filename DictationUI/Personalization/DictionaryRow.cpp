@@ -1,6 +1,7 @@
 #include "DictationUI/Personalization/DictionaryRow.h"
 
 #include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -92,7 +93,7 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     uses->setObjectName("uses");
     line->addItem({uses, 0, 0, true, {}});
 
-    inUse_ = new QCheckBox;
+    inUse_ = new SwitchToggle(environment, SwitchToggle::Size::mini);
     inUse_->setObjectName("inUse");
     inUse_->setAccessibleName("On");
     inUse_->setChecked(entry_.isEnabled);

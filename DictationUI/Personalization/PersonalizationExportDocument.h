@@ -35,6 +35,7 @@ struct PersonalizationExportDocument {
     // The open dialog's filter: the three readable kinds, and no other file.
     static std::string importNameFilter();
 
+    // There is no Cocoa corrupt-file error here: an unreadable file is no document.
     // None when the bytes are not UTF-8 (a Latin-1 or UTF-16 file): nothing
     // is read partly. An empty file is an empty document; a leading UTF-8
     // byte-order mark is not part of the text.

@@ -41,6 +41,7 @@ std::string expansionCount(std::string_view expansion, const std::string& locale
 
 inline constexpr const char* termsFooter =
     "A term is at most 60 characters. Starred terms go to the speech model first.";
+// "This Mac" would be untrue here.
 inline constexpr const char* noTerms = "No terms yet. Add the words this computer keeps getting wrong.";
 inline constexpr const char* noMatches = "Nothing matches that search.";
 inline constexpr const char* importFooter =

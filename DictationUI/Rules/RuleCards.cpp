@@ -191,6 +191,7 @@ void OwnRuleRow::contextMenuEvent(QContextMenuEvent* event) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(menu->addAction(q(RulesStrings::edit)), &QAction::triggered, this, [this] { edit(); });
+    // A Qt menu item has no destructive role to give Delete.
     QObject::connect(menu->addAction(q(RulesStrings::deleteTitle)), &QAction::triggered, this, [this] { remove(); });
     menu->popup(event->globalPos());
 }

@@ -43,8 +43,9 @@ RulesPageView::RulesPageView(std::function<std::shared_ptr<RulesModel>()> makeMo
       deferredRebuild_(new RebuildWhenNoButtonIsDown(this, [this] { showModel(); })) {
     setWindowTitle(q(RulesStrings::title));
     layout_->setContentsMargins(0, 0, 0, 0);
+    // Qt has no spinning indicator: a busy bar of a small control's size stands in for it.
     progress_->setRange(0, 0);
-    progress_->setMaximumWidth(120);
+    progress_->setFixedSize(80, 6);
     progress_->setTextVisible(false);
     layout_->addWidget(progress_, 0, Qt::AlignCenter);
     if (header_.watch) subscriptions_.push_back(header_.watch([this] { refreshHeader(); }));

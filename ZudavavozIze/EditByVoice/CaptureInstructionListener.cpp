@@ -176,7 +176,8 @@ Task<tl::expected<std::string, AnyError>> CaptureInstructionListener::finishList
     (void)co_await sleep(d_.clock, tailAfterRelease);
     co_await capture->stopSession();
     // The level pump ends with the session's streams; the update drain must
-    // run until the engine has read the trailing silence.
+    // run until the engine has read the trailing silence: a drain cancelled
+    // first ends the engine's stream, and the instruction's last words are lost.
     levelPump_.cancelAndClear();
     const tl::expected<TranscriptResult, SpeechEngineError> result = co_await speech->finish();
     pump_.cancelAndClear();

@@ -115,7 +115,8 @@ void EditByVoiceService::start() {
     if (!d_.settings.editByVoiceEnabled.get() || running_) return;
     running_ = true;
     // One loop for the service's life: a consumer cancelled while it waits
-    // would end the monitor's stream for good.
+    // would end the monitor's stream for good, and the chord would never
+    // work again after the feature was switched off and on.
     if (!edgeTask_.hasTask()) edgeTask_.set(spawn(d_.main, edgeLoop(weak_from_this(), d_.monitor->stream())));
     spawnDetached(d_.main, startMonitor(weak_from_this(), d_.monitor));
 }
@@ -126,12 +127,9 @@ Task<void> EditByVoiceService::startMonitor(Weak weak, std::shared_ptr<EditByVoi
     if (!started) reason = co_await monitor->failureReason();
     auto self = weak.lock();
     if (!self) co_return;
-    if (started) {
+    if (started)
         self->problem.set(std::nullopt);
-        if (self->toldFailure_) self->log_.notice("the edit chord is running again");
-        self->toldFailure_.reset();
-        self->failedStarts_ = 0;
-    } else
+    else
         self->chordTapFailed(started.error(), std::move(reason));
 }
 
@@ -161,21 +159,14 @@ void EditByVoiceService::chordTapFailed(const HotkeyMonitorError& error, std::op
     running_ = false;
     d_.controller->endOpenAttempt();
     // Only a refused keyboard is a missing permission; a watch that could
-    // not be made says why.
+    // not be made says why (calling it a missing permission would send the
+    // user to fix what is not broken).
     if (error.is<HotkeyMonitorError::PermissionDenied>())
         problem.set(HotkeyMonitorAvailability::missingInputMonitoringPermission());
     else
         problem.set(HotkeyMonitorAvailability::unavailable(reason.value_or(std::string(caseName(error)))));
     const std::string why = reason ? std::string(caseName(error)) + ", " + *reason : std::string(caseName(error));
-    ++failedStarts_;
-    // Without a display the same failure comes back at every retry: it is
-    // said once, and again only when it changes.
-    if (toldFailure_ != why) {
-        log_.error("the edit chord is not running: %{public}s", why);
-        toldFailure_ = why;
-    } else {
-        log_.debug("the edit chord is still not running (failure %{public}ld in a row)", long(failedStarts_));
-    }
+    log_.error("the edit chord is not running: %{public}s", why);
     scheduleRetry();
 }
 
@@ -197,6 +188,8 @@ Task<void> EditByVoiceService::retryLater(Weak weak, ContinuousClock* clock) {
 void EditByVoiceService::stop() {
     retryTask_.cancelAndClear();
     running_ = false;
+    // An attempt left open would keep the microphone listening and the trigger held, waiting
+    // for a release no watch reports any more.
     d_.controller->endOpenAttempt();
     spawnDetached(d_.main, [](std::shared_ptr<EditByVoiceMonitor> monitor) -> Task<void> {
         co_await monitor->stop();

@@ -56,8 +56,8 @@ public:
     };
 
     // A chord that cannot be watched is tried again restartDelay later, at
-    // most restartLimit times over the process's life; its failure is logged
-    // once, and again only when the reason changes.
+    // most restartLimit times over the process's life; every failure is
+    // logged.
     static constexpr int restartLimit = 12;
     static constexpr Duration restartDelay = seconds(5);
 
@@ -101,8 +101,6 @@ private:
     TaskField<void> retryTask_;
     bool running_ = false;
     int startsLeft_ = restartLimit;
-    int failedStarts_ = 0;
-    std::optional<std::string> toldFailure_;
     bool pausedByChord_ = false;
     platform::Logger log_{"EditByVoice"};
 };

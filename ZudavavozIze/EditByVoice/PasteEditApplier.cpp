@@ -29,6 +29,8 @@ bool postSequence(platform::KeyPoster& keys, const std::vector<std::pair<unsigne
 
 Task<tl::expected<void, InsertionError>> PasteEditApplier::paste(std::string text) {
     const tl::expected<void, InsertionError> pasted = co_await s_.inserter->insert(text);
+    // The failure says the replacement is on the clipboard; a paste that failed before it got there would make
+    // that untrue and lose the words, so they are copied there.
     if (pasted || pasted.error().is<InsertionError::Blocked>() || !s_.clipboard) co_return pasted;
     (void)co_await s_.clipboard->insert(std::move(text));
     co_return pasted;
@@ -40,6 +42,7 @@ Task<tl::expected<void, InsertionError>> PasteEditApplier::deleteSelection() {
     if (!s_.keys.canPost() || SecureInput::isEnabled()) co_return notPosted;
     const std::optional<unsigned> backspace = s_.keys.keyCode(platform::NamedKey::backspace);
     if (!backspace) co_return notPosted;
+    // XTest cannot post a key with its modifier flags cleared: a Backspace is posted once no modifier is held.
     const bool free = co_await waitUntilModifiersAreUp(s_.keys, 0, s_.clock, heldModifierLimit);
     if (!free || !postSequence(s_.keys, {{*backspace, true}, {*backspace, false}})) co_return notPosted;
     co_return tl::expected<void, InsertionError>{};
@@ -52,6 +55,7 @@ Task<bool> PasteEditApplier::undoLastEdit() {
     if (!s_.keys.canPost()) co_return false;
     const std::optional<unsigned> z = KeyboardLayout::keyCode(s_.keys, "z");
     if (!z || SecureInput::isEnabled()) co_return false;
+    // Undo is Control-Z on this desktop, where the Mac has Command-Z.
     const std::optional<unsigned> control = s_.keys.keyCode(platform::NamedKey::leftControl);
     if (!control) co_return false;
     const bool free =

@@ -11,8 +11,14 @@ namespace quillotte {
 
 std::string plainAsciiPass(std::string_view text) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> replacements{{
-        {"\u00A0", " "}, {"\u2009", " "}, {"\u202F", " "}, {"\u2032", "'"},
-        {"\u2033", "\""}, {"\u00AB", "\""}, {"\u00BB", "\""}, {"\u2212", "-"},
+        {"\u00A0", " "},
+        {"\u2009", " "},
+        {"\u202F", " "},
+        {"\u2032", "'"},
+        {"\u2033", "\""},
+        {"\u2212", "-"},
+        {"\u00AB", "\""},
+        {"\u00BB", "\""},
     }};
     std::string result = TextNormalizer::normalize(text);
     for (const auto& [from, to] : replacements) {

@@ -4,8 +4,6 @@
 #include "DictationCore/Text/CanonicalEquality.h"
 #include "ZudavavozIze/Formatting/PlainAsciiPass.h"
 
-#include "DictationCore/Concurrency/RunWithDeadline.h"
-
 #include <fmt/format.h>
 
 namespace quillotte {
@@ -38,7 +36,10 @@ private:
 
 std::vector<ReCleanEngineOption> ReCleanLab::engineOptions(std::function<std::shared_ptr<CleanupEngine>()> onDevice) {
     std::shared_ptr<CleanupEngine> model = onDevice ? onDevice() : nullptr;
+    // Here the model is a file the user adds, never a download under way: its absence is said as it is.
     if (!model) model = std::make_shared<AbsentCleanupEngine>("apple.on-device", "no language model is in place");
+    // The on-device model here is a local language model file, not Apple's, and needs no Apple Intelligence.
+    // The private cloud is a facility this desktop lacks, so its option is never offered.
     return {
         {"apple.on-device", "On-device model", "Runs on this computer, with the language model in place.", model},
         {"rule-based", "Rule-based", "No model at all. Always works, never blocks a dictation.",
@@ -47,8 +48,7 @@ std::vector<ReCleanEngineOption> ReCleanLab::engineOptions(std::function<std::sh
 }
 
 Task<std::vector<ReCleanResult>> ReCleanLab::run(std::string text, std::string before, CleanupContext context,
-                                                 std::vector<ReCleanEngineOption> options, ContinuousClock& clock,
-                                                 Duration timeout) {
+                                                 std::vector<ReCleanEngineOption> options, ContinuousClock& clock) {
     std::vector<ReCleanResult> results;
     for (const ReCleanEngineOption& option : options) {
         ReCleanResult result{option.id, option.displayName, before, "", 0, std::nullopt, false};
@@ -59,13 +59,8 @@ Task<std::vector<ReCleanResult>> ReCleanLab::run(std::string text, std::string b
             continue;
         }
         const Instant start = clock.now();
-        tl::expected<std::string, DeadlineError<CleanupFailure>> answered =
-            co_await runWithDeadline(clock, timeout, option.engine->cleanUp(text, context));
-        tl::expected<std::string, CleanupFailure> cleaned =
-            answered ? tl::expected<std::string, CleanupFailure>(std::move(*answered))
-                     : tl::unexpected(std::holds_alternative<CleanupFailure>(answered.error())
-                                          ? std::get<CleanupFailure>(answered.error())
-                                          : CleanupFailure::timedOut());
+        // Each model engine bounds its own clean-up by its time limit; the lab adds none.
+        tl::expected<std::string, CleanupFailure> cleaned = co_await option.engine->cleanUp(text, context);
         const Instant end = clock.now();
         const DurationComponents took = components(end - start);
         result.latencyMilliseconds = took.seconds * 1000 + took.attoseconds / 1'000'000'000'000'000;
@@ -97,6 +92,7 @@ std::string ReCleanLab::failureText(const CleanupFailure& failure) {
 
 std::string ReCleanLab::availabilityText(const CleanupEngineAvailability& availability) {
     if (const auto* u = availability.getIf<CleanupEngineAvailability::Unavailable>()) return u->reason;
+    // Apple Intelligence, a Mac and a model download are not what stands in the way here.
     if (availability.is<CleanupEngineAvailability::AppleIntelligenceOff>()) return "the language model is switched off";
     if (availability.is<CleanupEngineAvailability::DeviceNotEligible>()) return "this computer cannot run the model";
     if (availability.is<CleanupEngineAvailability::ModelNotReady>()) return "the model is not ready yet";

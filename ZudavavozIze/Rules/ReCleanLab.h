@@ -46,15 +46,11 @@ struct ReCleanLab {
     // says none is) and the rule-based engine. The private cloud is never
     // offered on this desktop, so it has no option.
     static std::vector<ReCleanEngineOption> engineOptions(std::function<std::shared_ptr<CleanupEngine>()> onDevice);
-    // How long the History window's lab waits for one engine.
-    static constexpr Duration historyTimeout = seconds(30);
-
-    // On the caller's executor; the clock times each engine, and an engine
-    // that has not answered within `timeout` is given up as timed out, so
-    // one stuck model never keeps the lab running.
+    // On the caller's executor, one engine after another; the clock times
+    // each engine. Each model engine bounds its clean-up by its own time
+    // limit, so the lab waits for every answer.
     static Task<std::vector<ReCleanResult>> run(std::string text, std::string before, CleanupContext context,
-                                                std::vector<ReCleanEngineOption> options, ContinuousClock& clock,
-                                                Duration timeout = historyTimeout);
+                                                std::vector<ReCleanEngineOption> options, ContinuousClock& clock);
     static std::string failureText(const CleanupFailure& failure);
     static std::string availabilityText(const CleanupEngineAvailability& availability);
 };

@@ -48,7 +48,9 @@ QWidget* RulesPages::makeRulesPage(const Services& services) {
     };
     AppSettings* settings = services.settings;
     // The rules page says its rules are not read whenever the rule-based
-    // engine cleans up: chosen, or standing in for a model that is not there.
+    // engine cleans up: chosen, or standing in for a model that is not there
+    // (here the language model is a file the user adds; without it, saying
+    // the rules are read would be untrue).
     header.engineReadsRules = [settings, missing = services.cleanupModelIsMissing] {
         if (settings && settings->cleanupEngineIdentifier.get() == CleanupRuleBook::ruleBasedEngineIdentifier)
             return false;

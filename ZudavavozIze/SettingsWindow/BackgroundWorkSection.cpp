@@ -29,6 +29,8 @@ BackgroundWorkFacts BackgroundWorkSection::facts(const Inputs& in) {
                            ? "On, last copied " + DateFormat::shortTime(*in.lastSyncSuccess, in.timeZone, in.locale)
                            : std::string("On");
     f.learnsFromEdits = settings.learnFromMyEdits.get();
+    // The private cloud is a facility this desktop lacks, so its choice runs on the computer; and
+    // naming a model whose file is not in place would be untrue when the rules clean up instead.
     std::string engine = settings.cleanupEngineIdentifier.get();
     if (engine == applePrivateCloudCleanupIdentifier) engine = std::string(appleOnDeviceCleanupIdentifier);
     if (in.cleanupModelIsMissing) engine = std::string(ruleBasedCleanupIdentifier);
@@ -49,6 +51,7 @@ BackgroundWorkSection::BackgroundWorkSection(const Inputs& inputs, QWidget* pare
         row->setObjectName(QString::fromStdString(line.id));
         section->addRow(row);
     }
+    // "This Mac" would be untrue here.
     section->setFooter(new SettingsFooterText(QStringLiteral(
         "Every line is read from this computer as it is now, not from a list of what the app usually does.")));
     layout->addWidget(section);

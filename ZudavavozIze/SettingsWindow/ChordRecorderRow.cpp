@@ -1,6 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/ChordRecorderRow.h"
 
 #include "DictationUI/Editorial/EditorialRows.h"
+#include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/TextBlock.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ std::set<Modifier> heldAfter(const QKeyEvent& event) {
         else
             flags &= ~Qt::MetaModifier;
     }
+    // Qt reports no fn flag (the key seldom reaches the desktop), so a chord recorded here never holds fn.
     std::set<Modifier> held;
     if (flags & Qt::ControlModifier) held.insert(Modifier::control);
     if (flags & (Qt::AltModifier | Qt::GroupSwitchModifier)) held.insert(Modifier::option);
@@ -69,6 +71,7 @@ ChordRecorderRow::ChordRecorderRow(const QString& title, std::unique_ptr<ChordRe
     display_->setObjectName(QStringLiteral("chordDisplay"));
     button_ = new QPushButton(trailing);
     button_->setObjectName(QStringLiteral("recordChord"));
+    ControlSize::makeSmall(*button_);
     connect(button_, &QPushButton::clicked, this, [this] { setRecording(!model_->isRecording()); });
     h->addWidget(display_);
     h->addWidget(button_);

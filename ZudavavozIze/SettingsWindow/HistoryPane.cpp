@@ -181,6 +181,7 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     }
     transfer->addRow(new EditorialRow(QStringLiteral("Export"),
                                       QStringLiteral("Only text is exported. Audio is never included."), formats));
+    // No converter tool is offered on Linux, so the first sentence tells what it does instead of naming one.
     p_->import = new SettingsButtonRow(
         QStringLiteral("Import history JSON"),
         QStringLiteral("A history file this app exported, or one a converter wrote from another dictation app. "

@@ -60,6 +60,7 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
         slider->setValueText(qs(TriggerPaneModel::holdText(ms)), qs(TriggerPaneModel::holdAccessibilityValue(ms)));
     }));
     hold->addRow(slider);
+    // Alt-Tab is the Linux desktop's application switch, where the Mac has Command-Tab.
     hold->setFooter(new SettingsFooterText(QStringLiteral(
         "A press shorter than this starts nothing, so a quick Alt-Tab does not begin a dictation.")));
     page->addContent(hold);
@@ -83,6 +84,7 @@ TriggerPane::TriggerPane(Services services, QWidget* parent)
     auto* ready = new SettingsSection(QStringLiteral("Always ready"));
     ready->addRow(SettingsBinding::switchRow(settings.alwaysReady, QStringLiteral("Keep the microphone warm")));
     ready->addRow(SettingsBinding::switchRow(settings.showsWordsWhileSpeaking, QStringLiteral("Show words while I speak")));
+    // No orange dot marks an open microphone on this desktop, so the footer does not promise one.
     ready->setFooter(new SettingsFooterText(QStringLiteral(
         "Keeps the microphone always open. When off, it opens while you hold the key. Words appear as you talk. The "
         "final text still lands when you let go.")));

@@ -9,11 +9,12 @@
 
 namespace quillotte::TriggerPaneModel {
 
-std::vector<TriggerKind> offeredKinds(TriggerKind stored) {
-    if (stored == TriggerKind::fnHold) return {TriggerKind::fnHold, TriggerKind::rightOptionHold, TriggerKind::chord};
-    return {TriggerKind::rightOptionHold, TriggerKind::chord};
+std::vector<TriggerKind> offeredKinds(TriggerKind) {
+    return {TriggerKind::fnHold, TriggerKind::rightOptionHold, TriggerKind::chord};
 }
 
+// A Linux keyboard has no Globe key and no Option key (its right Alt stands in), and no
+// Globe key settings to set first: those words would be untrue here.
 std::string kindLabel(TriggerKind kind) {
     switch (kind) {
     case TriggerKind::fnHold: return "Hold the fn key";
@@ -60,6 +61,8 @@ const std::vector<std::string>& editChords() {
     return chords;
 }
 
+// One text for every cause would name the wrong cause (and Input Monitoring, which this desktop
+// does not have): each cause says its own and sends where it is fixed.
 std::optional<Problem> problem(const std::optional<HotkeyMonitorAvailability>& availability) {
     using A = HotkeyMonitorAvailability;
     if (!availability || availability->is<A::Available>()) return std::nullopt;

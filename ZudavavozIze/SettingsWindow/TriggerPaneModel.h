@@ -16,8 +16,8 @@ class AppSettings;
 // The texts and choices of the Trigger pane. Pure; any thread.
 namespace TriggerPaneModel {
 
-// The kinds offered: the fn key only where it is the stored choice, since
-// few keyboards deliver it to a Linux session.
+// The kinds offered, all three whatever is stored: fn stays selectable for
+// keyboards that deliver it.
 std::vector<TriggerKind> offeredKinds(TriggerKind stored);
 std::string kindLabel(TriggerKind kind);
 std::string kindDetail(TriggerKind kind);

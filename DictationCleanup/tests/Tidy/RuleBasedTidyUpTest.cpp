@@ -298,5 +298,23 @@ TEST(RuleBasedCleanupEngine, AnswersWithTheTidyUp) {
     EXPECT_EQ(engineCleanUp("um hello there", context), "Hello there.");
 }
 
+// The identifier is the maker's, and the engine has nothing behind it to fall back to.
+TEST(RuleBasedCleanupEngine, AnswersWithTheIdentifierItWasMadeWith) {
+    ManualScheduler scheduler;
+    auto engine = std::make_shared<RuleBasedCleanupEngine>("rules.lab", SpokenCommandOptions::standard());
+    std::optional<std::string> effective;
+    spawnDetached(scheduler.main(),
+                  [](std::shared_ptr<RuleBasedCleanupEngine> e, std::optional<std::string>* out) -> Task<void> {
+                      CleanupContext context;
+                      auto cleaned = co_await e->cleanUp("um hello there", context);
+                      (void)cleaned;
+                      std::string identifier = co_await e->effectiveIdentifier();
+                      *out = std::move(identifier);
+                  }(engine, &effective));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(engine->identifier(), "rules.lab");
+    EXPECT_EQ(effective, "rules.lab");
+}
+
 } // namespace
 } // namespace quillotte

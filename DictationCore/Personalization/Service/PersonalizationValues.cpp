@@ -57,10 +57,7 @@ bool operator==(const SnippetEntry& a, const SnippetEntry& b) {
 
 std::string PersonalizationCapability::biasSummary() const {
     if (!learnsSpellings) return "This model can't learn spellings; rules still apply after transcription.";
-    // A name with a comma of its own ("Pocketsphinx, with your dictionary")
-    // is closed by another before the verb.
-    const std::string subject =
-        engineDisplayName.find(',') == std::string::npos ? engineDisplayName : engineDisplayName + ",";
+    const std::string& subject = engineDisplayName;
     if (biasPhraseLimit && *biasPhraseLimit < biasPhraseCount)
         return subject + " takes the first " + std::to_string(*biasPhraseLimit) + " of your " +
                std::to_string(biasPhraseCount) + " words as hints before it listens. " +

@@ -32,11 +32,18 @@ TEST(EditChordText, ParsesChords) {
 }
 
 TEST(EditChordText, SpeaksChords) {
-    EXPECT_EQ(chordSpokenText("fn"), "fn");
-    EXPECT_EQ(chordSpokenText("fn+shift"), "fn and Shift");
-    EXPECT_EQ(chordSpokenText("fn++shift"), "fn and Shift");
-    EXPECT_EQ(chordSpokenText("control+option+command"), "Ctrl, Alt and Super");
-    EXPECT_EQ(chordSpokenText("a+b+c+d"), "a, b, c and d");
+    // clang-format off
+    const std::pair<const char*, const char*> rows[] = {
+        {"fn",                     "fn"},
+        {"option",                 "option"},
+        {"fn+shift",               "fn and shift"},
+        {"fn++shift",              "fn and shift"},
+        {"control+option+command", "control, alt and super"},
+        {"Fn + Shift",             "Fn  and  Shift"},
+        {"a+b+c+d",                "a, b, c and d"},
+    };
+    // clang-format on
+    for (const auto& [chord, spoken] : rows) EXPECT_EQ(chordSpokenText(chord), spoken) << chord;
 }
 
 } // namespace

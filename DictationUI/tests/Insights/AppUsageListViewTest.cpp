@@ -5,16 +5,20 @@
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/ApplicationIcon.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace quillotte {
 namespace {
@@ -175,6 +179,44 @@ TEST_F(AppUsageListDrawn, RowsKeepTheirColumnsAndTheBarShowsTheShare) {
     EXPECT_FALSE(near(barPixel(2, 1), brand, 80));
     EXPECT_LE(qGray(barPixel(2, 1)), qGray(barPixel(2, barWidth / 2)));
     EXPECT_EQ(barPixel(1, barWidth / 2), barPixel(2, barWidth / 2));
+}
+
+// The track and a full share are continuous capsules, not circular arcs.
+TEST_F(AppUsageListDrawn, TheBarIsAContinuousCapsule) {
+    AppUsageListView view({{"org.example.full", "Everything", std::nullopt, 20, 1.0}});
+    layOut(view, 420);
+    QWidget* bar = view.rowViews().front()->findChild<QWidget*>("usageBar");
+    ASSERT_NE(bar, nullptr);
+    const QColor brand = Painting::resolve(ColorToken::brandGraphic, {});
+    const auto onWhite = [&](const std::function<void(QPainter&)>& paint) {
+        QImage image(bar->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        return image;
+    };
+    const QRectF rect(bar->rect());
+    const QImage shown = onWhite([&](QPainter& painter) { bar->render(&painter); });
+    const QImage continuous = onWhite(
+        [&](QPainter& painter) { painter.fillPath(RoundedShapes::continuous(rect, rect.height() / 2), brand); });
+    const QImage circular = onWhite([&](QPainter& painter) {
+        QPainterPath path;
+        path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+        painter.fillPath(path, brand);
+    });
+    const auto differences = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                count +=
+                    std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 12;
+            }
+        return count;
+    };
+    ASSERT_GT(differences(continuous, circular), 0) << "the two capsules must be told apart";
+    EXPECT_LT(differences(shown, continuous), differences(shown, circular));
 }
 
 } // namespace

@@ -21,6 +21,7 @@ public:
     std::vector<LearnedCorrection> corrections;
     PersonalizationCapability engine;
     PersonalizationPreferences switches;
+    int preferenceSaves = 0;
     PhonemeSymbolSet symbols;
     std::optional<std::string> refusal;
     std::vector<DictionaryEntry> savedTerms;
@@ -88,6 +89,7 @@ public:
     Task<PersonalizationPreferences> preferences() override { co_return switches; }
     Task<void> setPreferences(PersonalizationPreferences preferences) override {
         switches = preferences;
+        ++preferenceSaves;
         co_return;
     }
     Task<PhonemeSymbolSet> phonemeSymbols() override { co_return symbols; }

@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
@@ -142,6 +143,11 @@ TEST_F(PanesRender, TheDictionaryPaneShowsTermsCorrectionsAndTheImportNotice) {
     // A term's controls stand 10 points apart, 2 points in from the row's top.
     EXPECT_EQ(rows[0]->deleteButton()->geometry().left() - rows[0]->editButton()->geometry().right() - 1, 10);
     EXPECT_EQ(rows[0]->starButton()->mapTo(rows[0], QPoint()).y(), 2);
+    // The in-use control is a switch in the mini control size.
+    auto* inUse = dynamic_cast<SwitchToggle*>(rows[0]->inUseSwitch());
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(inUse->controlSize(), SwitchToggle::Size::mini);
+    EXPECT_EQ(inUse->size(), SwitchToggle::trackSize(SwitchToggle::Size::mini));
     EXPECT_TRUE(shows(pane, "12 uses"));
     auto* uses = dynamic_cast<TextBlock*>(rows[0]->findChild<QWidget*>("uses"));
     ASSERT_TRUE(uses);
@@ -377,6 +383,8 @@ TEST_F(PanesRender, TheTermSheetLaysOutItsFormAtItsMeasures) {
                                          sheet.starSwitch(), sheet.useSwitch()})
         EXPECT_TRUE(form->isAncestorOf(inForm)) << inForm->objectName().toStdString();
     EXPECT_FALSE(form->isAncestorOf(sheet.saveButton()));
+    for (QCheckBox* toggle : {sheet.starSwitch(), sheet.useSwitch()})
+        EXPECT_TRUE(dynamic_cast<SwitchToggle*>(toggle)) << "a form's switch, not a check box";
 
     const int before = sheet.height();
     sheet.termField()->setText("kubernetes");
@@ -778,10 +786,33 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
 }
 
+// An engine switch saves the preferences whenever its value changes, by a
+// click or by any other writer; coming on screen saves nothing.
+TEST_F(PanesRender, AnEngineSwitchSavesWheneverItsValueChanges) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+    EXPECT_EQ(service->preferenceSaves, 0);
+    auto* toggle = pane.findChild<QCheckBox*>("usesCustomLanguageModel");
+    ASSERT_TRUE(toggle);
+    toggle->click();
+    settle(scheduler);
+    EXPECT_EQ(service->preferenceSaves, 1);
+    EXPECT_TRUE(service->switches.usesCustomLanguageModel);
+    PersonalizationPreferences elsewhere = model->preferences.get();
+    elsewhere.usesCustomLanguageModel = false;
+    model->preferences.set(elsewhere);
+    settle(scheduler);
+    EXPECT_EQ(service->preferenceSaves, 2);
+    EXPECT_FALSE(service->switches.usesCustomLanguageModel);
+}
+
 // The two panes look like the other settings panes: section headers and
 // footers stand in line with the rows' texts, and the snippets' Add is
 // framed as the Import and Export beside it are. With no terms, the
-// dictionary does not count "0 of your words".
+// dictionary still says what the model takes: "0 of your words".
 TEST_F(PanesRender, TheDictionaryAndSnippetsPanesLineUpWithTheOtherPanes) {
     service->terms.clear();
     service->engine.biasPhraseCount = 0;
@@ -794,7 +825,7 @@ TEST_F(PanesRender, TheDictionaryAndSnippetsPanesLineUpWithTheOtherPanes) {
         pane->show();
     }
     settle(scheduler);
-    EXPECT_FALSE(dictionary.findChild<QWidget*>("engineSummary"));
+    EXPECT_TRUE(shows(dictionary, "Whisper takes 0 of your words as hints"));
     EXPECT_TRUE(dictionary.findChild<QCheckBox*>("usesCustomLanguageModel")) << "the section keeps its switches";
     for (QWidget* pane : {static_cast<QWidget*>(&dictionary), static_cast<QWidget*>(&snippets)}) {
         SCOPED_TRACE(pane->objectName().toStdString());

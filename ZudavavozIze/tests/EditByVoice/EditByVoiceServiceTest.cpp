@@ -88,9 +88,8 @@ struct ServiceHarness : SessionHarness {
         service->start();
         until([&] { return keyboard->watchersMade() == 1; });
     }
-    std::size_t failures() const { return count("the edit chord is not running"); }
-    // Every failed start: the first said, the rest only in the debug log.
-    std::size_t attempts() const { return failures() + count("the edit chord is still not running"); }
+    // Every failed start logs one error line.
+    std::size_t attempts() const { return count("the edit chord is not running"); }
     std::size_t count(std::string_view prefix) const {
         std::size_t n = 0;
         for (const auto& m : logs->messages("EditByVoice")) n += m.starts_with(prefix);
@@ -146,17 +145,15 @@ TEST(EditByVoiceService, ADeniedKeyboardIsRetriedTwelveTimesThenLeftAlone) {
     EXPECT_EQ(h.service->problem.get(), HotkeyMonitorAvailability::missingInputMonitoringPermission());
     for (int i = 0; i < 200; ++i) h.scheduler.advance(seconds(5));
     EXPECT_EQ(h.attempts(), 13u);
-    EXPECT_EQ(h.failures(), 1u) << "the same reason is said once";
     EXPECT_EQ(h.service->startsLeftForTesting(), 0);
     h.service->applySettings();
     h.scheduler.runUntilIdle();
     EXPECT_EQ(h.attempts(), 14u);
-    EXPECT_EQ(h.failures(), 1u);
 }
 
 // Every retry waits the same five seconds, the last as the first: the
-// thirteenth attempt comes a minute after the first.
-TEST(EditByVoiceService, RetriesComeFiveSecondsApartAndAChangedReasonIsSaidAgain) {
+// thirteenth attempt comes a minute after the first, and each says its reason.
+TEST(EditByVoiceService, RetriesComeFiveSecondsApartAndEachSaysItsReason) {
     ServiceHarness h;
     h.keyboard->setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
     h.service->start();
@@ -168,13 +165,13 @@ TEST(EditByVoiceService, RetriesComeFiveSecondsApartAndAChangedReasonIsSaidAgain
         h.scheduler.advance(seconds(1));
         EXPECT_EQ(h.attempts(), retry + 1) << "retry " << retry;
     }
-    EXPECT_EQ(h.failures(), 1u);
 
     h.keyboard->setListenAccess({platform::ListenAccess::Status::granted, ""});
     h.keyboard->setWatcherCreationFails(true);
     h.scheduler.advance(seconds(5));
     EXPECT_EQ(h.attempts(), 13u);
-    EXPECT_EQ(h.failures(), 2u) << "a new reason is said";
+    EXPECT_NE(h.logs->messages("EditByVoice").back().find("tapCreationFailed"), std::string::npos)
+        << "the new reason is said";
     h.scheduler.advance(seconds(60));
     EXPECT_EQ(h.attempts(), 13u) << "no more retries";
 }

@@ -42,10 +42,10 @@ private:
     tl::expected<std::string, CleanupFailure> answer_;
 };
 
-// A model engine that never answers: it waits until it is given up.
-class StuckEngine final : public CleanupEngine {
+// A model engine that answers only after 40 seconds on the clock.
+class LateEngine final : public CleanupEngine {
 public:
-    explicit StuckEngine(ContinuousClock& clock) : clock_(clock) {}
+    explicit LateEngine(ContinuousClock& clock) : clock_(clock) {}
     std::string identifier() const override { return "apple.on-device"; }
     Task<CleanupEngineAvailability> availability() override { return available(); }
     Task<void> prewarm() override { return nothing(); }
@@ -57,8 +57,8 @@ private:
     static Task<CleanupEngineAvailability> available() { co_return CleanupEngineAvailability::available(); }
     static Task<void> nothing() { co_return; }
     static Task<tl::expected<std::string, CleanupFailure>> waiting(ContinuousClock& clock) {
-        co_await sleep(clock, seconds(24 * 3600));
-        co_return tl::unexpected(CleanupFailure::other("given up"));
+        co_await sleep(clock, seconds(40));
+        co_return std::string("Go forward ten meters!");
     }
     ContinuousClock& clock_;
 };
@@ -139,24 +139,25 @@ TEST(ReCleanLab, SameAsBeforeIsTheSameTextInAnyEncoding) {
     }
 }
 
-// A model that never answers is given up after 30 seconds, and the engines
-// after it still run: the lab ends with a result for every engine.
-TEST(ReCleanLab, AModelThatNeverAnswersIsGivenUpAfterThirtySeconds) {
+// The lab sets no time limit of its own: a model that answers late is
+// waited for and timed, and the engines after it still run.
+TEST(ReCleanLab, ALateModelIsWaitedForAndTheEnginesAfterItStillRun) {
     ManualScheduler scheduler;
     std::vector<ReCleanEngineOption> options = ReCleanLab::engineOptions({});
-    options[0].engine = std::make_shared<StuckEngine>(scheduler.continuousClock());
+    options[0].engine = std::make_shared<LateEngine>(scheduler.continuousClock());
     CleanupContext context;
     context.appCategory = AppCategory::prose;
     auto handle = spawn(scheduler.main(), ReCleanLab::run("go forward ten meters", "Go forward ten meters.", context,
                                                           std::move(options), scheduler.continuousClock()));
     scheduler.runUntilIdle();
-    scheduler.advance(seconds(29));
+    scheduler.advance(seconds(39));
     EXPECT_FALSE(handle.isFinished()) << "still waiting for the model";
     scheduler.advance(seconds(1));
     ASSERT_TRUE(handle.isFinished());
     const std::vector<ReCleanResult> results = handle.finishedValue().value_or(std::vector<ReCleanResult>{});
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(ReCleanResult::detailLine(results[0]), "Did not run: timed out");
+    EXPECT_EQ(results[0].after, "Go forward ten meters!");
+    EXPECT_EQ(ReCleanResult::detailLine(results[0]), "40000 ms");
     EXPECT_EQ(results[1].after, "Go forward ten meters.");
 }
 

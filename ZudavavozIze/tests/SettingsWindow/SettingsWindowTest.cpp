@@ -945,6 +945,7 @@ TEST_F(SettingsWindowTest, TheChordRecorderStoresTheLastAcceptedSet) {
     ChordRecorderRow* recorder = pane.chordRecorder();
     ASSERT_NE(recorder, nullptr);
     EXPECT_EQ(recorder->display()->text(), "control+shift");
+    EXPECT_TRUE(ControlSize::isSmall(*recorder->button()));
     recorder->button()->click();
     EXPECT_EQ(recorder->display()->text(), "Hold the keys\u2026");
     std::vector<QString> shown;
@@ -1151,8 +1152,9 @@ TEST_F(SettingsWindowTest, EachEditChordProblemHasItsOwnTextAndFix) {
     problem.set(A::available());
     settle();
     EXPECT_EQ(pane.findChild<SettingsStatusRow*>("editChordProblem"), nullptr);
-    // Nothing is offered that this desktop cannot read: no fn row unless chosen.
-    EXPECT_EQ(TriggerPaneModel::offeredKinds(TriggerKind::rightOptionHold).size(), 2u);
+    // The fn key stays selectable for keyboards that deliver it, whatever is stored.
+    EXPECT_EQ(TriggerPaneModel::offeredKinds(TriggerKind::rightOptionHold),
+              (std::vector<TriggerKind>{TriggerKind::fnHold, TriggerKind::rightOptionHold, TriggerKind::chord}));
     EXPECT_EQ(AppSettings(SettingsStore::inMemory()).editByVoiceChord.get(), "control+shift");
 }
 

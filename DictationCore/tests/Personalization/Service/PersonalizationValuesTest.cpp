@@ -32,8 +32,8 @@ TEST(PersonalizationValues, TheHintSummarySaysWhatTheEngineTakes) {
         {"overTheLimit",  capabilityOf(true, 130, 20),         "Whisper takes the first 20 of your 130 words as hints before it listens. Rules still apply after transcription."},
         {"atTheLimit",    capabilityOf(true, 20, 20),          "Whisper takes 20 of your words as hints before it listens. Rules still apply after transcription."},
         {"noLimit",       capabilityOf(true, 1500, std::nullopt), "Whisper takes 1500 of your words as hints before it listens. Rules still apply after transcription."},
-        {"nameWithComma", named("Pocketsphinx, with your dictionary", capabilityOf(true, 3, std::nullopt)), "Pocketsphinx, with your dictionary, takes 3 of your words as hints before it listens. Rules still apply after transcription."},
-        {"commaOverLimit", named("Pocketsphinx, with your dictionary", capabilityOf(true, 130, 20)), "Pocketsphinx, with your dictionary, takes the first 20 of your 130 words as hints before it listens. Rules still apply after transcription."},
+        {"nameWithComma", named("Pocketsphinx, with your dictionary", capabilityOf(true, 3, std::nullopt)), "Pocketsphinx, with your dictionary takes 3 of your words as hints before it listens. Rules still apply after transcription."},
+        {"commaOverLimit", named("Pocketsphinx, with your dictionary", capabilityOf(true, 130, 20)), "Pocketsphinx, with your dictionary takes the first 20 of your 130 words as hints before it listens. Rules still apply after transcription."},
     };
     // clang-format on
     for (const Row& row : rows) {
