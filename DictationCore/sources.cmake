@@ -237,6 +237,7 @@ set(DictationCore_HEADERS
   Support/ForeignPlatformWords.h
   Support/Hasher.h
   Support/JsonNumbers.h
+  Support/RawValueCoding.h
   Support/Uuid.h
   Teach/AdaptiveChapters.h
   Teach/FileSystemError.h
@@ -512,6 +513,7 @@ set(DictationCore_TESTS
   tests/Speech/SpeechEngineDefaultsTest.cpp
   tests/Speech/SpeechValueTypesTest.cpp
   tests/Support/JsonNumbersTest.cpp
+  tests/Support/RawValueCodingTest.cpp
   tests/Support/SupportTests.cpp
   tests/Support/TextsTrueOfLinuxTest.cpp
   tests/Support/UuidTest.cpp

@@ -26,7 +26,8 @@ struct BackgroundWork {
             "session ends at this cap whether or not you are still speaking. Nothing is recorded between dictations.";
     };
 
-    // The clean-up and sync rows' texts, in one place.
+    // The clean-up and sync rows' texts, in one place. They name no iCloud and no Apple Private Cloud Compute:
+    // neither exists on Linux, so those names would be untrue here.
     struct Texts {
         static constexpr std::string_view cleanupOnDevice = "The text never leaves this device.";
         static constexpr std::string_view cleanupPrivateCloud =

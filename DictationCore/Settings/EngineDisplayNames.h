@@ -11,11 +11,14 @@ namespace quillotte {
 // unknown one is shown as it is. Old identifiers are not migrated here: the
 // caller applies SettingKeys' mapping first where it wants it.
 struct EngineDisplayNames {
+    // The two "apple." speech engines run on pocketsphinx here: an "Apple" name would be untrue.
     static constexpr std::string_view appleWithDictionary = "Pocketsphinx, with your dictionary";
     static constexpr std::string_view appleGeneral = "Pocketsphinx, general";
     static constexpr std::string_view largeModel = "Large model";
     static constexpr std::string_view builtInLargeModel = "Built-in large model";
+    // The on-device clean-up runs a llama.cpp model here, not Apple's: an "Apple" name would be untrue.
     static constexpr std::string_view onDeviceModel = "Language model, on this device";
+    // Linux has no private cloud: Apple's name would be untrue, and a bare name would say it can run.
     static constexpr std::string_view privateCloud = "Private cloud (not in this build)";
     static constexpr std::string_view builtInRules = "Built-in rules";
 

@@ -25,12 +25,10 @@ void InMemorySettingsStorage::setValue(const std::optional<SettingValue>& value,
 }
 
 std::vector<std::string> InMemorySettingsStorage::allKeys() const {
+    std::lock_guard guard(lock_);
     std::vector<std::string> keys;
-    {
-        std::lock_guard guard(lock_);
-        keys.reserve(values_.size());
-        for (const auto& [name, _] : values_) keys.push_back(name);
-    }
+    keys.reserve(values_.size());
+    for (const auto& [name, _] : values_) keys.push_back(name);
     sortSettingsKeys(keys);
     return keys;
 }

@@ -11,8 +11,7 @@ const SettingKey<std::int64_t> SettingKeys::holdThresholdMilliseconds{"trigger.h
 const SettingKey<bool> SettingKeys::alwaysReady{"trigger.alwaysReady", false};
 const SettingKey<std::string> SettingKeys::speechEngine{"engine.speech", std::string(appleSpeechTranscriberIdentifier)};
 const SettingKey<std::string> SettingKeys::cleanupEngine{"engine.cleanup", std::string(appleOnDeviceCleanupIdentifier)};
-// On this device until the user explicitly chooses the cloud: text never
-// leaves the computer by default.
+// The on-device model by default: the private-cloud model is a facility Linux does not have.
 const SettingKey<std::string> SettingKeys::cleanupAppleModel{"engine.cleanup.appleModel", std::string(appleOnDeviceCleanupIdentifier)};
 const SettingKey<std::string> SettingKeys::cloudEngine{"engine.cloud", ""};
 const SettingKey<AppCategory> SettingKeys::toneProfile{"cleanup.toneProfile", AppCategory::prose};

@@ -45,7 +45,8 @@ private:
     std::string prefix_;
 };
 
-// A settings store over the user defaults with the application's prefix.
+// A settings store over the user defaults with the application's prefix. A free function here, not a
+// constructor of SettingsStore, because the user defaults' stand-in lives in Platform, which Core may not include.
 SettingsStore userDefaultsSettingsStore(std::optional<std::string_view> suiteName = std::nullopt);
 
 } // namespace quillotte::platform

@@ -28,9 +28,9 @@ bool postSequence(platform::KeyPoster& keys, const std::vector<std::pair<unsigne
 } // namespace
 
 Task<tl::expected<void, InsertionError>> PasteEditApplier::paste(std::string text) {
-    const tl::expected<void, InsertionError> pasted = co_await s_.inserter->insert(text, InsertionTarget{});
+    const tl::expected<void, InsertionError> pasted = co_await s_.inserter->insert(text);
     if (pasted || pasted.error().is<InsertionError::Blocked>() || !s_.clipboard) co_return pasted;
-    (void)co_await s_.clipboard->insert(std::move(text), InsertionTarget{});
+    (void)co_await s_.clipboard->insert(std::move(text));
     co_return pasted;
 }
 

@@ -135,7 +135,7 @@ void InsertionStage::copyToPasteboard(const std::string& text, bool secret, std:
         return;
     }
     spawnDetached(main_, [](std::shared_ptr<TextInserter> inserter, std::string t) -> Task<void> {
-        (void)co_await inserter->insert(std::move(t), InsertionTarget{});
+        (void)co_await inserter->insert(std::move(t));
     }(copier, text));
 }
 

@@ -70,7 +70,8 @@ const WordSet& numberBeforeWords() {
 
 // Before "number one" these make it a rank or a name, never a list: the
 // determiners and possessives the number-before words leave out ("our number
-// one seller") and prepositions ("look out for number one").
+// one seller") and prepositions ("look out for number one"). Without them the
+// user's sentence would be torn into a numbered list.
 const WordSet& numberNamingWords() {
     static const WordSet set{"our",  "its",  "whose", "these", "those", "which", "what",  "every", "each",
                              "any",  "no",   "some",  "for",   "by",    "with",  "from",  "as",    "into",
@@ -378,7 +379,8 @@ private:
         switch (list.kind) {
         case ListState::Kind::numbered:
             // "he is number three" inside a list says a rank; only the next
-            // number in turn carries the list on after such a word.
+            // number in turn carries the list on after such a word, so the
+            // sentence is not broken into a new item.
             if (before && isPredicateWord(before->key) && n != list.nextNumber) return std::nullopt;
             return CueMatch{DictationCueName::nextItem, i + 2, n};
         case ListState::Kind::bulleted: return std::nullopt;
@@ -386,7 +388,7 @@ private:
             if (n != 1) return std::nullopt;
             // Inside a sentence "number one" is most often a rank ("she was
             // ranked number one last year"); there it opens a list only when
-            // the list goes on.
+            // the list goes on, so a rank is never turned into "1. ".
             if (before && !listGoesOn(i, *before)) return std::nullopt;
             return CueMatch{DictationCueName::numberedList, i + 2, 1};
         }

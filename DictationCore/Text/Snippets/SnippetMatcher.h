@@ -65,7 +65,8 @@ struct SnippetMatcher {
     // takes the first "{cursor}" as the caret and removes every "{cursor}".
     // The clipboard text is put in last, as it stands: a clipboard holding
     // "{date}", "{cursor}" or a token is inserted unaltered and does not move
-    // the caret.
+    // the caret: filling or dropping markers inside it would corrupt the text
+    // the user copied.
     static SnippetExpansionResult expand(std::string_view text, const std::vector<SnippetPlaceholder>& placeholders,
                                          const SnippetContext& context);
 };

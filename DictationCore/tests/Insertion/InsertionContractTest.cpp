@@ -54,7 +54,7 @@ public:
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override { co_return availability_; }
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget) override {
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         inserted.push_back(std::move(text));
         co_return outcome_;
     }
@@ -71,7 +71,7 @@ Task<tl::expected<void, InsertionError>> deliverThrough(TextInserter* inserter, 
     const InsertionAvailability availability = co_await inserter->availability();
     if (!availability.is<InsertionAvailability::Available>())
         co_return tl::unexpected(InsertionError::strategyUnavailable(inserter->strategy()));
-    auto outcome = co_await inserter->insert(std::move(text), InsertionTarget{});
+    auto outcome = co_await inserter->insert(std::move(text));
     co_return outcome;
 }
 
@@ -80,7 +80,7 @@ TEST(TextInserter, LazyInsertKeepsItsOwnCopyOfTheText) {
     RecordingInserter inserter(InsertionStrategy::paste, InsertionAvailability::available(), {});
     auto handle = [&] {
         std::string temporary = "Hello there.";
-        return spawn(scheduler.main(), inserter.insert(temporary, InsertionTarget{}));
+        return spawn(scheduler.main(), inserter.insert(temporary));
     }(); // the caller's string is gone before the task runs
     scheduler.runUntilIdle();
     ASSERT_TRUE(handle.isFinished());

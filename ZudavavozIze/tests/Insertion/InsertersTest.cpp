@@ -96,7 +96,7 @@ TEST_F(InsertersTest, AccessibilityWriteReplacesTheSelectionAndLeavesTheCaretAft
     field->selection = {6, 5};
     AccessibilityInserter inserter(gate(), scheduler.pool());
     EXPECT_EQ(run(inserter.availability()), InsertionAvailability::available());
-    EXPECT_TRUE(run(inserter.insert("Grüße 😀", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("Grüße 😀")));
     EXPECT_EQ(field->value, "Hello Grüße 😀");
     EXPECT_EQ(field->selection, (platform::TextRange{14, 0}));
 }
@@ -107,17 +107,17 @@ TEST_F(InsertersTest, AccessibilityWriteCountsOnlyAChangedField) {
     field->value = "say hello";
     field->selection = {9, 0};
     field->ignoresWrites = true;
-    EXPECT_EQ(errorOf(run(inserter.insert("hello", InsertionTarget{}))), InsertionError::failed("axWriteNotVisible"));
+    EXPECT_EQ(errorOf(run(inserter.insert("hello"))), InsertionError::failed("axWriteNotVisible"));
     // A field that reformats what it is given did take the write.
     field->ignoresWrites = false;
     field->reformatsTo = "HELLO";
-    EXPECT_TRUE(run(inserter.insert("hello", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("hello")));
     EXPECT_EQ(field->value, "say helloHELLO");
     // The selection replaced by the very same text: the caret moved.
     field->reformatsTo.reset();
     field->value = "hello";
     field->selection = {0, 5};
-    EXPECT_TRUE(run(inserter.insert("hello", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("hello")));
 }
 
 // The user types (or presses Return) between the inserter's look at the
@@ -132,27 +132,26 @@ TEST_F(InsertersTest, AccessibilityWriteLeavesAFieldThatMovedOnAlone) {
         f.beforeWrite = nullptr;
     };
     AccessibilityInserter inserter(gate(), scheduler.pool());
-    EXPECT_EQ(errorOf(run(inserter.insert(" Go on.", InsertionTarget{}))),
-              InsertionError::failed("axSetSelectedText:-6"));
+    EXPECT_EQ(errorOf(run(inserter.insert(" Go on."))), InsertionError::failed("axSetSelectedText:-6"));
     EXPECT_EQ(field->value, "Hello.\n");
     EXPECT_EQ(field->selection, (platform::TextRange{7, 0}));
     // As it is now, the text goes in at the caret.
-    EXPECT_TRUE(run(inserter.insert("Go on.", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("Go on.")));
     EXPECT_EQ(field->value, "Hello.\nGo on.");
 }
 
 TEST_F(InsertersTest, AccessibilityWriteRefusals) {
     AccessibilityInserter inserter(gate(), scheduler.pool());
     field->refuseWritesWith = -3;
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))), InsertionError::failed("axSetSelectedText:-3"));
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::failed("axSetSelectedText:-3"));
     field->role = FieldRole::other;
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))),
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))),
               InsertionError::strategyUnavailable(InsertionStrategy::accessibilityWrite));
     field->role = FieldRole::password;
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))),
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))),
               InsertionError::blocked(BlockedInsertionReason::secureTextField()));
     accessibility.focus(nullptr);
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))), InsertionError::noFocusedElement());
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::noFocusedElement());
     // Listen access missing while accessibility is on.
     keyboard.setListenAccess({platform::ListenAccess::Status::denied, "not in the input group"});
     EXPECT_EQ(run(inserter.availability()), InsertionAvailability::missingAccessibilityPermission());
@@ -197,7 +196,7 @@ TEST_F(InsertersTest, TypingPostsChunksWithPausesBetween) {
     TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
     const std::string text = std::string(19, 'a') + "😀" + std::string(24, 'b');
     const Instant start = scheduler.continuousClock().now();
-    EXPECT_TRUE(run(inserter.insert(text, InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert(text)));
     EXPECT_EQ(keys.typedChunks().size(), 3u);
     EXPECT_EQ(keys.typedText(), text);
     // Two pauses between chunks, and the remapped keys restored after.
@@ -214,24 +213,24 @@ TEST_F(InsertersTest, TypingWaitsForHeldModifiersAndGivesUpOnOneThatStays) {
     using M = platform::HeldModifiers;
     TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
     keys.holdModifiers(M::shift, 3);
-    EXPECT_TRUE(run(inserter.insert("let go", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("let go")));
     EXPECT_EQ(keys.typedText(), "let go");
     keys.holdModifiers(M::alt);
-    EXPECT_EQ(errorOf(run(inserter.insert("more", InsertionTarget{}))), InsertionError::failed("modifierHeld"));
+    EXPECT_EQ(errorOf(run(inserter.insert("more"))), InsertionError::failed("modifierHeld"));
     keys.holdModifiers(M::control);
-    EXPECT_EQ(errorOf(run(inserter.insert("more", InsertionTarget{}))), InsertionError::failed("modifierHeld"));
+    EXPECT_EQ(errorOf(run(inserter.insert("more"))), InsertionError::failed("modifierHeld"));
     EXPECT_EQ(keys.typedText(), "let go");
 }
 
 TEST_F(InsertersTest, TypingRefusals) {
     TypedUnicodeInserter inserter(keys, gate(), scheduler.pool(), scheduler.blocking(), scheduler.continuousClock());
     field->role = FieldRole::password;
-    EXPECT_EQ(errorOf(run(inserter.insert("secret", InsertionTarget{}))),
+    EXPECT_EQ(errorOf(run(inserter.insert("secret"))),
               InsertionError::blocked(BlockedInsertionReason::secureTextField()));
     EXPECT_TRUE(keys.typedChunks().empty());
     field->role = FieldRole::textField;
     keys.failNth(1);
-    EXPECT_EQ(errorOf(run(inserter.insert(std::string(30, 'x'), InsertionTarget{}))),
+    EXPECT_EQ(errorOf(run(inserter.insert(std::string(30, 'x')))),
               InsertionError::failed("couldNotBuildEvent"));
     EXPECT_EQ(keys.typedChunks().size(), 1u);
     keys.setCanPost(false);
@@ -246,7 +245,7 @@ TEST_F(InsertersTest, PasteEndsOnceTheClipboardIsBackAfterTheDelay) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto inserter = pasteInserter();
     EXPECT_EQ(run(inserter.availability()), InsertionAvailability::available());
-    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     const auto v = *keys.keyCodeForCharacter("v");
     EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{{37, true}, {v, true}, {v, false}, {37, false}}));
@@ -267,10 +266,10 @@ TEST_F(InsertersTest, APasteBeforeTheRestorePutsTheUsersClipboardBackFirst) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto session = pasteInserter();
     auto editByVoice = pasteInserter();
-    auto first = spawn(scheduler.main(), session.insert("one", InsertionTarget{}));
+    auto first = spawn(scheduler.main(), session.insert("one"));
     scheduler.runUntilIdle();
     ASSERT_EQ(pasteboard.string(), "one");
-    auto second = spawn(scheduler.main(), editByVoice.insert("two", InsertionTarget{}));
+    auto second = spawn(scheduler.main(), editByVoice.insert("two"));
     scheduler.runUntilIdle();
     EXPECT_EQ(pasteboard.string(), "two");
     scheduler.advance(seconds(1));
@@ -288,7 +287,7 @@ TEST_F(InsertersTest, APasteSetsUpItsRestoreOnMain) {
     PasteboardInserter inserter(
         {pasteboard, keys, workspace, gate(), scheduler.main(), work, scheduler.continuousClock()});
     const int underway = PasteboardInserter::restoresUnderway();
-    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     EXPECT_EQ(PasteboardInserter::restoresUnderway(), underway + 1);
     EXPECT_EQ(work.restoresSetUp, 0);
@@ -305,7 +304,7 @@ TEST_F(InsertersTest, TheRestoreWaitsWithoutWakingMain) {
     WatchedExecutor main(scheduler.main());
     PasteboardInserter inserter(
         {pasteboard, keys, workspace, gate(), main, scheduler.pool(), scheduler.continuousClock()});
-    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     ASSERT_EQ(keys.events().size(), 4u);
     const int jobsBefore = main.jobsRun;
@@ -330,7 +329,7 @@ TEST_F(InsertersTest, TheWaitForALateFetchWakesMainOnlyForTheFetch) {
         SCOPED_TRACE(terminal ? "primary selection" : "clipboard");
         if (terminal) workspace.setFrontmostApplication(platform::RunningApplication{"xterm", 1, "XTerm"});
         const std::size_t keysBefore = keys.events().size();
-        auto late = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+        auto late = spawn(scheduler.main(), inserter.insert("dictated"));
         scheduler.runUntilIdle();
         ASSERT_GT(keys.events().size(), keysBefore);
         const int jobsBefore = main.jobsRun;
@@ -354,7 +353,7 @@ TEST_F(InsertersTest, TheWaitForALateFetchWakesMainOnlyForTheFetch) {
 TEST_F(InsertersTest, AQuitDuringAPastePutsTheUsersClipboardBackAtOnce) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto inserter = pasteInserter();
-    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.advance(milliseconds(100));
     EXPECT_EQ(pasteboard.string(), "dictated");
     PasteboardInserter::restorePendingNow(pasteboard);
@@ -381,7 +380,7 @@ TEST_F(InsertersTest, PasteMarksTheTextForClipboardManagers) {
 TEST_F(InsertersTest, PasteIntoATerminalAddsShift) {
     workspace.setFrontmostApplication(platform::RunningApplication{"org.gnome.Terminal", 1, "Terminal"});
     auto inserter = pasteInserter();
-    EXPECT_TRUE(run(inserter.insert("ls", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("ls")));
     const auto v = *keys.keyCodeForCharacter("v");
     EXPECT_EQ(keys.events(), (std::vector<platform::FakeKeyPoster::Event>{
                                  {37, true}, {50, true}, {v, true}, {v, false}, {50, false}, {37, false}}));
@@ -390,7 +389,7 @@ TEST_F(InsertersTest, PasteIntoATerminalAddsShift) {
 TEST_F(InsertersTest, AClipboardChangedAfterThePasteIsKept) {
     pasteboard.copyFromElsewhere({textItem("old")});
     auto inserter = pasteInserter();
-    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     ASSERT_EQ(keys.events().size(), 4u);
     pasteboard.copyFromElsewhere({textItem("copied meanwhile")});
@@ -403,8 +402,7 @@ TEST_F(InsertersTest, AClipboardThatNeverSettlesIsRestoredAndNothingIsPasted) {
     pasteboard.copyFromElsewhere({textItem("old")});
     pasteboard.hideWritesForReads(-1);
     auto inserter = pasteInserter(Duration{});
-    EXPECT_EQ(errorOf(run(inserter.insert("dictated", InsertionTarget{}))),
-              InsertionError::pasteboardChangedUnderneath());
+    EXPECT_EQ(errorOf(run(inserter.insert("dictated"))), InsertionError::pasteboardChangedUnderneath());
     EXPECT_TRUE(keys.events().empty());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
     EXPECT_EQ(logs->messages("PasteInserter"),
@@ -417,7 +415,7 @@ TEST_F(InsertersTest, ThePasteKeysGoWhenTheClipboardTellsItHoldsTheText) {
     pasteboard.copyFromElsewhere({textItem("old")});
     pasteboard.hideWritesForReads(-1);
     auto inserter = pasteInserter();
-    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     EXPECT_TRUE(keys.events().empty());
     EXPECT_FALSE(handle.isFinished());
@@ -458,7 +456,7 @@ TEST_F(InsertersTest, PasteGoesAheadOnlyWithoutForeignModifiers) {
         fixture.pasteboard.copyFromElsewhere({textItem("old")});
         fixture.keys.holdModifiers(row.held);
         auto inserter = fixture.pasteInserter();
-        const Result result = fixture.run(inserter.insert("dictated", InsertionTarget{}));
+        const Result result = fixture.run(inserter.insert("dictated"));
         fixture.scheduler.advance(seconds(1));
         if (row.pastes) {
             EXPECT_TRUE(result);
@@ -478,7 +476,7 @@ TEST_F(InsertersTest, TheClipboardComesBackOnlyAfterTheTargetFetchedTheText) {
     pasteboard.copyFromElsewhere({textItem("old")});
     targetFetches = false;
     auto inserter = pasteInserter();
-    auto late = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto late = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     ASSERT_EQ(keys.events().size(), 4u);
     scheduler.advance(milliseconds(1500));
@@ -492,7 +490,7 @@ TEST_F(InsertersTest, TheClipboardComesBackOnlyAfterTheTargetFetchedTheText) {
     EXPECT_TRUE(*late.finishedValue());
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
 
-    auto never = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto never = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.advance(PasteboardInserter::fetchLimit - milliseconds(20));
     EXPECT_FALSE(never.isFinished());
     scheduler.advance(milliseconds(40));
@@ -510,7 +508,7 @@ TEST_F(InsertersTest, IntoXTermThePrimarySelectionIsPastedWithShiftInsert) {
     pasteboard.copyFromElsewhere({textItem("old")});
     pasteboard.setPrimarySelection("highlighted");
     auto inserter = pasteInserter();
-    EXPECT_TRUE(run(inserter.insert("dictated", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("dictated")));
     const unsigned shift = *keys.keyCode(platform::NamedKey::leftShift);
     const unsigned insert = *keys.keyCode(platform::NamedKey::insert);
     const std::vector<platform::FakeKeyPoster::Event> chord{
@@ -522,14 +520,14 @@ TEST_F(InsertersTest, IntoXTermThePrimarySelectionIsPastedWithShiftInsert) {
 
     // Nothing was highlighted: nothing is left highlighted.
     pasteboard.setPrimarySelection(std::nullopt);
-    EXPECT_TRUE(run(inserter.insert("dictated", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("dictated")));
     EXPECT_EQ(pasteboard.primarySelectionText(), std::nullopt);
     EXPECT_FALSE(pasteboard.ownsPrimarySelection());
 
     // The terminal never asked: failed, so the chain types instead.
     targetFetches = false;
     pasteboard.setPrimarySelection("highlighted");
-    auto never = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto never = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.advance(PasteboardInserter::fetchLimit + milliseconds(20));
     ASSERT_TRUE(never.isFinished());
     EXPECT_EQ(errorOf(*never.finishedValue()), InsertionError::failed("pasteNotFetched"));
@@ -538,7 +536,7 @@ TEST_F(InsertersTest, IntoXTermThePrimarySelectionIsPastedWithShiftInsert) {
     // No PRIMARY selection of ours (Wayland): failed at once, no key.
     const std::size_t posted = keys.events().size();
     pasteboard.refuseWrites(true);
-    EXPECT_EQ(errorOf(run(inserter.insert("dictated", InsertionTarget{}))), InsertionError::pasteboardUnavailable());
+    EXPECT_EQ(errorOf(run(inserter.insert("dictated"))), InsertionError::pasteboardUnavailable());
     EXPECT_EQ(keys.events().size(), posted);
 }
 
@@ -546,32 +544,32 @@ TEST_F(InsertersTest, PasteRefusals) {
     pasteboard.copyFromElsewhere({textItem("old")});
     auto inserter = pasteInserter();
     field->role = FieldRole::password;
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))),
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))),
               InsertionError::blocked(BlockedInsertionReason::secureTextField()));
     EXPECT_EQ(pasteboard.writeCount(), 0);
     field->role = FieldRole::textField;
 
     pasteboard.refuseWrites(true);
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))), InsertionError::pasteboardUnavailable());
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::pasteboardUnavailable());
     pasteboard.refuseWrites(false);
     pasteboard.copyFromElsewhere({textItem("old")});
 
     // The last key event fails: Control is let go again, the clipboard comes back.
     keys.failNth(3);
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))), InsertionError::failed("couldNotPostKeystroke"));
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::failed("couldNotPostKeystroke"));
     EXPECT_EQ(keys.events().back(), (platform::FakeKeyPoster::Event{37, false}));
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("old")});
 
     keys.removeFromLayout("v");
     EXPECT_EQ(run(inserter.availability()), InsertionAvailability::unavailable("noKeyCodeProducesV"));
-    EXPECT_EQ(errorOf(run(inserter.insert("x", InsertionTarget{}))), InsertionError::failed("noKeyCodeProducesV"));
+    EXPECT_EQ(errorOf(run(inserter.insert("x"))), InsertionError::failed("noKeyCodeProducesV"));
     EXPECT_EQ(PasteboardInserter::restoreDelayFromSetting(200), milliseconds(500));
     EXPECT_EQ(PasteboardInserter::restoreDelayFromSetting(800), milliseconds(800));
 }
 
 TEST_F(InsertersTest, ACancelledPasteStillPastesAndRestores) {
     auto inserter = pasteInserter();
-    auto handle = spawn(scheduler.main(), inserter.insert("dictated", InsertionTarget{}));
+    auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
     handle.cancel();
     scheduler.advance(milliseconds(100));
@@ -585,10 +583,10 @@ TEST_F(InsertersTest, ACancelledPasteStillPastesAndRestores) {
 
 TEST_F(InsertersTest, CopyOnlyLeavesPlainText) {
     CopyOnlyInserter inserter(pasteboard, scheduler.main());
-    EXPECT_TRUE(run(inserter.insert("kept", InsertionTarget{})));
+    EXPECT_TRUE(run(inserter.insert("kept")));
     EXPECT_EQ(pasteboard.contents(), std::vector<PasteboardItem>{textItem("kept")});
     pasteboard.refuseWrites(true);
-    EXPECT_EQ(errorOf(run(inserter.insert("kept", InsertionTarget{}))), InsertionError::pasteboardUnavailable());
+    EXPECT_EQ(errorOf(run(inserter.insert("kept"))), InsertionError::pasteboardUnavailable());
 }
 
 // A text meant for a password field is copied marked as a secret, and taken
@@ -744,7 +742,7 @@ TEST_F(InsertersTest, ASecretCopiedRightAfterAPasteGivesBackTheUsersClipboard) {
     pasteboard.copyFromElsewhere({textItem("the user's own")});
     auto paste = pasteInserter();
     CopyOnlyInserter copy(pasteboard, scheduler.main(), InsertionStrategy::copyOnly, &scheduler.continuousClock());
-    auto pasting = spawn(scheduler.main(), paste.insert("dictated", InsertionTarget{}));
+    auto pasting = spawn(scheduler.main(), paste.insert("dictated"));
     scheduler.advance(milliseconds(100));
     ASSERT_FALSE(pasting.isFinished());
     ASSERT_TRUE(run(copy.insertSecret("hunter two")));

@@ -93,7 +93,7 @@ TEST_P(InsertionToolkitTest, TheAccessibilityWriteGoesToTheCaretAmidWideCharacte
         SCOPED_TRACE(c.expected);
         startField(c.arguments, "Café 😀 naïve 日本");
         // The inserter alone: the chain would hide a failed write behind a paste.
-        const auto written = run(make(S::accessibilityWrite)->insert("✓ 😀 über", InsertionTarget{}));
+        const auto written = run(make(S::accessibilityWrite)->insert("✓ 😀 über"));
         EXPECT_TRUE(written) << (written ? "" : describe(written.error()));
         EXPECT_TRUE(fieldShows(c.expected));
     }
@@ -109,7 +109,7 @@ TEST_F(InsertionDesktopTest, TypedTextComesWholeIntoABusyField) {
     for (const std::string& text : {multiLine, kanji}) {
         SCOPED_TRACE(text);
         startField({"--multiline", "--slow-keys", "40"});
-        EXPECT_TRUE(run(make(S::typedUnicode)->insert(text, InsertionTarget{})));
+        EXPECT_TRUE(run(make(S::typedUnicode)->insert(text)));
         EXPECT_TRUE(fieldShows(text + "|"));
     }
 }
@@ -120,7 +120,7 @@ TEST_F(InsertionDesktopTest, TypedTextComesWholeIntoABusyField) {
 TEST_F(InsertionDesktopTest, AnAccessibilityWriteWhoseCaretWillNotMoveIsTakenBackAndReported) {
     toolkit = testing::FieldToolkit::gtk;
     startField({"--pin-caret"}, "Hello");
-    const auto written = run(make(S::accessibilityWrite)->insert(" world", InsertionTarget{}));
+    const auto written = run(make(S::accessibilityWrite)->insert(" world"));
     EXPECT_EQ(written ? std::string("inserted") : describe(written.error()), "failed axSetSelectedText:-5");
     EXPECT_EQ(fieldText(), "Hello");
 }
@@ -280,7 +280,7 @@ TEST_F(InsertionDesktopTest, APasteThatNobodyFetchesFailsAndRestoresTheClipboard
     ASSERT_TRUE(desktop);
     const unsigned long window = desktop->createWindow("no-field", "NoField", 4242);
     desktop->makeFrontmost(window);
-    const auto pasted = run(make(S::paste)->insert("dictated", InsertionTarget{}));
+    const auto pasted = run(make(S::paste)->insert("dictated"));
     EXPECT_EQ(pasted ? std::string("inserted") : describe(pasted.error()), "failed pasteNotFetched");
     EXPECT_EQ(clipboardSeenByAnotherProcess(), "the user's own clipboard");
     desktop->destroyWindow(window);
