@@ -16,6 +16,8 @@ const Logger& log() {
     return logger;
 }
 
+// A suite is a file beside the standard one: a name that is a path would write outside that folder, and the
+// standard file's own name would share it; both are refused.
 bool isUsableSuiteName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name == "defaults") return false;
     if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
@@ -53,6 +55,7 @@ std::shared_ptr<UserDefaultsSettingsStorage> UserDefaultsSettingsStorage::open(s
     if (suiteName && isUsableSuiteName(*suiteName)) {
         defaults = JsonFileUserDefaults::open(Paths::current().config() / (std::string(*suiteName) + ".json"));
     } else {
+        // Logged: otherwise the settings would go to the standard file and nothing would say the suite was refused.
         if (suiteName) log().error("the settings suite %{public}s cannot be opened, using the standard defaults",
                                    std::string(*suiteName));
         defaults = JsonFileUserDefaults::standard();
@@ -69,6 +72,7 @@ std::optional<SettingValue> UserDefaultsSettingsStorage::value(std::string_view 
 void UserDefaultsSettingsStorage::setValue(const std::optional<SettingValue>& value, std::string_view key) {
     const std::string fullName = prefix_ + std::string(key);
     const auto result = value ? defaults_->setValue(fullName, toDefaults(*value)) : defaults_->removeValue(fullName);
+    // The file can refuse a write; a setting lost without a word would look saved.
     if (!result)
         log().error("could not store the setting %{public}s, code %{public}ld", fullName, errorCode(result.error()));
 }

@@ -23,7 +23,9 @@ std::string replacingAll(std::string_view text, std::string_view what, std::stri
 }
 
 // The text under expansion: literal runs, and runs of clipboard text that no
-// later step looks into.
+// later step looks into. What the user copied is inserted as copied: a "{date}"
+// or "{cursor}" in it is the user's own text, and filling or removing it would
+// corrupt that text.
 struct Segment {
     std::string text;
     bool isClipboard = false;

@@ -73,5 +73,13 @@ TEST(DictationDelivery, LettersDigitsSymbolsAndEmojiAreMeaningfulAndKeptUntrimme
     }
 }
 
+TEST(DictationDelivery, ATabIsNotAmongTheWhiteSpaceThatCountsAsNothing) {
+    for (const char* text : {"\t", " \t.", "\t\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(DictationDelivery::isWhitespaceOrPunctuationOnly(text));
+        EXPECT_EQ(DictationDelivery::meaningfulText(text), std::string(text));
+    }
+}
+
 } // namespace
 } // namespace quillotte
