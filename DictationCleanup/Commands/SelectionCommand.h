@@ -12,7 +12,8 @@
 namespace quillotte {
 
 // The commands edit by voice carries out on selected text without a model.
-// Raw value: the case name.
+// Raw value: the case name. `delete` is a C++ keyword, so that case is
+// spelled delete_; its raw value stays "delete".
 enum class SelectionCommand { capitalise, titleCase, upperCase, lowerCase, delete_ };
 
 template <>
@@ -27,7 +28,8 @@ template <>
 struct RawValueTable<SelectionCommand> : CaseNameRawValues<SelectionCommand> {};
 
 // Matching spoken phrases to selection commands, carrying them out, and the
-// rows of the commands page. Pure; any thread.
+// rows of the commands page. Pure; any thread. A C++ enumeration holds no
+// functions, so they stand here, under the plural of its name.
 struct SelectionCommands {
     // One row of the edit-by-voice section of the commands page.
     struct PageRow {
