@@ -1,6 +1,9 @@
 #pragma once
 
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Text/CanonicalEquality.h"
+#include "DictationCore/Text/Normalization.h"
 
 #include <array>
 #include <functional>
@@ -36,7 +39,12 @@ struct SelectionCommands {
         std::optional<SelectionCommand> command;
         std::vector<std::string> phrases;
         std::string explanation;
-        friend bool operator==(const PageRow&, const PageRow&) = default;
+        friend bool operator==(const PageRow& a, const PageRow& b) {
+            if (a.command != b.command || a.phrases.size() != b.phrases.size()) return false;
+            for (std::size_t i = 0; i < a.phrases.size(); ++i)
+                if (!canonicallyEqual(a.phrases[i], b.phrases[i])) return false;
+            return canonicallyEqual(a.explanation, b.explanation);
+        }
     };
 
     static constexpr std::string_view alreadyLikeThat = "Already like that.";
@@ -62,5 +70,16 @@ template <>
 struct std::hash<quillotte::SelectionCommand> {
     std::size_t operator()(quillotte::SelectionCommand c) const noexcept {
         return std::hash<std::string_view>{}(quillotte::rawValue(c));
+    }
+};
+
+template <>
+struct std::hash<quillotte::SelectionCommands::PageRow> {
+    std::size_t operator()(const quillotte::SelectionCommands::PageRow& row) const noexcept {
+        quillotte::Hasher h;
+        h.combineHash(row.command ? std::hash<quillotte::SelectionCommand>{}(*row.command) : 0);
+        for (const std::string& phrase : row.phrases) h.combineHash(quillotte::canonicalHash(phrase));
+        h.combineHash(quillotte::canonicalHash(row.explanation));
+        return h.finalize();
     }
 };
