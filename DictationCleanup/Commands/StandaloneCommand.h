@@ -24,7 +24,8 @@ template <>
 struct RawValueTable<StandaloneCommand> : CaseNameRawValues<StandaloneCommand> {};
 
 // Recognises a finished transcript that is exactly one of the commands.
-// Pure; any thread.
+// Pure; any thread. A C++ enumeration holds no functions, so they stand
+// here, under the plural of its name.
 struct StandaloneCommands {
     static std::optional<StandaloneCommand> match(std::string_view utterance);
     // Lower-cased and trimmed, with trailing ".", "!", "?" and "," stripped;

@@ -98,12 +98,8 @@ bool SentenceJoin::selectStop(std::string_view replaced, std::string_view tail, 
     const std::size_t n = utf16Length(tail);
     const std::size_t m = utf16Length(replaced);
     if (m == 0 || n < m || !tail.ends_with(replaced) || caret < n) return false;
-    // The field may hold the tail in another normal form, at most as long as
-    // the decomposed one: that much is read (as far as the field goes back)
-    // and the characters at its end are compared.
-    const std::size_t read = std::min(caret, std::max(n, utf16Length(nfd(tail))));
-    const std::optional<std::string> standing = field.text(FieldRange{caret - read, read});
-    if (!standing || !canonicallyEqual(characterSuffix(*standing, characterCount(tail)), tail)) return false;
+    const std::optional<std::string> standing = field.text(FieldRange{caret - n, n});
+    if (!standing || !canonicallyEqual(*standing, tail)) return false;
     if (field.select(FieldRange{caret - m, m})) return true;
     field.select(FieldRange{caret, 0});
     return false;

@@ -3,6 +3,7 @@
 #include "DictationCleanup/Text/CleanupText.h"
 #include "DictationCore/Apps/InsertionDenyList.h"
 #include "DictationCore/Personalization/EditWatchPolicy.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Utf16.h"
@@ -49,7 +50,7 @@ Task<PreviousDictationOutcome> execute(UndoStep step, PreviousDictationField& fi
     }
     if (step.changed.empty()) {
         if (selection && !selection->empty()) co_return refused(step.notFound);
-    } else if (!selection || *selection != step.changed) {
+    } else if (!selection || !canonicallyEqual(*selection, step.changed)) {
         if (selection && !selection->empty()) co_return refused(step.notFound);
         const bool selected = co_await PreviousDictationCommands::selectBeforeCaret(step.changed, field);
         if (!selected) co_return refused(step.notFound);
@@ -106,7 +107,7 @@ Task<bool> PreviousDictationCommands::selectBeforeCaret(std::string text, Previo
         const std::optional<std::string> standing = field.text(FieldRange{start, n});
         if (!standing) {
             tryKeys = true;
-        } else if (*standing != text) {
+        } else if (!canonicallyEqual(*standing, text)) {
             co_return false;
         } else if (field.select(FieldRange{start, n})) {
             co_return true;
@@ -120,7 +121,7 @@ Task<bool> PreviousDictationCommands::selectBeforeCaret(std::string text, Previo
     const bool extended = co_await field.selectBackward(static_cast<long>(characterCount(text)));
     if (!extended) co_return false;
     const std::optional<std::string> read = co_await field.readSelection();
-    if (read && *read == text) co_return true;
+    if (read && canonicallyEqual(*read, text)) co_return true;
     co_await field.collapseSelection();
     co_return false;
 }

@@ -4,6 +4,7 @@
 #include "DictationCore/Calendar/Date.h"
 #include "DictationCore/Insertion/LastDictationRecord.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@ struct PreviousDictationMemory {
             static constexpr std::string_view name = "reinsert";
             std::string text;
             LastDictationRecord restoring;
-            friend bool operator==(const Reinsert&, const Reinsert&) = default;
+            friend bool operator==(const Reinsert& a, const Reinsert& b) {
+                return canonicallyEqual(a.text, b.text) && a.restoring == b.restoring;
+            }
         };
         // The dictation's text `from` was rewritten to `to`.
         struct RestoreText {
@@ -31,7 +34,9 @@ struct PreviousDictationMemory {
             std::string from;
             std::string to;
             LastDictationRecord restoring;
-            friend bool operator==(const RestoreText&, const RestoreText&) = default;
+            friend bool operator==(const RestoreText& a, const RestoreText& b) {
+                return canonicallyEqual(a.from, b.from) && canonicallyEqual(a.to, b.to) && a.restoring == b.restoring;
+            }
         };
         // Edit by voice changed selected text.
         struct SelectionChanged {
@@ -44,7 +49,9 @@ struct PreviousDictationMemory {
             static constexpr std::string_view name = "spent";
             std::optional<std::string> bundleID;
             Date time;
-            friend bool operator==(const Spent&, const Spent&) = default;
+            friend bool operator==(const Spent& a, const Spent& b) {
+                return canonicallyEqualOptional(a.bundleID, b.bundleID) && a.time == b.time;
+            }
         };
 
         std::variant<Reinsert, RestoreText, SelectionChanged, Spent> value;

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Calendar/Date.h"
 #include "DictationCore/Support/Enumeration.h"
+#include "DictationCore/Text/CanonicalEquality.h"
 
 #include <array>
 #include <optional>
@@ -24,7 +25,10 @@ struct SelectionChange {
     // than 120 seconds before `now`, and not after it.
     bool isFresh(Date now, const std::optional<std::string>& bundleIdentifier) const;
 
-    friend bool operator==(const SelectionChange&, const SelectionChange&) = default;
+    friend bool operator==(const SelectionChange& a, const SelectionChange& b) {
+        return canonicallyEqual(a.original, b.original) && canonicallyEqual(a.changed, b.changed) &&
+               canonicallyEqualOptional(a.bundleID, b.bundleID) && a.time == b.time && a.kind == b.kind;
+    }
 };
 
 // The freshness rule of the last dictation and the last change.

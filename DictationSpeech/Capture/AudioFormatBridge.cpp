@@ -197,7 +197,7 @@ float rootMeanSquare(std::span<const float> samples) {
     double sum = 0;
     for (float s : samples) sum += double(s) * double(s);
     const float rms = float(std::sqrt(sum / double(samples.size())));
-    return std::isnormal(rms) && rms > 0 ? rms : 0.0f;
+    return std::isfinite(rms) && rms > 0 ? rms : 0.0f;
 }
 
 double normalisedLevel(float rms, float floorDecibels) {

@@ -83,6 +83,7 @@ std::shared_ptr<CustomLanguageModelManager> CustomLanguageModelManager::make(Env
 CustomLanguageModelManager::CustomLanguageModelManager(Environment environment, std::optional<fs::path> directory,
                                                        std::string modelIdentifier, Stages stages)
     : env_(std::move(environment)), modelIdentifier_(std::move(modelIdentifier)), stages_(std::move(stages)) {
+    // The data folder stands for the application's support folder.
     directory_ = directory ? *directory : platform::Paths::current().data() / "SpeechModel";
     std::ifstream in(*directory_ / "state.json");
     if (in) {
@@ -172,6 +173,9 @@ Task<std::optional<CustomLanguageModel>> CustomLanguageModelManager::build(Custo
     co_await hop(env_.executor);
     if (generation != generation_) {
         // A reset came while this build ran; its state and status stand.
+        // Recording this outcome would clear the field of a build started
+        // since (two compilations would then write the same files) and
+        // overwrite that build's fingerprint.
         co_return std::nullopt;
     }
     buildTask_.reset();
@@ -306,7 +310,8 @@ Task<bool> CustomLanguageModelManager::probe(std::string term,
     co_await hop(env_.executor);
     if (!transcript) co_return false;
     // Other calls ran while the transcript was made: a reset or a new build
-    // has its own say about the model, and this probe no longer proves it.
+    // has its own say about the model, and this probe no longer proves it:
+    // marking that model proven would be untrue.
     if (!status_.is<CustomLanguageModelStatus::Unproven>()) co_return state_.isProven;
     const std::string foldedTerm = WordTokenizer::foldedWords(term);
     if (!foldedTerm.empty() && WordTokenizer::foldedWords(*transcript).find(foldedTerm) != std::string::npos) {

@@ -18,7 +18,8 @@ AppleTranscriberEngine::AppleTranscriberEngine(Environment environment, Kind kin
       capabilities_(kind == Kind::speechTranscriber ? SpeechCapabilities::speechTranscriber
                                                     : SpeechCapabilities::dictationTranscriber),
       log_(kind == Kind::speechTranscriber ? "SpeechTranscriber" : "DictationTranscriber") {
-    // The transcript has marks only when the recogniser behind writes them.
+    // The transcript has marks only when the recogniser behind writes them:
+    // claiming punctuation from one that writes none would be untrue.
     capabilities_.emitsPunctuation = capabilities_.emitsPunctuation && env_.system && env_.system->writesPunctuation();
     configuration_.locale = "en_US";
     descriptor_ = SpeechEngineSessionDescriptor{identifier_, "not prepared", "en_US", {}};
@@ -26,7 +27,10 @@ AppleTranscriberEngine::AppleTranscriberEngine(Environment environment, Kind kin
 
 Task<SpeechEngineAvailability> AppleTranscriberEngine::availability() {
     co_await hop(env_.executor);
-    // A missing or damaged model is reported with its reason by both engines.
+    // The recogniser here has no system-wide "is available" switch: a missing
+    // or damaged model file is what makes it unavailable, and both engines
+    // say which ("not downloaded" would be untrue of a damaged model, and a
+    // text about "this Mac" of any).
     if (auto reason = env_.system->unavailabilityReason()) co_return SpeechEngineAvailability::unavailable(*reason);
     auto supported = env_.system->supportedLocale(configuration_.locale);
     if (!supported) co_return SpeechEngineAvailability::localeNotSupported();
@@ -96,8 +100,6 @@ Task<tl::expected<void, SpeechEngineError>> AppleTranscriberEngine::prepare(std:
     co_await cancelOnActor();
     auto supported = env_.system->supportedLocale(locale);
     if (!supported) co_return tl::unexpected(SpeechEngineError::localeNotSupported());
-    if (env_.system->unavailabilityReason())
-        co_return tl::unexpected(SpeechEngineError::failed(std::string(SpeechEngineFailureCode::modelWouldNotLoad)));
     Resolved options = resolveOptions(configuration_, *supported);
     const platform::AudioFormat format = env_.system->analyzerFormat();
     auto runner = AppleTranscriptionRunner::make({env_.executor, env_.blocking, env_.system}, options.setup, format, log_);
@@ -107,13 +109,15 @@ Task<tl::expected<void, SpeechEngineError>> AppleTranscriberEngine::prepare(std:
     co_await hop(env_.executor);
     if (generation != prepareGeneration_) {
         // A later prepare has taken over, and a session may already run on
-        // its runner: this one's recogniser is not wanted.
+        // its runner: replacing that runner would cut the session off and
+        // lose its words, so this one's recogniser is dropped.
         co_await runner->cancel();
         co_await hop(env_.executor);
         co_return tl::expected<void, SpeechEngineError>{};
     }
     if (!prepared) {
-        // The recogniser's "would not load" is the well-known failure.
+        // The recogniser's model is a file here, which can be missing or
+        // damaged; its "would not load" is the well-known failure code.
         if (prepared.error().domain() == "quillotte.Recognizer" && prepared.error().code() == 1)
             co_return tl::unexpected(SpeechEngineError::failed(std::string(SpeechEngineFailureCode::modelWouldNotLoad)));
         co_return tl::unexpected(describeSpeechError(prepared.error()));

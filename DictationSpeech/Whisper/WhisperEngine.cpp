@@ -106,6 +106,9 @@ Task<std::optional<std::string>> WhisperEngine::lastLoadFailure() {
     co_return lastLoadFailure_;
 }
 
+// whisper.cpp on Linux may have no Neural Engine placement: where the facility
+// offers none there is no copy to specialise or swap to, so the background
+// request, needsSpecialisation and the staging step leave it out.
 bool WhisperEngine::hasNeuralEngine() const {
     return env_.facility->supports(platform::WhisperComputeUnits::cpuAndNeuralEngine);
 }
@@ -283,8 +286,8 @@ Task<void> WhisperEngine::specialise() {
         co_return;
     }
     SpeechModelLedger::record(SpeechModelStage::neuralEngine, *modelFolder_, *env_.defaults);
-    log_.notice("speech model phase=specialisation stage=neuralEngine variant=%{public}s seconds=%{public}s",
-                variantName_, secondsText(env_.uptime->now().duration(start)));
+    log_.notice("speech model phase=specialisation stage=neuralEngine variant=%{public}s seconds=%{public}.*f",
+                variantName_, 3, toSeconds(env_.uptime->now().duration(start)));
     co_await publishPlan(false);
     co_await hop(env_.executor);
     specialisation_.reset();
@@ -312,8 +315,8 @@ Task<void> WhisperEngine::swapToNeuralEngine() {
             co_return;
         }
     }
-    log_.notice("speech model phase=swap stage=neuralEngine variant=%{public}s seconds=%{public}s", variantName_,
-                secondsText(env_.uptime->now().duration(start)));
+    log_.notice("speech model phase=swap stage=neuralEngine variant=%{public}s seconds=%{public}.*f", variantName_, 3,
+                toSeconds(env_.uptime->now().duration(start)));
 }
 
 void WhisperEngine::scheduleSwap() {

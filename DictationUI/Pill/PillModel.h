@@ -42,7 +42,8 @@ public:
     Observable<bool> listIsOpen{false};
     Observable<bool> isPreparing{false};
     // The microphone has sent nothing at all for a while as the session
-    // listens.
+    // listens. A field beyond the pill's own: without it a dead microphone
+    // showed as listening, a failed recording reported as working.
     Observable<bool> microphoneIsSilent{false};
     Observable<std::string> previewText{std::string()};
     Observable<bool> previewIsVolatile{true};

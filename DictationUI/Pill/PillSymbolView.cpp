@@ -30,6 +30,8 @@ int branchOf(PillSymbolEffect e) {
     return 0;
 }
 
+// Qt has no symbol effects (bounce, wiggle, pulse, replace, draw-on): these
+// curves stand in for the platform's own, whose timings are not ours to read.
 constexpr Animation oneShotCurve = Animation::easeOut(0.5);
 constexpr Animation drawOnCurve = Animation::easeOut(0.4);
 constexpr Animation replaceCurve = Animation::easeInOut(0.25);

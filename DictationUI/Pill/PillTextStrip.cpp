@@ -3,6 +3,7 @@
 #include "DictationCore/Preview/LiveTextPreview.h"
 #include "DictationCore/Text/Graphemes.h"
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Pill/PillMetrics.h"
 #include "DictationUI/Pill/PillStripLines.h"
 #include "DictationUI/Pill/PillSurfacePainter.h"
@@ -45,6 +46,9 @@ std::vector<std::string> typeset(std::string_view text, double width, const QFon
 
 PillTextStrip::PillTextStrip(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
+    // One element whose value is the heard words. Qt's accessibility has no
+    // trait for an element that updates frequently, so none is set.
+    markSingleElement(*this, QAccessible::StaticText);
     setAccessibleName(qs(LiveTextPreview::heardSoFar));
 }
 
@@ -101,8 +105,8 @@ void PillTextStrip::relayout() {
         }
         lines_ = fontTypeset(std::string(LiveTextPreview::ellipsis) + characterSuffix(display_, total - lo), textWidth());
     }
-    setAccessibleDescription(qs(PillStripLines::joinedLines(text_, PillStripLines::charactersPerLine,
-                                                            PillStripLines::lineCount)));
+    setSingleElementValue(
+        *this, qs(PillStripLines::joinedLines(text_, PillStripLines::charactersPerLine, PillStripLines::lineCount)));
     setVisible(!display_.empty());
     updateGeometry();
     update();

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Kit/FrameTicker.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Pill/PillMetrics.h"
 
 #include <QPainter>
@@ -94,10 +95,9 @@ void WaveformView::paintEvent(QPaintEvent*) {
     for (const WaveformBar& bar : frame_.bars(canvasWidth, canvasHeight, elapsed())) {
         QColor colour = tint_;
         colour.setAlphaF(static_cast<float>(tint_.alphaF() * bar.opacity));
-        QPainterPath path;
-        path.addRoundedRect(QRectF(left + bar.x, top + bar.y, bar.width, bar.height), bar.cornerRadius,
-                            bar.cornerRadius);
-        painter.fillPath(path, colour);
+        painter.fillPath(
+            RoundedShapes::continuous(QRectF(left + bar.x, top + bar.y, bar.width, bar.height), bar.cornerRadius),
+            colour);
     }
 }
 

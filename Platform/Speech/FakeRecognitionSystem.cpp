@@ -87,6 +87,8 @@ tl::expected<std::unique_ptr<SpeechRecognizer>, AnyError> FakeRecognitionSystem:
     std::lock_guard lock(mutex_);
     record_.setups.push_back(setup);
     if (loadError_) return tl::unexpected(*loadError_);
+    // As the real system: without a usable model nothing loads.
+    if (unavailable_) return tl::unexpected(AnyError::foreign("quillotte.Recognizer", 1, *unavailable_));
     return std::unique_ptr<SpeechRecognizer>(new Recognizer(*this));
 }
 

@@ -18,6 +18,7 @@ std::optional<FieldRange> SystemPreviousDictationField::selectedRange() {
     const auto f = field();
     if (!f) return std::nullopt;
     const auto range = f->selectedRange();
+    // A negative offset is AT-SPI's "not known", not a place in the text.
     if (!range || range->location < 0 || range->length < 0) return std::nullopt;
     return FieldRange{static_cast<std::size_t>(range->location), static_cast<std::size_t>(range->length)};
 }
@@ -51,7 +52,8 @@ Task<bool> SystemPreviousDictationField::selectBackward(long count) {
     if (!shift || !s_.keys.post(*shift, true)) co_return false;
     bool ok = true;
     for (long i = 0; ok && i < count; ++i) ok = tap(NamedKey::leftArrow);
-    // Shift is let go even when an arrow failed.
+    // Shift is let go even when an arrow failed: stopping there would leave
+    // it held down in the user's session.
     ok = s_.keys.post(*shift, false) && ok;
     if (!ok) co_return false;
     co_await sleepIgnoringCancellation(s_.clock, s_.main, keySettle_);

@@ -13,10 +13,10 @@
 namespace quillotte {
 
 bool SystemSelectionReader::isBrowser(std::string_view id) {
-    static const std::set<std::string, std::less<>> browsers{
-        "com.apple.Safari", "com.google.Chrome", "google-chrome", "com.google.Chrome.desktop", "chromium",
-        "chromium-browser", "org.chromium.Chromium", "firefox", "firefox-esr", "org.mozilla.firefox",
-        "brave-browser", "com.brave.Browser", "microsoft-edge", "org.gnome.Epiphany", "vivaldi-stable"};
+    // The two browsers whose selection is read by script, under the
+    // identifiers they carry on Linux too.
+    static const std::set<std::string, std::less<>> browsers{"com.apple.Safari", "com.google.Chrome", "google-chrome",
+                                                             "com.google.Chrome.desktop"};
     return browsers.contains(id);
 }
 
@@ -33,6 +33,7 @@ Task<std::optional<SelectedText>> SystemSelectionReader::readSelection() {
         co_return std::nullopt;
     }
 
+    // AT-SPI gives a selection as a range of the field's text, not as a string.
     if (const auto field = s_.gate.focusedField(); field && field->role() != platform::FieldRole::password) {
         const auto range = field->selectedRange();
         if (range && range->length > 0) {
@@ -97,13 +98,15 @@ Task<std::optional<std::string>> SystemSelectionReader::copySelectionFallback(st
         log_.debug("cannot copy: secure input is on");
         co_return std::nullopt;
     }
+    // Linux's copy shortcut is Control-C; Command-C is the Mac's.
     const std::optional<unsigned> c = KeyboardLayout::keyCode(s_.keys, "c");
     const std::optional<unsigned> control = s_.keys.keyCode(platform::NamedKey::leftControl);
     if (!c || !control) co_return std::nullopt;
     const std::int64_t noted = s_.pasteboard.changeCount();
     const PasteboardSnapshot snapshot = snapshotPasteboard(s_.pasteboard);
     const bool pressed = s_.keys.post(*control, true) && s_.keys.post(*c, true) && s_.keys.post(*c, false);
-    // Control is let go even when an earlier event failed.
+    // Control is let go even when an earlier event failed: stopping there
+    // would leave the modifier held down in the user's session.
     const bool released = s_.keys.post(*control, false);
     if (!pressed || !released) co_return std::nullopt;
     const Change change = co_await waitForPasteboardChange(noted);

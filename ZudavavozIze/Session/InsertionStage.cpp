@@ -273,7 +273,7 @@ Task<void> InsertionStage::runInsertion(Weak weak, StageTicket stage, InsertionC
     listener.updateActive([](ActiveSession& s) { s.insertionStrategy = "copyOnly"; });
     self->lastInsertedText_.set(text);
     listener.delivered(text, InsertionStrategy::copyOnly, std::nullopt);
-    self->sounds_->playAtVolume(SoundCue::done, 0.6f);
+    self->sounds_->play(SoundCue::done, 0.6f);
     listener.applyEvent(SessionEvent::insertionBlocked(text, reason));
 }
 

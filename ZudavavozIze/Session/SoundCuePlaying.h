@@ -11,7 +11,7 @@ public:
     virtual ~SoundCuePlaying() = default;
     virtual void play(SoundCue cue) = 0;
     // As play, with the volume scaled by the factor (clamped to 0 to 1).
-    virtual void playAtVolume(SoundCue cue, float factor) = 0;
+    virtual void play(SoundCue cue, float volumeScale) = 0;
 };
 
 } // namespace quillotte

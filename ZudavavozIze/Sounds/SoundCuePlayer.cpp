@@ -10,7 +10,7 @@ SoundCuePlayer::SoundCuePlayer(std::function<SoundCueSettings()> settings, platf
     : settings_(std::move(settings)), output_(output), main_(main) {
     for (const SoundCue cue : allCases<SoundCue>()) {
         const std::string name(caseName(cue));
-        const auto file = soundsFolder / (name + ".wav");
+        const auto file = soundsFolder / (name + ".caf");
         if (!std::filesystem::exists(file)) {
             log_.error("cue %{public}s is missing from the bundle", name);
             continue;
@@ -23,10 +23,10 @@ SoundCuePlayer::SoundCuePlayer(std::function<SoundCueSettings()> settings, platf
     }
 }
 
-void SoundCuePlayer::play(SoundCue cue) { playAtVolume(cue, 1.0f); }
+void SoundCuePlayer::play(SoundCue cue) { play(cue, 1.0f); }
 
-void SoundCuePlayer::playAtVolume(SoundCue cue, float factor) {
-    main_.post([this, cue, factor] { playIfEnabled(cue, factor); });
+void SoundCuePlayer::play(SoundCue cue, float volumeScale) {
+    main_.post([this, cue, volumeScale] { playIfEnabled(cue, volumeScale); });
 }
 
 float SoundCuePlayer::volume(std::int64_t volumePercent, float scale) {

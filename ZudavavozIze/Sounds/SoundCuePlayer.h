@@ -25,7 +25,7 @@ struct SoundCueSettings {
 };
 
 // Plays the four cues of a dictation (start, stop, done, error), loaded once
-// from "<cue>.wav" in the sounds folder. play and playAtVolume may be called
+// from "<cue>.caf" in the sounds folder. both plays may be called
 // from any thread: each becomes a job on the main executor, where the
 // settings are read, so cues play in the order asked and never block the
 // caller. The settings pane's preview (playPreview) ignores the switches.
@@ -37,11 +37,12 @@ public:
                    const std::filesystem::path& soundsFolder);
 
     void play(SoundCue cue) override;
-    void playAtVolume(SoundCue cue, float factor) override;
+    void play(SoundCue cue, float volumeScale) override;
 
     // Main executor: plays when the switches allow.
     void playIfEnabled(SoundCue cue, float volumeScale);
-    // Main executor: plays whatever the switches say.
+    // Main executor: plays whatever the switches say. Named apart from
+    // play(cue), the interface's requirement that the switches gate.
     void playPreview(SoundCue cue);
 
     // The volume of a play: the setting clamped to 0...100 as a fraction,

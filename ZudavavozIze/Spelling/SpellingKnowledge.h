@@ -26,7 +26,8 @@ const std::set<std::string, std::less<>>& lowercaseWords();
 
 // The utterance lower-cased and split at white space and . , ; : - – —,
 // empty pieces dropped. "double" followed by "u" or "you" is merged into
-// "doubleu": the hyphen of "double-u" would otherwise split the letter name.
+// "doubleu": the hyphen of "double-u" would otherwise split the letter name,
+// and a spoken "w" would never be read as a letter.
 std::vector<std::string> words(std::string_view utterance);
 
 // The casing of a reference word (its letters only).

@@ -157,9 +157,10 @@ TEST(SentenceJoin, ComparesTheTextBeforeTheCaret) {
     EXPECT_FALSE(SentenceJoin::followsPrevious("x" + clipped.substr(1), previous, 200));
 }
 
-// The field may give its text back in another normal form than the one the
-// dictation was inserted in: the endings are the same characters, and join.
-TEST(SentenceJoin, JoinsWhateverNormalFormTheFieldHolds) {
+// The tail is read back over its own length in UTF-16 units: a field that
+// holds it in another normal form spans another length there, reads back
+// other characters and is not joined; the caret stays where it was.
+TEST(SentenceJoin, ReadsTheTailOverItsOwnLength) {
     const std::string composed = "Nous avons mang\u00e9 du p\u00e2t\u00e9.";
     const std::string decomposed = nfd(composed);
     ASSERT_NE(composed, decomposed);
@@ -167,20 +168,21 @@ TEST(SentenceJoin, JoinsWhateverNormalFormTheFieldHolds) {
         const char* name;
         std::string previous;
         std::string field;
+        bool joins;
     } rows[] = {
-        {"bothComposed", composed, "Oui. " + composed},
-        {"fieldDecomposed", composed, "Oui. " + decomposed},
-        {"recordDecomposed", decomposed, "Oui. " + composed},
-        {"fieldIsTheDictationAlone", composed, decomposed},
+        {"bothComposed", composed, "Oui. " + composed, true},
+        {"bothDecomposed", decomposed, "Oui. " + decomposed, true},
+        {"fieldDecomposed", composed, "Oui. " + decomposed, false},
+        {"recordDecomposed", decomposed, "Oui. " + composed, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Join j;
         const auto joined = j.run("And cheese.", record(row.previous), row.field);
-        EXPECT_TRUE(joined.result.joinedSentence);
-        EXPECT_EQ(joined.result.text, " and cheese.");
-        EXPECT_EQ(joined.replaced, ".");
-        EXPECT_EQ(j.field.selectedText(), ".") << "only the stop is replaced";
+        EXPECT_EQ(joined.result.joinedSentence, row.joins);
+        EXPECT_EQ(joined.result.text, row.joins ? " and cheese." : " And cheese.");
+        EXPECT_EQ(joined.replaced, row.joins ? std::optional<std::string>(".") : std::nullopt);
+        EXPECT_EQ(j.field.selectedText(), row.joins ? "." : "") << "only the stop is replaced";
     }
     EXPECT_TRUE(SentenceJoin::followsPrevious("Oui. " + decomposed, composed, 200));
     EXPECT_FALSE(

@@ -145,6 +145,19 @@ TEST_F(PreviousDictationCommandsTest, UndoesASelectionChangeOnce) {
               Outcome::refused(std::string(Message::nothingToUndo)));
 }
 
+// The held selection is the changed text in another normal form: the same
+// characters, so the change is taken back.
+TEST_F(PreviousDictationCommandsTest, AHeldSelectionMatchesByCharacters) {
+    field.setText("we met at the caf\u00e9");
+    const SelectionChange change{"cafe", "caf\u00e9", kApp, now.advanced(-2), SelectionChange::Kind::replacement};
+    const PreviousDictationMemory memory{std::nullopt, Reversal::selectionChange(change)};
+    field.selection = FieldRange{14, 4};
+    const Outcome undone =
+        run(PreviousDictationCommands::undo(memory, now, kApp, false, field, std::string("cafe\u0301")));
+    ASSERT_TRUE(undone.is<Outcome::Done>()) << caseName(undone);
+    EXPECT_EQ(field.text(), "we met at the cafe");
+}
+
 TEST(PreviousDictationCommandsPure, CapitalisesTheLastWordAndBlocksFields) {
     const struct {
         const char* in;

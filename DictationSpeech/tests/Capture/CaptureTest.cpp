@@ -8,7 +8,9 @@
 #include "Platform/Audio/FakeAudioDeviceCatalog.h"
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Log/ScopedLogCapture.h"
+
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +99,12 @@ TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
     EXPECT_NEAR(back[0], 16384.0f / 32767.0f, 1e-6);
     EXPECT_EQ(back[1], -1.0f);
 
-    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(std::vector<float>(4, 1e-39f)), 0.0f) << "subnormal";
+    // A subnormal RMS is still finite and above zero, so it is the result; only a non-finite one reads as 0.
+    EXPECT_NEAR(AudioFormatBridge::rootMeanSquare(std::vector<float>(4, 1e-39f)), 1e-39f, 1e-44f) << "subnormal";
+    EXPECT_GT(AudioFormatBridge::rootMeanSquare(std::vector<float>(4, 1e-39f)), 0.0f) << "subnormal";
+    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(std::vector<float>{1.0f, std::numeric_limits<float>::infinity()}),
+              0.0f);
+    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(std::vector<float>{std::numeric_limits<float>::quiet_NaN()}), 0.0f);
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(1.0f, -50), 1.0);
     EXPECT_EQ(AudioFormatBridge::normalisedLevel(0.003f, -50), 0.0);
 }

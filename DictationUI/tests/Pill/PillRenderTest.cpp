@@ -431,6 +431,13 @@ TEST_F(PillRender, ALongPreviewTruncatesAtTheHeadOverTwoLines) {
     EXPECT_TRUE(strip.drawnLines().back().ends_with("budget"));
     EXPECT_EQ(strip.displayText().find("\u2026\u2026"), std::string::npos);
     EXPECT_DOUBLE_EQ(strip.textOpacity(), 0.75);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&strip);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Heard so far");
+    EXPECT_EQ(element->childCount(), 0);
+    // The value holds the untrimmed text's last two lines of 44 characters.
+    EXPECT_EQ(element->text(QAccessible::Value),
+              "\u2026to everyone who could not make it so they\nstill know what was decided about the budget");
     const QImage image = renderOverDesktop(strip);
     EXPECT_EQ(image.width(), 188);
     // Text on two separate rows of the strip.

@@ -61,9 +61,9 @@ TEST_F(SelectionTest, AccessibilitySelectionComesWithItsContext) {
 TEST_F(SelectionTest, BrowsersGiveThePrimarySelection) {
     pasteboard.setPrimarySelection("highlighted on a page");
     auto r = reader();
-    workspace.setFrontmostApplication(platform::RunningApplication{"firefox", 3, "Firefox"});
+    workspace.setFrontmostApplication(platform::RunningApplication{"google-chrome", 3, "Google Chrome"});
     EXPECT_EQ(run(r.readSelection()),
-              (SelectedText{"highlighted on a page", "firefox", SelectionSource::appleScript, ""}));
+              (SelectedText{"highlighted on a page", "google-chrome", SelectionSource::appleScript, ""}));
 }
 
 TEST_F(SelectionTest, CopyingPressesControlCAndRestoresTheClipboard) {

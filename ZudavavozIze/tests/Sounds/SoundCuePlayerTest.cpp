@@ -58,8 +58,8 @@ TEST_F(SoundCuePlayerTest, AMissingCueIsLoggedOnceAndStaysSilent) {
     const auto folder = std::filesystem::temp_directory_path() / "quillotte-cues-test";
     std::filesystem::create_directories(folder);
     for (const char* name : {"start", "stop", "error"})
-        std::filesystem::copy_file(std::filesystem::path(QUILLOTTE_SOUNDS_DIR) / (std::string(name) + ".wav"),
-                                   folder / (std::string(name) + ".wav"),
+        std::filesystem::copy_file(std::filesystem::path(QUILLOTTE_SOUNDS_DIR) / (std::string(name) + ".caf"),
+                                   folder / (std::string(name) + ".caf"),
                                    std::filesystem::copy_options::overwrite_existing);
     output.makeUnreadable("error");
     settings.doneCueEnabled = true;
@@ -68,7 +68,7 @@ TEST_F(SoundCuePlayerTest, AMissingCueIsLoggedOnceAndStaysSilent) {
                                                                    "cue error could not be loaded"}));
     player->play(SoundCue::done);
     player->play(SoundCue::error);
-    player->playAtVolume(SoundCue::start, 0.5f);
+    player->play(SoundCue::start, 0.5f);
     scheduler.runUntilIdle();
     EXPECT_EQ(output.plays(), (Plays{{"start", 0.2f}}));
     EXPECT_EQ(logs->messages("Sounds").size(), 2u);

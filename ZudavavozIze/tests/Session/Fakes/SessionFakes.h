@@ -324,7 +324,7 @@ public:
     std::vector<SoundCue> played;
     std::vector<std::pair<SoundCue, float>> playedAtVolume;
     void play(SoundCue cue) override { played.push_back(cue); }
-    void playAtVolume(SoundCue cue, float factor) override { playedAtVolume.emplace_back(cue, factor); }
+    void play(SoundCue cue, float volumeScale) override { playedAtVolume.emplace_back(cue, volumeScale); }
 };
 
 class FakeFrontmost final : public FrontmostApplicationProviding {
