@@ -15,8 +15,8 @@ if(NOT installed EQUAL 0)
 endif()
 foreach(file bin/quillotte lib/quillotte/libquillotte-model-runtimes.so share/applications/com.zop.quillotte.desktop
              share/icons/hicolor/scalable/apps/com.zop.quillotte.svg
-             share/quillotte/Sounds/start.wav share/quillotte/Sounds/stop.wav
-             share/quillotte/Sounds/done.wav share/quillotte/Sounds/error.wav
+             share/quillotte/Sounds/start.caf share/quillotte/Sounds/stop.caf
+             share/quillotte/Sounds/done.caf share/quillotte/Sounds/error.caf
              share/quillotte/Acknowledgements.md share/quillotte/VoiceSets.json)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "not installed: ${file}")
