@@ -172,6 +172,7 @@ set(DictationUI_HEADERS
   Personalization/DictionaryPane.h
   Personalization/DictionaryPaneModel.h
   Personalization/DictionaryRow.h
+  Personalization/IdentifiedSnippetDraft.h
   Personalization/LearnedCorrectionsSection.h
   Personalization/PanePageRebuild.h
   Personalization/PaneSection.h

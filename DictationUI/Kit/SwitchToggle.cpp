@@ -13,7 +13,10 @@ SwitchToggle::SwitchToggle(QWidget* parent) : QCheckBox(parent) {
 }
 
 SwitchToggle::SwitchToggle(const ViewEnvironment& environment, QWidget* parent)
-    : QCheckBox(parent), size_(Size::small), environment_(environment) {
+    : SwitchToggle(environment, Size::small, parent) {}
+
+SwitchToggle::SwitchToggle(const ViewEnvironment& environment, Size size, QWidget* parent)
+    : QCheckBox(parent), size_(size), environment_(environment) {
     setFixedSize(trackSize(size_));
     setCursor(Qt::PointingHandCursor);
 }
@@ -23,7 +26,17 @@ void SwitchToggle::setEnvironment(const ViewEnvironment& environment) {
     update();
 }
 
-QSize SwitchToggle::trackSize(Size size) { return size == Size::small ? QSize(32, 18) : QSize(38, 22); }
+QSize SwitchToggle::trackSize(Size size) {
+    switch (size) {
+    case Size::small:
+        return {32, 18};
+    case Size::mini:
+        return {26, 15};
+    case Size::regular:
+        break;
+    }
+    return {38, 22};
+}
 
 QSize SwitchToggle::sizeHint() const { return trackSize(size_); }
 

@@ -18,7 +18,7 @@ namespace quillotte {
 // like one, by its accessible name; it draws no label. Main thread.
 class SwitchToggle final : public QCheckBox, public EnvironmentAware {
 public:
-    enum class Size { regular, small };
+    enum class Size { regular, small, mini };
 
     static constexpr int knobInset = 2;
     // The off track's wash and, in an environment's colours, its outline, as
@@ -29,10 +29,12 @@ public:
     explicit SwitchToggle(QWidget* parent = nullptr);
     // A switch in the small control size, drawn in the environment's colours.
     explicit SwitchToggle(const ViewEnvironment& environment, QWidget* parent = nullptr);
+    // A switch in the given control size, drawn in the environment's colours.
+    SwitchToggle(const ViewEnvironment& environment, Size size, QWidget* parent = nullptr);
 
     void setEnvironment(const ViewEnvironment& environment) override;
 
-    // 38 x 22 in the regular size, 32 x 18 in the small one.
+    // 38 x 22 in the regular size, 32 x 18 in the small one, 26 x 15 in the mini one.
     static QSize trackSize(Size size);
     Size controlSize() const { return size_; }
 

@@ -4,6 +4,7 @@
 // have nowhere to go. Screenshots for docs/ come from here.
 #include "ZudavavozIze/Voice/VoicePage.h"
 
+#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -114,7 +115,8 @@ struct PageFixture {
     }
     ~PageFixture() {
         if (!page) return;
-        if (auto rec = page->model()->recording.get(); rec && rec->isRecording()) rec->stopSignal.get()->stop();
+        if (auto rec = page->model()->recording.get(); rec && rec->isRecording())
+            spawnDetached(scheduler.main(), rec->stopSignal.get()->stop());
         settle();
         window.reset();
         scheduler.runUntilIdle();
@@ -511,7 +513,7 @@ TEST(VoicePage, ATakeReadWhileAButtonIsDownKeepsItsClick) {
     ASSERT_TRUE(buttons);
     QPointer<QAbstractButton> close = buttons->closeButton();
     testing::sendLeftButton(close, QEvent::MouseButtonPress);
-    f.model().recording.get()->stopSignal.get()->stop();
+    spawnDetached(f.scheduler.main(), f.model().recording.get()->stopSignal.get()->stop());
     f.settle();
     ASSERT_FALSE(f.taker->isRecording);
     ASSERT_TRUE(close && close->isVisibleTo(f.window.get())) << "drawn anew under the pressed button";
