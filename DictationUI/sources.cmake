@@ -239,6 +239,7 @@ set(DictationUI_HEADERS
   Teach/TeachInvitationCard.h
   Teach/TeachInvitationModel.h
   Teach/TeachLayout.h
+  Teach/TeachMetrics.h
   Teach/TeachPathView.h
   Teach/TeachRecordingController.h
   Teach/TeachScreenCopy.h

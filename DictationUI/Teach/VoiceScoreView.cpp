@@ -1,5 +1,8 @@
 #include "DictationUI/Teach/VoiceScoreView.h"
 
+#include "DictationUI/Kit/ContainerAccessible.h"
+#include "DictationUI/Kit/RoundedShapes.h"
+
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
@@ -51,9 +54,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 18, 18);
-        painter.setClipPath(clip);
+        // Clipped to continuous corners of 18 points.
+        painter.setClipPath(RoundedShapes::continuous(QRectF(rect()), 18));
         painter.scale(VoiceScoreScreen::cardScale, VoiceScoreScreen::cardScale);
         StreakShareCardView::paint(painter, ShareCardContent::voice(score_), ShareCardGround::shared, environment_);
     }
@@ -85,6 +87,8 @@ private:
 VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool didCopy, Actions actions, QWidget* share,
                                QWidget* parent)
     : QWidget(parent), score_(std::move(score)), firstName_(std::move(firstName)), actions_(std::move(actions)) {
+    // One container a screen reader enters, its parts read one by one.
+    markContainer(*this);
     setObjectName(QStringLiteral("voice.score.card"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
