@@ -10,6 +10,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/Teach/TeachLayout.h"
+#include "DictationUI/Teach/VoiceHairline.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,20 +22,6 @@
 namespace quillotte {
 
 namespace {
-class Hairline final : public QWidget, public EnvironmentAware {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-    void setEnvironment(const ViewEnvironment& environment) override { environment_ = environment; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Painting::primary(environment_, 0.1));
-    }
-
-private:
-    ViewEnvironment environment_;
-};
-
 TakeStripView::Content stripOf(const TeachSession& session) {
     TakeStripView::Content content;
     content.count = session.count();
@@ -73,7 +60,7 @@ TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std:
     rowLayout->addWidget(guide_, 0, Qt::AlignVCenter);
     if (meter) rowLayout->addWidget(meter, 1, Qt::AlignVCenter);
     column->addWidget(row);
-    column->addWidget(new Hairline(this));
+    column->addWidget(new VoiceHairline(this));
     if (controls) column->addWidget(controls);
 
     const auto follow = [this](const auto&) { refresh(); };

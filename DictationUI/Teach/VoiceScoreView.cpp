@@ -69,19 +69,6 @@ TextBlock* text(const std::string& content, const TextStyle& style, QWidget* par
     return new TextBlock(q(content), style, parent);
 }
 
-class Hairline final : public QWidget, public EnvironmentAware {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-    void setEnvironment(const ViewEnvironment& environment) override { environment_ = environment; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Painting::primary(environment_, 0.1));
-    }
-
-private:
-    ViewEnvironment environment_;
-};
 } // namespace
 
 VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool didCopy, Actions actions, QWidget* share,
@@ -119,7 +106,7 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     stack->addWidget(name_);
     stack->addWidget(
         styles_.add(text(TeachStrings::text(Key::scoreNameFooter), {}, this), EditorialStyles::footnote, environment_));
-    stack->addWidget(new Hairline(this));
+    stack->addWidget(new VoiceHairline(this));
 
     auto* codeBlock = new QWidget(this);
     auto* codeStack = new QVBoxLayout(codeBlock);
