@@ -172,6 +172,7 @@ set(DictationUI_HEADERS
   Personalization/DictionaryPane.h
   Personalization/DictionaryPaneModel.h
   Personalization/DictionaryRow.h
+  Personalization/IdentifiedSnippetDraft.h
   Personalization/LearnedCorrectionsSection.h
   Personalization/PanePageRebuild.h
   Personalization/PaneSection.h
@@ -238,6 +239,7 @@ set(DictationUI_HEADERS
   Teach/TeachInvitationCard.h
   Teach/TeachInvitationModel.h
   Teach/TeachLayout.h
+  Teach/TeachMetrics.h
   Teach/TeachPathView.h
   Teach/TeachRecordingController.h
   Teach/TeachScreenCopy.h

@@ -59,6 +59,8 @@ std::optional<DynamicColor> find(ColorToken token);
 
 // sRGB (0.70, 0.13, 0.10) in light appearances, (1.00, 0.45, 0.42) in dark.
 DynamicColor destructiveInk();
+// The ink of refusal lines: the same colour as destructiveInk.
+inline DynamicColor alertInk() { return destructiveInk(); }
 
 } // namespace EditorialColors
 

@@ -14,6 +14,7 @@
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -72,8 +73,8 @@ QWidget* disclosure(const QString& title, const char* name, bool open, QWidget* 
     return box;
 }
 
-// The fix editor's ground: the faint fill of the cards in a rounded
-// rectangle, 8 points around the text.
+// The fix editor's ground: the faint fill of the cards in a rectangle with
+// 16-point continuous corners, 8 points around the text.
 class EditorGround final : public QWidget {
 public:
     explicit EditorGround(QColor fill) : fill_(fill) { setObjectName("fixEditorGround"); }
@@ -82,9 +83,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 16, 16);
-        painter.fillPath(path, fill_);
+        painter.fillPath(RoundedShapes::continuous(QRectF(rect()), 16), fill_);
     }
 
 private:
@@ -246,7 +245,9 @@ QWidget* HistoryDetailView::dictationCard() {
         TextStyle quiet = reading;
         quiet.ink = TextStyle::Ink::quiet;
         quiet.inkOpacity = EditorialType::quietInkOpacity(environment_.increaseContrast);
-        card->addContent(text("No text was kept for this dictation.", quiet, "shownText"));
+        auto* nothing = text("No text was kept for this dictation.", quiet, "shownText");
+        nothing->setMaximumWidth(720);
+        card->addContent(nothing);
     }
 
     auto* actions = new QWidget;
@@ -254,16 +255,19 @@ QWidget* HistoryDetailView::dictationCard() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     if (state_.isEditingFix) {
-        auto* save = new EditorialProminentButton(QStringLiteral("Save fix"));
+        auto* save = new QPushButton(QStringLiteral("Save fix"));
         save->setObjectName("saveFix");
-        save->setAccessibleName(save->title());
+        save->setAutoDefault(false);
+        ControlSize::makeSmall(*save);
+        // Control-Return: the Command key's place on a Linux keyboard.
         save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
         QObject::connect(save, &QAbstractButton::clicked, this, [this] {
             if (actions_.saveFix) actions_.saveFix();
         });
-        auto* cancel = new QuietButton(QStringLiteral("Cancel"));
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"));
         cancel->setObjectName("cancelFix");
-        cancel->setAccessibleName(cancel->title());
+        cancel->setAutoDefault(false);
+        ControlSize::makeSmall(*cancel);
         cancel->setShortcut(QKeySequence(Qt::Key_Escape));
         QObject::connect(cancel, &QAbstractButton::clicked, this, [this] {
             if (actions_.cancelFix) actions_.cancelFix();
@@ -277,6 +281,7 @@ QWidget* HistoryDetailView::dictationCard() {
         copy->setIcon(QIcon(QPixmap::fromImage(
             SymbolImage::render("doc.on.doc", QSizeF(13, 13), Painting::primary(environment_), devicePixelRatioF()))));
         copy->setEnabled(hasText);
+        ControlSize::makeSmall(*copy);
         QObject::connect(copy, &QAbstractButton::clicked, this, [this] {
             if (actions_.copyAgain) actions_.copyAgain();
         });
@@ -292,6 +297,9 @@ QWidget* HistoryDetailView::dictationCard() {
         menuButton->setObjectName("recleanMenu");
         menuButton->setAccessibleName(menuButton->text());
         menuButton->setEnabled(state_.hasRawTranscript && !state_.isRunningLab);
+        // Borderless: framed only under the pointer.
+        menuButton->setAutoRaise(true);
+        ControlSize::makeSmall(*menuButton);
         menuButton->setToolTip(state_.hasRawTranscript
                                    ? QStringLiteral("Run this dictation through another clean-up model and compare.")
                                    : QStringLiteral("No raw transcript was kept, so this cannot be re-run."));

@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/AppIconView.h"
 #include "DictationUI/Kit/LineBreaks.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Motion/PillMotion.h"
 
@@ -49,22 +50,16 @@ void fadeIn(AnimatedValue& fade, bool reduceMotion) {
         fade.animateTo(1, PillMotion::quickFade);
 }
 
-// A rectangle with its top and bottom corners rounded separately.
+// A rectangle with its top and bottom corners rounded separately, with the
+// continuous corner curve: a fully rounded shape drawn past the square edge
+// and cut back to the rectangle.
 QPainterPath cardShape(const QRectF& rect, bool top, bool bottom, double radius) {
-    QPainterPath path;
-    const double t = top ? radius : 0;
-    const double b = bottom ? radius : 0;
-    path.moveTo(rect.left() + t, rect.top());
-    path.lineTo(rect.right() - t, rect.top());
-    if (t > 0) path.arcTo(QRectF(rect.right() - 2 * t, rect.top(), 2 * t, 2 * t), 90, -90);
-    path.lineTo(rect.right(), rect.bottom() - b);
-    if (b > 0) path.arcTo(QRectF(rect.right() - 2 * b, rect.bottom() - 2 * b, 2 * b, 2 * b), 0, -90);
-    path.lineTo(rect.left() + b, rect.bottom());
-    if (b > 0) path.arcTo(QRectF(rect.left(), rect.bottom() - 2 * b, 2 * b, 2 * b), 270, -90);
-    path.lineTo(rect.left(), rect.top() + t);
-    if (t > 0) path.arcTo(QRectF(rect.left(), rect.top(), 2 * t, 2 * t), 180, -90);
-    path.closeSubpath();
-    return path;
+    const double reach = 2 * RoundedShapes::cornerSpan(radius);
+    const QRectF drawn = rect.adjusted(0, top ? 0 : -reach, 0, bottom ? 0 : reach);
+    if (top && bottom) return RoundedShapes::continuous(drawn, radius);
+    QPainterPath bounds;
+    bounds.addRect(rect);
+    return RoundedShapes::continuous(drawn, radius).intersected(bounds);
 }
 
 // Up to `lines` lines of the text at the width, the last one elided.

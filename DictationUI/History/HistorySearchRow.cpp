@@ -1,6 +1,7 @@
 #include "DictationUI/History/HistorySearchRow.h"
 
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SymbolImage.h"
 
 #include <QHBoxLayout>
@@ -107,9 +108,9 @@ void HistorySearchRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule = QRectF(rect()).adjusted(20, 0, -20, -24);
-    QPainterPath path;
-    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    painter.fillPath(path, Painting::resolve(ColorToken::quinaryFill, environment_));
+    // A capsule with continuous corners.
+    painter.fillPath(RoundedShapes::continuous(capsule, capsule.height() / 2),
+                     Painting::resolve(ColorToken::quinaryFill, environment_));
 }
 
 } // namespace quillotte

@@ -52,7 +52,8 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    // The menu, at the trailing end of the strip above the page.
+    // The menu, at the trailing end of the strip above the page: a Qt window
+    // here has no toolbar of the system's to hold it (1).
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(8, 4, 12, 0);
     strip->addStretch(1);
@@ -83,9 +84,9 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
-    // The column's heading, then its count line read on its own: the count
-    // is no part of the heading.
+    // The column's heading and its count line, read as one heading.
     columnHeading_ = new QWidget;
+    markSingleElement(*columnHeading_, QAccessible::Heading);
     columnHeading_->setObjectName("historyColumnHeading");
     auto* headingLayout = new QVBoxLayout(columnHeading_);
     headingLayout->setContentsMargins(20, 8, 20, 8);
@@ -185,12 +186,12 @@ void HistorySplitView::setEnvironment(const ViewEnvironment& environment) {
     update();
 }
 
-// The menu's symbol is drawn in the appearance's ink, a little softer than
-// text; a fixed dark tint would all but vanish on the dark ground.
+// The menu's symbol is drawn in the appearance's ink; a fixed dark tint
+// would all but vanish on the dark ground.
 void HistorySplitView::tintMenuSymbol() {
     const double ratio = menuButton_->devicePixelRatioF();
-    QPixmap symbol = QPixmap::fromImage(
-        SymbolImage::render("ellipsis", QSizeF(16, 16), Painting::primary(environment_, 200.0 / 255.0), ratio));
+    QPixmap symbol =
+        QPixmap::fromImage(SymbolImage::render("ellipsis", QSizeF(16, 16), Painting::primary(environment_), ratio));
     symbol.setDevicePixelRatio(ratio);
     menuButton_->setIcon(QIcon(symbol));
 }
@@ -208,6 +209,7 @@ void HistorySplitView::setState(HistorySplitState state) {
     firstRunText_->detailText()->setText(qs(state_.firstRunDetail));
     // The count's digits roll up as it changes, whichever way it went.
     countLine_->setText(qs(state_.countLine), TextBlock::Change::numericRoll);
+    columnHeading_->setAccessibleName(QStringLiteral("History, History, ") + qs(state_.countLine));
     search_->setQuery(state_.query);
     list_->setState(state_.list);
     noMatch_->titleText()->setText(qs(state_.noMatchTitle));

@@ -17,11 +17,6 @@
 
 namespace quillotte {
 
-namespace {
-// The picker's symbols stand a little softer than the titles beside them.
-constexpr double symbolInkOpacity = 200.0 / 255.0;
-} // namespace
-
 const char* sectionTitle(HistoryWindowSection section) {
     return section == HistoryWindowSection::insights ? "Insights" : "History";
 }
@@ -34,6 +29,8 @@ HistoryWindowView::HistoryWindowView(Pages pages, bool showsSectionPicker, QWidg
     layout->setSpacing(0);
     picker_ = new QButtonGroup(this);
     picker_->setExclusive(true);
+    // The picker stands centred in a strip above the page: a Qt window here
+    // has no toolbar of the system's to hold it (1).
     auto* bar = new QWidget;
     bar->setObjectName("sectionPicker");
     bar->setAccessibleName(QStringLiteral("Choose History or Insights"));
@@ -159,10 +156,10 @@ void HistoryWindowView::setEnvironment(const ViewEnvironment& environment) {
     tintSectionSymbols();
 }
 
-// The symbols are drawn in the appearance's ink; a fixed dark tint would all
-// but vanish on the dark ground.
+// The symbols are drawn in the appearance's ink, as the titles beside them;
+// a fixed dark tint would all but vanish on the dark ground.
 void HistoryWindowView::tintSectionSymbols() {
-    const QColor ink = Painting::primary(environment_, symbolInkOpacity);
+    const QColor ink = Painting::primary(environment_);
     for (HistoryWindowSection section : allCases<HistoryWindowSection>()) {
         QAbstractButton* segment = picker_->button(int(section));
         const double ratio = segment->devicePixelRatioF();

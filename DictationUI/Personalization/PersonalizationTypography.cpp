@@ -35,8 +35,9 @@ double size(Role role) {
     return interfaceSize;
 }
 
-int weight(Role role) {
-    return role == Role::interfaceEmphasis || role == Role::readingEmphasis || role == Role::statistic ? 600 : 400;
+std::optional<int> weight(Role role) {
+    if (role == Role::interfaceEmphasis || role == Role::readingEmphasis || role == Role::statistic) return 600;
+    return std::nullopt;
 }
 
 bool isMonospaced(Role role) { return role == Role::span; }
@@ -46,11 +47,47 @@ double lineSpacing(Role role, double readingScale) { return scaledSize(role, rea
 double readingWidth(double readingScale) { return readingMeasure * atLeastOne(readingScale); }
 double smallTextSize(double readingScale) { return std::max(12 * readingScale, 11.0); }
 
-TextStyle style(Role role, const ViewEnvironment& environment, bool quiet) {
-    TextStyle result = EditorialStyles::system(scaledSize(role, environment.readingScale), weight(role));
-    result.lineSpacing = lineSpacing(role, environment.readingScale);
-    result.tabularDigits = role == Role::statistic;
+TextStyle font(Role role, double readingScale) {
+    // A role without a weight keeps the system font's own, regular for the
+    // bundled Noto Sans that stands for the system font.
+    TextStyle result = EditorialStyles::system(scaledSize(role, readingScale), weight(role).value_or(400));
     if (isMonospaced(role)) result.face = TextStyle::Face::monospaced;
+    result.tabularDigits = role == Role::statistic;
+    return result;
+}
+
+const TextStyle& interfaceFont() {
+    static const TextStyle made = font(Role::interface, 1);
+    return made;
+}
+const TextStyle& interfaceEmphasisFont() {
+    static const TextStyle made = font(Role::interfaceEmphasis, 1);
+    return made;
+}
+const TextStyle& readingFont() {
+    static const TextStyle made = font(Role::reading, 1);
+    return made;
+}
+const TextStyle& readingEmphasisFont() {
+    static const TextStyle made = font(Role::readingEmphasis, 1);
+    return made;
+}
+const TextStyle& captionFont() {
+    static const TextStyle made = font(Role::caption, 1);
+    return made;
+}
+const TextStyle& statisticFont() {
+    static const TextStyle made = font(Role::statistic, 1);
+    return made;
+}
+const TextStyle& spanFont() {
+    static const TextStyle made = font(Role::span, 1);
+    return made;
+}
+
+TextStyle style(Role role, const ViewEnvironment& environment, bool quiet) {
+    TextStyle result = font(role, environment.readingScale);
+    result.lineSpacing = lineSpacing(role, environment.readingScale);
     if (quiet) {
         result.ink = TextStyle::Ink::quiet;
         result.inkOpacity = EditorialType::quietInkOpacity(environment.increaseContrast);

@@ -21,14 +21,17 @@ inline constexpr std::array<Role, 7> allRoles{
 inline constexpr double interfaceSize = 13;
 inline constexpr double readingSize = 14;
 inline constexpr double captionSize = 11;
+inline constexpr double interfaceLineSpacing = 6.5;
+inline constexpr double readingLineSpacing = 7;
 inline constexpr double statisticSize = 14;
 inline constexpr double readingMeasure = 480;
 
 std::string_view rawValue(Role role);
 std::optional<Role> roleFromRawValue(std::string_view raw);
 double size(Role role);
-// 600 for the emphasis roles and the statistic; 400 otherwise.
-int weight(Role role);
+// Semibold (600) for the emphasis roles and the statistic; none otherwise
+// (the system font keeps its own weight).
+std::optional<int> weight(Role role);
 bool isMonospaced(Role role);
 double scaledSize(Role role, double readingScale);
 double lineSpacing(Role role, double readingScale);
@@ -36,7 +39,20 @@ double readingWidth(double readingScale);
 // max(12 × scale, 11): the scale is not raised to 1 first.
 double smallTextSize(double readingScale);
 
-// The style of a text in a role, in quiet ink when asked.
+// The system font of the role at the scale: its scaled size, its weight
+// and design where it has one, monospaced digits for the statistic.
+TextStyle font(Role role, double readingScale);
+// The roles' fonts at scale 1, made once.
+const TextStyle& interfaceFont();
+const TextStyle& interfaceEmphasisFont();
+const TextStyle& readingFont();
+const TextStyle& readingEmphasisFont();
+const TextStyle& captionFont();
+const TextStyle& statisticFont();
+const TextStyle& spanFont();
+
+// The style of a text in a role (its font and line spacing), in quiet ink
+// when asked.
 TextStyle style(Role role, const ViewEnvironment& environment, bool quiet = false);
 TextStyle sectionHeader(const ViewEnvironment& environment);
 TextStyle sectionFooter(const ViewEnvironment& environment);

@@ -3,6 +3,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace quillotte {
@@ -53,11 +55,17 @@ SnippetRow::SnippetRow(SnippetEntry entry, std::shared_ptr<SnippetsPaneModel> mo
     auto* uses = new TextBlock(QString::fromStdString(PersonalizationPaneTexts::uses(entry_.usageCount)), usesStyle);
     uses->setObjectName("uses");
     layout->addItem({uses, 0, 0, true, {}});
-    auto* inUse = new QCheckBox;
+    auto* inUse = new SwitchToggle(environment, SwitchToggle::Size::mini);
     inUse->setObjectName("inUse");
     inUse->setAccessibleName("On");
     inUse->setChecked(entry_.isEnabled);
-    connect(inUse, &QCheckBox::toggled, this, [model, e = entry_](bool on) { model->start(model->setEnabled(on, e)); });
+    // The switch goes on showing the stored flag: the reloaded list draws the
+    // row anew with the flag the store kept.
+    connect(inUse, &QAbstractButton::clicked, this, [inUse, model, e = entry_](bool on) {
+        const QSignalBlocker quiet(inUse);
+        inUse->setChecked(e.isEnabled);
+        model->start(model->setEnabled(on, e));
+    });
     layout->addItem(baselineItem(inUse));
     auto* edit = new QuietButton(QString(), false, "pencil");
     edit->setObjectName("edit");

@@ -7,6 +7,7 @@
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
+#include "DictationUI/Personalization/IdentifiedSnippetDraft.h"
 #include "DictationUI/Personalization/PaneSection.h"
 #include "DictationUI/Personalization/PersonalizationFiles.h"
 #include "DictationUI/Personalization/PersonalizationPaneTexts.h"
@@ -122,7 +123,7 @@ void SnippetsPane::setFileDialogs(FileDialogs dialogs) { dialogs_ = std::move(di
 
 void SnippetsPane::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    model_->start(model_->load());
+    model_->start(model_->load(), Priority::high);
 }
 
 void SnippetsPane::rebuildList() {
@@ -152,15 +153,20 @@ void SnippetsPane::rebuildNotice() {
 
 void SnippetsPane::presentSheet() {
     const auto& draft = model_->draft.get();
-    if (draft && !sheet_) {
-        sheet_ = new SnippetEditorSheet(model_, *draft, environment_, this);
-        sheet_->setWindowModality(Qt::WindowModal);
-        sheet_->show();
-    } else if (!draft && sheet_) {
+    const std::optional<std::string> identity =
+        draft ? std::optional(IdentifiedSnippetDraft{*draft}.id()) : std::nullopt;
+    if (identity == sheetIdentity_) return;
+    // Typing keeps the sheet; a draft of another snippet replaces it.
+    if (sheet_) {
         sheet_->hide();
         sheet_->deleteLater();
         sheet_ = nullptr;
     }
+    sheetIdentity_ = identity;
+    if (!draft) return;
+    sheet_ = new SnippetEditorSheet(model_, *draft, environment_, this);
+    sheet_->setWindowModality(Qt::WindowModal);
+    sheet_->show();
 }
 
 void SnippetsPane::askToDelete(const SnippetEntry& entry) {
@@ -191,6 +197,8 @@ bool SnippetsPane::exportTo(const std::string& path, PersonalizationFileFormat f
     const PersonalizationExportDocument document{format == PersonalizationFileFormat::json ? model_->exportJSON()
                                                                                            : model_->exportPlainText()};
     if (PersonalizationFiles::write(path, document)) return true;
+    // We write the file ourselves, not a system panel: a failed write left
+    // silent would let the user think the export was saved (2).
     model_->notice.set(std::string(PersonalizationFiles::cannotWriteNotice));
     return false;
 }

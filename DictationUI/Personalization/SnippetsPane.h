@@ -76,6 +76,8 @@ private:
     QLineEdit* search_;
     QAbstractButton* add_;
     SnippetEditorSheet* sheet_ = nullptr;
+    // The identity of the draft the sheet was presented for.
+    std::optional<std::string> sheetIdentity_;
     DeleteConfirmation confirmation_;
     std::vector<Subscription> subscriptions_;
 };

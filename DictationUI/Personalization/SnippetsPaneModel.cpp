@@ -3,6 +3,7 @@
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Personalization/DictionaryPortability.h"
 #include "DictationCore/Text/Collation.h"
+#include "DictationCore/Text/Normalization.h"
 #include "DictationCore/Text/Snippets/SnippetPlaceholder.h"
 #include "DictationCore/Text/Snippets/TriggerNamespace.h"
 #include "DictationCore/Text/Trimming.h"
@@ -21,6 +22,15 @@ SnippetDraft SnippetDraft::fromEntry(const SnippetEntry& entry) {
     return draft;
 }
 
+bool operator==(const SnippetDraft& a, const SnippetDraft& b) {
+    return a.id == b.id && canonicallyEqual(a.trigger, b.trigger) && canonicallyEqual(a.expansion, b.expansion) &&
+           a.isEnabled == b.isEnabled;
+}
+
+bool operator==(const SnippetPlaceholderHelp::Item& a, const SnippetPlaceholderHelp::Item& b) {
+    return canonicallyEqual(a.token, b.token) && canonicallyEqual(a.explanation, b.explanation);
+}
+
 const std::vector<SnippetPlaceholderHelp::Item>& SnippetPlaceholderHelp::items() {
     static const std::vector<Item> list{
         {std::string(SnippetPlaceholder::clipboardToken), "What is on the clipboard right now."},
@@ -36,7 +46,9 @@ std::shared_ptr<SnippetsPaneModel> SnippetsPaneModel::make(std::shared_ptr<Perso
     return std::shared_ptr<SnippetsPaneModel>(new SnippetsPaneModel(std::move(service), main));
 }
 
-void SnippetsPaneModel::start(Task<void> operation) { spawnDetached(main_, std::move(operation)); }
+void SnippetsPaneModel::start(Task<void> operation, Priority priority) {
+    spawnDetached(main_, std::move(operation), priority);
+}
 
 Task<void> SnippetsPaneModel::reloadSnippets() {
     auto self = shared_from_this();
@@ -124,12 +136,8 @@ Task<void> SnippetsPaneModel::saveDraft() {
                 stored = &entry;
                 break;
             }
-    SnippetEntry entry;
-    entry.id = editing.id ? *editing.id : Uuid::random();
-    entry.trigger = trimmingWhiteSpaceAndNewlines(editing.trigger);
-    entry.expansion = editing.expansion;
-    entry.isEnabled = editing.isEnabled;
-    entry.usageCount = stored ? stored->usageCount : 0;
+    SnippetEntry entry{editing.id ? *editing.id : Uuid::random(), trimmingWhiteSpaceAndNewlines(editing.trigger),
+                       editing.expansion, editing.isEnabled, stored ? stored->usageCount : 0};
     auto result = co_await service_->saveSnippet(std::move(entry));
     if (const auto* rejected = result.getIf<PersonalizationSaveResult::Rejected>()) {
         auto problems = draftProblems.get();

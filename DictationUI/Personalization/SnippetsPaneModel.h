@@ -2,6 +2,7 @@
 
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Observable.h"
+#include "DictationCore/Concurrency/Priority.h"
 #include "DictationCore/Concurrency/Task.h"
 #include "DictationUI/Personalization/PersonalizationService.h"
 
@@ -24,7 +25,7 @@ struct SnippetDraft {
 
     explicit SnippetDraft(std::optional<Uuid> id = std::nullopt) : id(id) {}
     static SnippetDraft fromEntry(const SnippetEntry& entry);
-    friend bool operator==(const SnippetDraft&, const SnippetDraft&) = default;
+    friend bool operator==(const SnippetDraft& a, const SnippetDraft& b);
 };
 
 // The texts shown under the trigger and expansion fields.
@@ -42,7 +43,7 @@ struct SnippetPlaceholderHelp {
         std::string token;
         std::string explanation;
         const std::string& id() const { return token; }
-        friend bool operator==(const Item&, const Item&) = default;
+        friend bool operator==(const Item& a, const Item& b);
     };
     static const std::vector<Item>& items();
 };
@@ -68,7 +69,7 @@ public:
     Observable<std::optional<std::string>> notice;
 
     PersonalizationService& service() const { return *service_; }
-    void start(Task<void> operation);
+    void start(Task<void> operation, Priority priority = Priority::inherit);
 
     Task<void> load();
     // Matching the search by trigger only; more uses first, then by trigger.
@@ -79,7 +80,8 @@ public:
     SnippetDraftProblems validateDraft();
     Task<void> saveDraft();
     Task<void> setEnabled(bool enabled, SnippetEntry entry);
-    // An open draft of that snippet stays open.
+    // Removes one snippet; named so because `delete` is a C++ keyword. An
+    // open draft of that snippet stays open.
     Task<void> remove(Uuid id);
 
     Task<void> importFile(std::string text, bool isJSON);

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 
 #include <QPainter>
 
@@ -59,10 +60,11 @@ void TakeStripView::paintEvent(QPaintEvent*) {
         const double x = static_cast<double>(i) * (barWidth + columnGap);
         const double height = barHeight(content_, i);
         const QRectF bar(x, bottom - height, barWidth, height);
+        // Capsules with continuous corners; the outline is drawn inside the bar.
         if (content_.empty.contains(i)) {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(tone, 1.5));
-            painter.drawRoundedRect(bar.adjusted(0.75, 0.75, -0.75, -0.75), barWidth / 2 - 0.75, barWidth / 2 - 0.75);
+            painter.drawPath(RoundedShapes::continuous(bar.adjusted(0.75, 0.75, -0.75, -0.75), barWidth / 2 - 0.75));
         } else {
             const auto outcome = content_.outcomes.find(i);
             QColor fill = i == content_.current ? current : tone;
@@ -70,7 +72,7 @@ void TakeStripView::paintEvent(QPaintEvent*) {
                 fill.setAlphaF(fill.alphaF() * 0.5f);
             painter.setPen(Qt::NoPen);
             painter.setBrush(fill);
-            painter.drawRoundedRect(bar, barWidth / 2, barWidth / 2);
+            painter.drawPath(RoundedShapes::continuous(bar, barWidth / 2));
         }
         if (content_.misses.contains(i)) {
             painter.setPen(Qt::NoPen);

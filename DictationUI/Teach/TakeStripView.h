@@ -4,6 +4,7 @@
 #include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Teach/TeachMetrics.h"
 
 #include <QWidget>
 
@@ -29,7 +30,7 @@ public:
         std::set<std::int64_t> misses;
         std::set<std::int64_t> empty;
     };
-    static constexpr double barWidth = 6;
+    static constexpr double barWidth = TeachMetrics::barWidth;
     static constexpr double columnGap = 12;
 
     TakeStripView(Content content, DynamicColor barTone, QWidget* parent = nullptr);

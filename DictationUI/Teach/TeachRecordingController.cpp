@@ -93,7 +93,7 @@ Task<void> Controller::run(std::shared_ptr<Controller> self) {
         }
     }
 
-    auto signal = std::make_shared<TeachStopSignal>();
+    std::shared_ptr<TeachStopSignal> signal = TeachStopSignal::make();
     self->stopSignal.set(signal);
     self->recordingIndex_.set(i);
     const auto& outcomes = session.outcomes.get();
@@ -183,7 +183,7 @@ void Controller::stopTake() {
         tickOnce();
         return;
     }
-    signal->stop();
+    spawnDetached(env_.main, signal->stop());
     if (!microphoneIsOpen_.get()) {
         // Nothing was heard yet: the take task ends it (abandoned or settled).
         tickOnce();

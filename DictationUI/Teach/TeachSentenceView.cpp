@@ -1,4 +1,6 @@
 #include "DictationUI/Teach/TeachSentenceView.h"
+#include "DictationUI/Kit/RoundedShapes.h"
+#include "DictationUI/Teach/TeachMetrics.h"
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
@@ -8,6 +10,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TakeStripView.h"
 #include "DictationUI/Teach/TeachLayout.h"
+#include "DictationUI/Teach/VoiceHairline.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,20 +22,6 @@
 namespace quillotte {
 
 namespace {
-class Hairline final : public QWidget, public EnvironmentAware {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-    void setEnvironment(const ViewEnvironment& environment) override { environment_ = environment; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Painting::primary(environment_, 0.1));
-    }
-
-private:
-    ViewEnvironment environment_;
-};
-
 TakeStripView::Content stripOf(const TeachSession& session) {
     TakeStripView::Content content;
     content.count = session.count();
@@ -49,13 +38,13 @@ TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std:
     : QWidget(parent), session_(std::move(session)), eyebrow_(std::move(eyebrow)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(int(TeachMetrics::columnSpacing));
     strip_ = new TakeStripView(stripOf(*session_), EditorialColors::color(ColorToken::brandGraphic), this);
     column->addWidget(strip_);
     eyebrowText_ =
         new TextBlock(QString::fromStdString(eyebrow_), TeachLayout::twoLineEyebrowStyle(environment_), this);
     column->addWidget(eyebrowText_);
-    TextStyle sentence = EditorialStyles::system(28);
+    TextStyle sentence = EditorialStyles::system(TeachMetrics::sentenceSize);
     sentence.lineSpacing = 12;
     sentence_ = new TextBlock(this);
     markSingleElement(*sentence_, QAccessible::StaticText);
@@ -65,13 +54,13 @@ TeachSentenceView::TeachSentenceView(std::shared_ptr<TeachSession> session, std:
     auto* row = new QWidget(this);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(16);
+    rowLayout->setSpacing(int(TeachMetrics::rowSpacing));
     guide_ = new GuideView(44, session_->guideExpression(), GuideSoundSide::trailing, std::nullopt,
                            GuideView::defaultSeed, false, row);
     rowLayout->addWidget(guide_, 0, Qt::AlignVCenter);
     if (meter) rowLayout->addWidget(meter, 1, Qt::AlignVCenter);
     column->addWidget(row);
-    column->addWidget(new Hairline(this));
+    column->addWidget(new VoiceHairline(this));
     if (controls) column->addWidget(controls);
 
     const auto follow = [this](const auto&) { refresh(); };
@@ -109,7 +98,7 @@ VoiceSetStripView::VoiceSetStripView(std::vector<std::int64_t> words, std::int64
     : QWidget(parent), words_(std::move(words)), done_(done) {
     setObjectName(QStringLiteral("voice.set.strip"));
     setAccessibleName(QString::fromStdString(label));
-    setFixedHeight(6);
+    setFixedHeight(int(TeachMetrics::barWidth));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -120,7 +109,7 @@ void VoiceSetStripView::setEnvironment(const ViewEnvironment& environment) {
 
 std::vector<double> VoiceSetStripView::segmentWidths(const std::vector<std::int64_t>& words, double width) {
     const auto n = static_cast<double>(words.size());
-    const double share = std::max(0.0, width - 4 * std::max(n - 1, 0.0));
+    const double share = std::max(0.0, width - TeachMetrics::segmentGap * std::max(n - 1, 0.0));
     const double total = static_cast<double>(std::accumulate(words.begin(), words.end(), std::int64_t{0}));
     std::vector<double> out;
     for (std::int64_t w : words) out.push_back(total > 0 ? share * static_cast<double>(w) / total : 0);
@@ -139,8 +128,10 @@ void VoiceSetStripView::paintEvent(QPaintEvent*) {
                                  : index == done_ ? ColorToken::brandFill
                                                   : ColorToken::quaternaryLabel;
         painter.setBrush(Painting::resolve(token, environment_));
-        if (widths[i] > 0) painter.drawRoundedRect(QRectF(x, 0, widths[i], 6), 3, 3);
-        x += widths[i] + 4;
+        // A capsule with continuous corners.
+        const double height = TeachMetrics::barWidth;
+        if (widths[i] > 0) painter.drawPath(RoundedShapes::continuous(QRectF(x, 0, widths[i], height), height / 2));
+        x += widths[i] + TeachMetrics::segmentGap;
     }
 }
 

@@ -42,6 +42,7 @@ constexpr Entry kEntries[] = {
     {Key::hearFirstLabel, "hearFirst.label", "Hear each sentence first"},
     {Key::hearFirstLine, "hearFirst.line", "The system voice reads it out before you say it."},
     {Key::hearFirstSettingsLine, "hearFirst.settingsLine", "The system voice reads each sentence before you say it. You can turn this off while you read, too."},
+    // There is no Mac or iPhone here: the recordings stay on this computer (3).
     {Key::privacyLinePhone, "privacy.line.phone", "Recordings stay on this computer."},
     {Key::privacyLineMac, "privacy.line.mac", "Recordings stay on this computer."},
     {Key::sessionClose, "session.close", "Close"},
@@ -220,6 +221,7 @@ constexpr Entry kEntries[] = {
     {Key::settingsReadingSection, "settings.reading.section", "Reading"},
     {Key::settingsVoiceTeach, "settings.voice.teach", "Teach your voice\u2026"},
     {Key::settingsRecordingsSection, "settings.recordings.section", "Recordings"},
+    // There is no Mac or iPhone here: the recordings are on this computer (3).
     {Key::settingsRecordingsFact, "settings.recordings.fact", "On this computer \u00B7 %d minutes \u00B7 %@"},
     {Key::settingsRecordingsFactMac, "settings.recordings.fact.mac", "On this computer \u00B7 %d minutes \u00B7 %@"},
     {Key::settingsRecordingsDelete, "settings.recordings.delete", "Delete all recordings"},
@@ -227,15 +229,18 @@ constexpr Entry kEntries[] = {
     {Key::settingsRecordingsConfirmLine, "settings.recordings.confirmLine", "The maps and the path stay. The voice model to come will have nothing to learn from."},
     {Key::settingsRecordingsConfirmDelete, "settings.recordings.confirmDelete", "Delete"},
     {Key::settingsRecordingsCancel, "settings.recordings.cancel", "Cancel"},
+    // There is no iPhone here: the recordings never leave this computer (3).
     {Key::settingsRecordingsFooter, "settings.recordings.footer", "Recordings never sync and never leave this computer. The maps are made from them here."},
     {Key::settingsResetRow, "settings.reset.row", "Start the deep set again"},
     {Key::settingsResetConfirmTitle, "settings.reset.confirmTitle", "Start the deep set again?"},
     {Key::settingsResetConfirmLine, "settings.reset.confirmLine", "The sixty levels go back to the start. The recordings and the maps stay."},
     {Key::settingsResetConfirm, "settings.reset.confirm", "Start again"},
+    // There is no iPhone here: the recordings stay on this computer (3).
     {Key::settingsICloudFooter, "settings.icloud.footer", "Recordings from teaching your voice never sync. They stay on this computer."},
     {Key::preflightEyebrow, "preflight.eyebrow", "Before you start"},
     {Key::preflightTitle, "preflight.title", "A quiet moment."},
     {Key::preflightRoom, "preflight.room", "Find a quiet room. It hears your voice better without noise behind it."},
+    // There is no phone or Mac here: the reader sits at this computer (3).
     {Key::preflightDistancePhone, "preflight.distance.phone", "Sit at your computer at the distance you always use, and speak normally. It learns the voice it will hear every day."},
     {Key::preflightDistanceMac, "preflight.distance.mac", "Sit at your computer at the distance you always use, and speak normally. It learns the voice it will hear every day."},
     {Key::preflightHeadphones, "preflight.headphones", "Skip headphones, unless you always wear them. Teach it the voice it will really hear."},
@@ -281,6 +286,10 @@ constexpr Entry kEntries[] = {
     {Key::codeErrorNewer, "code.error.newer", "That code came from a newer version of Quillotte."},
     {Key::codeErrorMangled, "code.error.mangled", "That code lost a character on the way. Ask for it again."},
     {Key::codeErrorUnreadable, "code.error.unreadable", "That code has the right shape and the wrong content inside it."},
+    // Texts of this system's own. This system's sentence sets leave some
+    // levels without sentences, and a text that counts them as full would be
+    // untrue here (3). The hearing line says that a sentence is still being
+    // read out, so words said before the take opens are not lost (2).
     {Key::levelHasNoSentences, "level.empty", "Level %d has no sentences on this computer yet. The course goes on at level %d."},
     {Key::levelHasNoSentencesLast, "level.empty.last", "Level %d has no sentences on this computer yet, and none after it has any."},
     {Key::pathBandNoSentences, "path.band.empty", "%d \u00B7 %@ \u00B7 No sentences on this computer yet: skipped"},

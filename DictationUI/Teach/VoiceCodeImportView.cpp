@@ -93,7 +93,7 @@ VoiceCodeImportView::VoiceCodeImportView(std::string text, bool canScan, Actions
 }
 
 void VoiceCodeImportView::paintRefusal(const ViewEnvironment& environment) {
-    const QColor alert = Painting::resolve(EditorialColors::destructiveInk(), environment);
+    const QColor alert = Painting::resolve(EditorialColors::alertInk(), environment);
     refusalIcon_->setPixmap(QPixmap::fromImage(
         SymbolImage::render("exclamationmark.triangle", SymbolImage::sizeFor(13), alert, devicePixelRatioF())));
     refusalText_->setColor(alert);

@@ -1,7 +1,6 @@
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 
 #include "DictationCore/Teach/VoiceCode.h"
-#include "DictationUI/Share/ShareStrings.h"
 #include "DictationUI/Teach/TeachStrings.h"
 
 #include <algorithm>
@@ -27,7 +26,7 @@ std::string code(const VoiceScore& score, const std::string& firstName) {
 }
 
 std::string factsLine(const VoiceScore& score) {
-    return ShareStrings::voiceFacts(score.levels, VoiceScore::levelLimit, score.words, score.pairs);
+    return TeachStrings::fill(Key::scoreCardFacts, {score.levels, VoiceScore::levelLimit, score.words, score.pairs});
 }
 
 std::optional<std::string> cleanedName(const std::string& typed) {

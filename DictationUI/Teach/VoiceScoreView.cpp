@@ -1,5 +1,8 @@
 #include "DictationUI/Teach/VoiceScoreView.h"
 
+#include "DictationUI/Kit/ContainerAccessible.h"
+#include "DictationUI/Kit/RoundedShapes.h"
+
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
@@ -51,9 +54,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), 18, 18);
-        painter.setClipPath(clip);
+        // Clipped to continuous corners of 18 points.
+        painter.setClipPath(RoundedShapes::continuous(QRectF(rect()), 18));
         painter.scale(VoiceScoreScreen::cardScale, VoiceScoreScreen::cardScale);
         StreakShareCardView::paint(painter, ShareCardContent::voice(score_), ShareCardGround::shared, environment_);
     }
@@ -67,24 +69,13 @@ TextBlock* text(const std::string& content, const TextStyle& style, QWidget* par
     return new TextBlock(q(content), style, parent);
 }
 
-class Hairline final : public QWidget, public EnvironmentAware {
-public:
-    explicit Hairline(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-    void setEnvironment(const ViewEnvironment& environment) override { environment_ = environment; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(QRectF(0, 0, width(), 0.5), Painting::primary(environment_, 0.1));
-    }
-
-private:
-    ViewEnvironment environment_;
-};
 } // namespace
 
 VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool didCopy, Actions actions, QWidget* share,
                                QWidget* parent)
     : QWidget(parent), score_(std::move(score)), firstName_(std::move(firstName)), actions_(std::move(actions)) {
+    // One container a screen reader enters, its parts read one by one.
+    markContainer(*this);
     setObjectName(QStringLiteral("voice.score.card"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +106,7 @@ VoiceScoreView::VoiceScoreView(VoiceScore score, std::string firstName, bool did
     stack->addWidget(name_);
     stack->addWidget(
         styles_.add(text(TeachStrings::text(Key::scoreNameFooter), {}, this), EditorialStyles::footnote, environment_));
-    stack->addWidget(new Hairline(this));
+    stack->addWidget(new VoiceHairline(this));
 
     auto* codeBlock = new QWidget(this);
     auto* codeStack = new QVBoxLayout(codeBlock);

@@ -140,7 +140,9 @@ void HistoryViewModel::select(std::optional<Uuid> identifier) {
 void HistoryViewModel::beginFix() {
     const auto record = selectedRecord();
     if (!record) return;
-    // A fix that could not be saved opens again as the user left it.
+    // A fix that could not be saved opens again as the user left it:
+    // starting over from the stored text would throw away the words they
+    // typed (2).
     const bool reusesKept = keptDraftFor_ == record->identifier && !fixDraft.get().empty();
     if (!reusesKept) fixDraft.set(HistoryGrouping::shownText(*record));
     keptDraftFor_.reset();

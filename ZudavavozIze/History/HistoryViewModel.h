@@ -95,6 +95,7 @@ public:
     // when "Delete" was chosen, else the one still pending.
     Task<void> deletePending(std::optional<Uuid> identifier = std::nullopt);
     Task<void> deleteAll();
+    // The history's export; not named `export`, a C++ keyword.
     Task<std::optional<std::string>> exportHistory(HistoryExportFormat format);
 
     // The change of length, in characters, from the record's shown text to `text`.

@@ -95,9 +95,11 @@ void HistoryWindowController::show(double readingScale, std::optional<HistoryWin
                 pages_.reloadInsights(view_->page(changed));
         };
         if (pages_.main)
-            spawnDetached(*pages_.main, readOnOpening(view_->page(HistoryWindowSection::history),
-                                                      view_->page(HistoryWindowSection::insights), pages_.loadHistory,
-                                                      pages_.loadInsightsOnce));
+            spawnDetached(*pages_.main,
+                          readOnOpening(view_->page(HistoryWindowSection::history),
+                                        view_->page(HistoryWindowSection::insights), pages_.loadHistory,
+                                        pages_.loadInsightsOnce),
+                          Priority::high);
     }
     if (!window_->isVisible()) {
         window_->show();

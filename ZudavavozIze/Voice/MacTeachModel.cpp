@@ -80,6 +80,8 @@ void MacTeachModel::startShortSet(bool hearsFirst) {
 }
 
 void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
+    // Refused before the preflight gate: held, it would show the preflight
+    // screen for a start that then does nothing (2).
     if (!sets_) return;
     const auto planned =
         std::find_if(plan_.begin(), plan_.end(), [&](const VoiceLevel& l) { return l.number == level; });
@@ -102,7 +104,7 @@ void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
     if (holdsForPreflight(HeldStart::level(level, hearsFirst))) return;
     sessionSet.set(TeachSet::level(level));
     // The session page shows only once a controller records: without one
-    // the page stays where it is and says why.
+    // the page stays where it is and says why (2).
     TeachFlow next = flow.get();
     next.currentLevel = level;
     flow.set(next);

@@ -241,7 +241,8 @@ void VoicePage::watchMap() {
     mapWatch_.clear();
     const std::shared_ptr<SoundMapModel> map = model_->mapModel.get();
     if (!map) return;
-    // A word added or a pair accepted on the map changes the score's counts.
+    // A word added or a pair accepted on the map changes the score's counts;
+    // not read again, the score would show the counts from before (2).
     const auto reload = [this](const auto&) { loadKnownEntries(); };
     mapWatch_.push_back(map->addedWords.subscribe(reload));
     mapWatch_.push_back(map->acceptedPairs.subscribe(reload));
@@ -301,7 +302,8 @@ void VoicePage::rebuildNow() {
     else if (const auto* moment = page.getIf<TeachPage::LevelMoment>();
              moment && model_->nextLevelWithSentences(moment->level))
         // The level card is up while its celebration plays, or its burst
-        // would be over before the card could show it.
+        // would be over before the card could show it: a celebration no one
+        // sees (2).
         next = levelCardPage(moment->level);
     else if (page.is<TeachPage::Path>() || page.is<TeachPage::LevelMoment>())
         next = pathPage();
@@ -393,7 +395,8 @@ QWidget* VoicePage::sessionPage() {
     }
     const std::shared_ptr<TeachSession>& s = rec->sharedSession();
     // The reading column draws the guide beside the meter, and follows the
-    // session itself; only the controls under it are made anew.
+    // session itself; only the controls under it are made anew. The meter
+    // holds no guide of its own: a second one would stand beside the first (2).
     auto* meter = new QWidget;
     QHBoxLayout* meterRow = L::row(meter, 12);
     auto* bar = new LevelBar(rec->meterLevel.get(), meter);
@@ -564,6 +567,8 @@ QWidget* VoicePage::pathPage() {
     MacTeachModel& teach = *model_;
     VoiceSplitView::Content split;
     split.level = teach.currentLevel();
+    // The sentences recorded, of those the course holds here: a skipped one
+    // counted as done, or the full 300, would be untrue here (3).
     split.answeredSentences = teach.recordedSentences();
     split.sentenceTotal = teach.sentenceTotal();
     split.coveredSounds = teach.coveredSounds();
@@ -636,7 +641,6 @@ QWidget* VoicePage::allDonePage() {
     VoiceFlowButtons::Content buttons;
     buttons.title = TeachStrings::text(Key::splashSee);
     buttons.action = [this] {
-        explanationPage_ = 0;
         TeachFlow next = model_->flow.get();
         next.page = TeachPage::explanation();
         model_->flow.set(next);
@@ -655,41 +659,25 @@ QWidget* VoicePage::allDonePage() {
 std::int64_t VoicePage::measuredChange() const { return model_->measuredChange(); }
 
 QWidget* VoicePage::explanationPageView() {
-    // Its own place among the four cards, with Next through them: picked
-    // by where the introduction stopped and with no way to the others, three
-    // of its four cards would never be read. It carries the loaded counts and
-    // the change the second reading measured, since zeros would be untrue
-    // for a user who has added words.
+    // The card where the introduction stopped, with no way to the others.
+    // It carries the loaded counts and the change the second reading
+    // measured: zeros would be untrue for a user who has added words (3).
     const std::vector<TeachCarousels::Page> cards =
         TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange(),
                                     model_->recordedSentences(), model_->coveredSounds());
-    const int j = std::clamp(explanationPage_, 0, static_cast<int>(cards.size()) - 1);
-    const bool last = j == static_cast<int>(cards.size()) - 1;
+    const int j = std::clamp(introPage_, 0, static_cast<int>(cards.size()) - 1);
     QVBoxLayout* column = nullptr;
     QWidget* inner = L::columnWidget(nullptr, 24, &column);
-    column->addWidget(new TeachCarouselPage(TeachStrings::format(Key::explainEyebrow, {j + 1}),
-                                            cards[static_cast<std::size_t>(j)],
+    column->addWidget(new TeachCarouselPage(TeachStrings::text(Key::pageEyebrow), cards[static_cast<std::size_t>(j)],
                                             new GuideView(96, GuideExpression::pleased), inner));
-    const auto toPath = [this] {
+    VoiceFlowButtons::Content buttons;
+    buttons.title = TeachStrings::text(Key::splashDone);
+    buttons.action = [this] {
         TeachFlow next = model_->flow.get();
         next.page = TeachPage::path();
         model_->flow.set(next);
     };
-    VoiceFlowButtons::Content buttons;
-    buttons.title = TeachStrings::text(last ? Key::explainDone : Key::explainNext);
-    buttons.action = [this, last, toPath] {
-        if (last) {
-            toPath();
-        } else {
-            ++explanationPage_;
-            scheduleRebuild();
-        }
-    };
-    if (!last) {
-        buttons.quietTitle = TeachStrings::text(Key::splashDone);
-        buttons.quietIsCancel = true;
-        buttons.quietAction = toPath;
-    }
+    buttons.quietAction = [] {};
     column->addWidget(new VoiceFlowButtons(std::move(buttons), inner));
     return framed(inner, 24);
 }
@@ -699,7 +687,8 @@ VoiceScore VoicePage::currentScore() const { return model_->score(wordCount_, pa
 void VoicePage::setCardName(std::string name) {
     if (name == cardName_) return;
     cardName_ = std::move(name);
-    // The copied code no longer matches the name.
+    // The copied code no longer matches the name: "Copied" would then claim
+    // a code the pasteboard does not hold (2).
     didCopy_ = false;
     if (scoreView_) scoreView_->setDidCopy(false);
 }
@@ -709,6 +698,7 @@ void VoicePage::copyCode() {
     services_.pasteboard->clearContents();
     platform::PasteboardItem item;
     item.set(std::string(platform::Pasteboard::plainTextType), VoiceCode::encode(currentScore()));
+    // A code that did not reach the pasteboard is not shown as copied (2).
     if (!services_.pasteboard->writeItems({item})) return;
     didCopy_ = true;
     if (scoreView_) scoreView_->setDidCopy(true);
@@ -762,8 +752,8 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
     propagateEnvironment(dialog, environment_);
     if (growsToContent) {
         // As tall as its content needs at its width, wrapped text and all,
-        // so its action at the bottom is never cut; on a short screen it
-        // scrolls instead.
+        // so its action at the bottom is never cut through by the sheet's
+        // edge (2); on a short screen it scrolls instead.
         int needed = padded->heightForWidth(size.width());
         if (hasClose) needed += outer->itemAt(0)->widget()->sizeHint().height() + outer->spacing();
         int tallest = needed;

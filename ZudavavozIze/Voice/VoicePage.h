@@ -92,7 +92,6 @@ public:
     std::int64_t wordCount() const { return wordCount_; }
     std::int64_t pairCount() const { return pairCount_; }
     int introIndex() const { return introPage_; }
-    int explanationIndex() const { return explanationPage_; }
     // Misses of the first reading of the short set less those of the last.
     std::int64_t measuredChange() const;
 
@@ -153,7 +152,6 @@ private:
     bool contentIsWide_ = true;
 
     int introPage_ = 0;
-    int explanationPage_ = 0;
     bool isShowingScore_ = false;
     bool isShowingImport_ = false;
     std::string friendCode_;

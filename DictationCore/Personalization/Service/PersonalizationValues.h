@@ -69,7 +69,9 @@ struct LearnedCorrection {
     friend bool operator==(const LearnedCorrection& a, const LearnedCorrection& b);
 };
 
-// A snippet as the snippets pane lists and edits it.
+// A snippet as the snippets pane lists and edits it. Made with all five
+// fields given; the initialisers only keep a default-made value from holding
+// an indeterminate flag and count, which C++ would otherwise leave there.
 struct SnippetEntry {
     Uuid id;
     std::string trigger;

@@ -133,10 +133,11 @@ std::vector<bool> inkedAtMidHeight(QWidget& widget, QColor ground) {
     return columns;
 }
 
-// At the detail's width in the window's default size: "Re-clean with" is a
-// button framed and as tall as "Copy again" beside it, and an engine's name
-// in "About this dictation" stands on one line where the row has room.
-TEST(HistoryDetailView, ReCleanIsFramedLikeCopyAgainAndAValueTakesOneLine) {
+// At the detail's width in the window's default size: "Copy again" is a
+// framed small button, "Re-clean with" beside it a borderless small menu
+// button, and an engine's name in "About this dictation" stands on
+// one line where the row has room.
+TEST(HistoryDetailView, CopyAgainIsFramedReCleanIsBorderlessAndAValueTakesOneLine) {
     testing::ensureApplication();
     HistoryDetailView view({});
     HistoryDetailState state = runningLab();
@@ -152,15 +153,15 @@ TEST(HistoryDetailView, ReCleanIsFramedLikeCopyAgainAndAValueTakesOneLine) {
     auto* menu = view.findChild<QToolButton*>("recleanMenu");
     auto* copy = view.findChild<QAbstractButton*>("copyAgain");
     ASSERT_TRUE(copy);
-    EXPECT_EQ(menu->height(), copy->height());
+    for (QWidget* button : {static_cast<QWidget*>(menu), static_cast<QWidget*>(copy)})
+        EXPECT_TRUE(ControlSize::isSmall(*button)) << button->objectName().toStdString();
     const QColor ground = view.palette().color(QPalette::Window);
-    for (QWidget* button : {static_cast<QWidget*>(menu), static_cast<QWidget*>(copy)}) {
-        SCOPED_TRACE(button->objectName().toStdString());
-        const std::vector<bool> ink = inkedAtMidHeight(*button, ground);
-        // The frame's two sides, then room before the label.
-        EXPECT_TRUE(ink[0] || ink[1]) << "no frame on the leading side";
-        EXPECT_TRUE(ink[ink.size() - 1] || ink[ink.size() - 2]) << "no frame on the trailing side";
-    }
+    const std::vector<bool> framed = inkedAtMidHeight(*copy, ground);
+    // The frame's two sides, then room before the label.
+    EXPECT_TRUE(framed[0] || framed[1]) << "no frame on the leading side";
+    EXPECT_TRUE(framed[framed.size() - 1] || framed[framed.size() - 2]) << "no frame on the trailing side";
+    const std::vector<bool> borderless = inkedAtMidHeight(*menu, ground);
+    EXPECT_FALSE(borderless[0] || borderless[1]) << "the menu button is framed at rest";
 
     const auto* rows = view.findChild<QWidget*>("aboutRows");
     ASSERT_TRUE(rows);

@@ -122,6 +122,35 @@ TEST_F(HistoryListViewTest, TheCopyButtonShowsOnlyOnTheRowUnderThePointer) {
     QToolTip::hideText();
 }
 
+// A day's card has continuous corners: the selection bar along the leading
+// edge is still cut back where a circular corner of 16 points has already
+// straightened, and stands whole in the middle of the row.
+TEST_F(HistoryListViewTest, TheCardsCornersAreContinuousNotCircular) {
+    Recorder recorder;
+    HistoryListView list(recorder.actions());
+    list.resize(320, 600);
+    auto state = twoDays();
+    state.selected = "2026-03-13-0";
+    list.setState(state);
+    list.show();
+    list.finishFadesForTesting();
+    const QImage image = list.viewport()->grab().toImage();
+    const QRectF row = *list.rowRect("2026-03-13-0");
+    const int edge = int(row.left());
+    const QColor whole = image.pixelColor(edge, int(row.center().y()));
+    const QColor background = image.pixelColor(edge - 8, int(row.center().y()));
+    auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    ASSERT_GT(distance(whole, background), 60) << "the bar is drawn";
+    // One point below where a circular corner ends, at the top and the bottom.
+    for (const int y : {int(row.top()) + int(HistoryListView::cornerRadius) + 1,
+                        int(row.bottom()) - int(HistoryListView::cornerRadius) - 2}) {
+        SCOPED_TRACE(y);
+        EXPECT_GT(distance(image.pixelColor(edge, y), whole), 20) << "the corner still curves there";
+    }
+}
+
 // The copy button follows the pointer and the selection mark the selection
 // with a quick fade: the new row's comes in as the old row's goes; under
 // Reduce Motion both change at once.

@@ -110,34 +110,18 @@ TEST(HistorySplitView, TheHeadingsAndThePickStateAreReadAsOneElementEach) {
     EXPECT_EQ(pick->text(QAccessible::Name), "Pick a dictation. Its text, and how it was made, appear here.");
     EXPECT_EQ(pick->childCount(), 0);
 
-    // What a screen reader meets in the column's heading block, in order.
-    const auto headingBlock = [&view] {
-        std::vector<std::pair<QAccessible::Role, QString>> read;
-        QWidget* block = view.findChild<QWidget*>("historyColumnHeading");
-        for (QObject* object : testing::accessibleElements(block)) {
-            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(object);
-            if (object == block || element->text(QAccessible::Name).isEmpty()) continue;
-            read.emplace_back(element->role(), element->text(QAccessible::Name));
-        }
-        return read;
-    };
-    const auto headings = [](const std::vector<std::pair<QAccessible::Role, QString>>& read) {
-        std::vector<QString> names;
-        for (const auto& [role, name] : read)
-            if (role == QAccessible::Heading) names.push_back(name);
-        return names;
-    };
-    auto read = headingBlock();
-    EXPECT_EQ(headings(read), std::vector<QString>{"History, History"});
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[1].second, "2 dictations");
+    // The column's heading block, its count line with it, is one heading.
+    QWidget* block = view.findChild<QWidget*>("historyColumnHeading");
+    ASSERT_TRUE(block);
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(block);
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->role(), QAccessible::Heading);
+    EXPECT_EQ(heading->text(QAccessible::Name), "History, History, 2 dictations");
+    EXPECT_EQ(heading->childCount(), 0);
     HistorySplitState one = selecting(std::nullopt);
     one.countLine = "1 dictation";
     view.setState(one);
-    read = headingBlock();
-    EXPECT_EQ(headings(read), std::vector<QString>{"History, History"});
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[1].second, "1 dictation");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(block)->text(QAccessible::Name), "History, History, 1 dictation");
 
     HistorySplitState empty;
     empty.showsFirstRun = true;

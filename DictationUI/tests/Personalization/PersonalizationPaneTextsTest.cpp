@@ -130,6 +130,15 @@ TEST(PersonalizationTypographyTest, RolesGrowWithTheReadingScaleButNeverShrink) 
     EXPECT_EQ(scaledSize(Role::caption, 0.8), 11);
     EXPECT_EQ(smallTextSize(0.8), 11);
     EXPECT_EQ(weight(Role::statistic), 600);
+    EXPECT_EQ(weight(Role::interface), std::nullopt) << "no weight is forced on the system font";
+    EXPECT_EQ(lineSpacing(Role::interface, 1), interfaceLineSpacing);
+    EXPECT_EQ(lineSpacing(Role::reading, 0.5), readingLineSpacing);
+    EXPECT_EQ(lineSpacing(Role::caption, 1), 5.5);
+    EXPECT_EQ(spanFont().face, TextStyle::Face::monospaced);
+    EXPECT_EQ(spanFont().size, 13);
+    EXPECT_TRUE(statisticFont().tabularDigits);
+    EXPECT_EQ(statisticFont().weight, 600);
+    EXPECT_EQ(statisticFont().size, font(Role::statistic, 1).size);
     EXPECT_TRUE(style(Role::statistic, ViewEnvironment{}).tabularDigits);
     EXPECT_EQ(roleFromRawValue("interfaceEmphasis"), Role::interfaceEmphasis);
     EXPECT_FALSE(roleFromRawValue("InterfaceEmphasis"));

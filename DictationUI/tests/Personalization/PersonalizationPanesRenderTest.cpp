@@ -841,6 +841,35 @@ TEST_F(PanesRender, TheDictionaryAndSnippetsPanesLineUpWithTheOtherPanes) {
     EXPECT_TRUE(qobject_cast<QPushButton*>(snippets.addButton())) << "the snippets' Add is not framed";
 }
 
+// Flipping a snippet's switch shows nothing new until the reloaded list
+// draws the row again with the stored flag.
+TEST_F(PanesRender, ASnippetsSwitchFollowsTheStoreNotTheClick) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    auto switchOf = [&](const std::string& trigger) -> QAbstractButton* {
+        for (auto* row : childrenOf<SnippetRow>(pane))
+            if (row->entry().trigger == trigger) return row->findChild<QAbstractButton*>("inUse");
+        return nullptr;
+    };
+    QAbstractButton* sig = switchOf("sig");
+    ASSERT_TRUE(sig);
+    ASSERT_TRUE(sig->isChecked());
+    sig->click();
+    EXPECT_TRUE(sig->isChecked()) << "the click alone changes nothing on screen";
+    settle(scheduler);
+    ASSERT_TRUE(switchOf("sig"));
+    EXPECT_FALSE(switchOf("sig")->isChecked()) << "the reloaded list shows the stored flag";
+    EXPECT_FALSE(service->snippets[0].isEnabled);
+
+    service->refusal = "The store is not open.";
+    switchOf("sig")->click();
+    settle(scheduler);
+    EXPECT_FALSE(switchOf("sig")->isChecked()) << "a refused change shows the stored flag again";
+}
+
 // The snippet sheet keeps 14 points between its shown parts (a problem line
 // that is not there takes no space), outlines its editor in a 1-point
 // rounded rectangle, and lines up the digits of its counts.
@@ -858,6 +887,10 @@ TEST_F(PanesRender, TheSnippetSheetSpacesItsPartsAndOutlinesItsEditor) {
     auto* inUse = rows[0]->findChild<QWidget*>("inUse");
     ASSERT_TRUE(inUse);
     EXPECT_EQ(inUse->geometry().left() - uses->geometry().right() - 1, 10) << "a snippet's parts stand 10 apart";
+    auto* toggle = dynamic_cast<SwitchToggle*>(inUse);
+    ASSERT_TRUE(toggle) << "the in-use control is a switch";
+    EXPECT_EQ(toggle->controlSize(), SwitchToggle::Size::mini);
+    EXPECT_EQ(toggle->size(), SwitchToggle::trackSize(SwitchToggle::Size::mini));
     EXPECT_EQ(rows[0]->layout()->contentsMargins().top(), 2);
     // A placeholder's explanation stands 10 points after its token.
     QWidget *token = nullptr, *explanation = nullptr;

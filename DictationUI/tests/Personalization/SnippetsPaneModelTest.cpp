@@ -1,4 +1,5 @@
 #include "DictationUI/Personalization/SnippetsPaneModel.h"
+#include "DictationUI/Personalization/IdentifiedSnippetDraft.h"
 #include "DictationUI/tests/Personalization/FakePersonalizationService.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,25 @@ TEST_F(SnippetsPane, ImportSkipsClashesAndReportsFailuresWithoutChangingTheList)
     EXPECT_EQ(SnippetsPaneModel::importSummary(0, 1), "Added 0 snippets. 1 was skipped.");
     ASSERT_EQ(SnippetPlaceholderHelp::items().size(), 3u);
     EXPECT_EQ(SnippetPlaceholderHelp::items()[2].token, "{cursor}");
+}
+
+TEST(IdentifiedSnippetDraftTest, ANewDraftIsNewAndAStoredOneIsItsUpperCaseId) {
+    const Uuid id = *Uuid::fromString("0f8e2c44-1b7a-4c1e-9a55-3d2e6f7a8b9c");
+    EXPECT_EQ(IdentifiedSnippetDraft{SnippetDraft()}.id(), "new");
+    SnippetDraft stored(id);
+    const std::string before = IdentifiedSnippetDraft{stored}.id();
+    EXPECT_EQ(before, "0F8E2C44-1B7A-4C1E-9A55-3D2E6F7A8B9C");
+    stored.trigger = "sig";
+    EXPECT_EQ(IdentifiedSnippetDraft{stored}.id(), before) << "typing keeps the identity";
+}
+
+TEST(SnippetDraftTest, DraftsCompareTheirTextsCanonically) {
+    SnippetDraft composed, decomposed;
+    composed.trigger = "caf\u00e9";
+    decomposed.trigger = "cafe\u0301";
+    EXPECT_EQ(composed, decomposed);
+    decomposed.isEnabled = false;
+    EXPECT_NE(composed, decomposed);
 }
 
 } // namespace

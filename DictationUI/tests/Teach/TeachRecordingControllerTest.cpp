@@ -36,7 +36,7 @@ struct ControllerFixture {
     }
     ~ControllerFixture() {
         // Let every take end, so no task outlives the test.
-        if (controller->isRecording()) controller->stopSignal.get()->stop();
+        if (controller->isRecording()) spawnDetached(scheduler.main(), controller->stopSignal.get()->stop());
         scheduler.runUntilIdle();
     }
     void press() {
@@ -178,7 +178,8 @@ TEST(TeachRecordingController, TheRecorderEndingATakeByItselfSettlesIt) {
     ControllerFixture f;
     f.press();
     f.level(0.3);
-    f.controller->stopSignal.get()->stop(); // the recorder's own time limit, no press
+    spawnDetached(f.scheduler.main(),
+                  f.controller->stopSignal.get()->stop()); // the recorder's own time limit, no press
     f.scheduler.runUntilIdle();
     EXPECT_FALSE(f.controller->isRecording());
     EXPECT_EQ(f.session->phase.get(), Phase::kept);
@@ -300,25 +301,64 @@ TEST(TeachRecordingController, AFailingStoreShowsTheMessageAndKeepsTheMark) {
 TEST(TeachStopSignal, StopsOnceWhetherBeforeOrAfterTheWait) {
     ManualScheduler scheduler;
     int returned = 0;
-    auto waitOn = [](const TeachStopSignal* s, int* n) -> Task<void> {
+    auto waitOn = [](std::shared_ptr<TeachStopSignal> s, int* n) -> Task<void> {
         co_await s->wait();
         ++*n;
     };
-    TeachStopSignal early;
-    early.stop();
-    spawnDetached(scheduler.main(), waitOn(&early, &returned));
-    spawnDetached(scheduler.main(), waitOn(&early, &returned));
+    const auto early = TeachStopSignal::make();
+    spawnDetached(scheduler.main(), early->stop());
     scheduler.runUntilIdle();
-    EXPECT_EQ(returned, 2);
+    spawnDetached(scheduler.main(), waitOn(early, &returned));
+    scheduler.runUntilIdle();
+    spawnDetached(scheduler.main(), waitOn(early, &returned));
+    scheduler.runUntilIdle();
+    EXPECT_EQ(returned, 2) << "a stop before the wait lets every later wait return";
 
-    TeachStopSignal late;
-    spawnDetached(scheduler.main(), waitOn(&late, &returned));
+    const auto late = TeachStopSignal::make();
+    spawnDetached(scheduler.main(), waitOn(late, &returned));
     scheduler.runUntilIdle();
     EXPECT_EQ(returned, 2);
-    late.stop();
-    late.stop();
+    spawnDetached(scheduler.main(), late->stop());
+    spawnDetached(scheduler.main(), late->stop());
     scheduler.runUntilIdle();
-    EXPECT_EQ(returned, 3);
+    EXPECT_EQ(returned, 3) << "the waiter resumes once";
+}
+
+TEST(TeachStopSignal, AStopAndAWaitStartedTogetherEndTheWaitWhicheverRunsFirst) {
+    for (const bool stopFirst : {true, false}) {
+        SCOPED_TRACE(stopFirst ? "stop first" : "wait first");
+        ManualScheduler scheduler;
+        bool returned = false;
+        auto waitOn = [](std::shared_ptr<TeachStopSignal> s, bool* done) -> Task<void> {
+            co_await s->wait();
+            *done = true;
+        };
+        const auto signal = TeachStopSignal::make();
+        if (stopFirst) spawnDetached(scheduler.main(), signal->stop());
+        spawnDetached(scheduler.main(), waitOn(signal, &returned));
+        if (!stopFirst) spawnDetached(scheduler.main(), signal->stop());
+        scheduler.runUntilIdle();
+        EXPECT_TRUE(returned);
+    }
+}
+
+TEST(TeachStopSignal, ACancelledWaitEndsAndALaterStopFindsNoWaiter) {
+    ManualScheduler scheduler;
+    bool returned = false;
+    auto waitOn = [](std::shared_ptr<TeachStopSignal> s, bool* done) -> Task<void> {
+        co_await s->wait();
+        *done = true;
+    };
+    const auto signal = TeachStopSignal::make();
+    TaskHandle<void> watch = spawn(scheduler.main(), waitOn(signal, &returned));
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(returned);
+    watch.cancel();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(watch.isFinished());
+    spawnDetached(scheduler.main(), signal->stop());
+    scheduler.runUntilIdle();
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "DictationUI/Teach/TeachSentenceView.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Guide/GuideView.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TakeStripView.h"
+#include "DictationUI/Teach/TeachMetrics.h"
 #include "DictationUI/Teach/TeachRecordingController.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +140,49 @@ TEST(TeachSentenceView, TheSentenceIsReadAsStaticText) {
 TEST(VoiceSetStripView, SegmentsShareTheWidthByWords) {
     EXPECT_EQ(VoiceSetStripView::segmentWidths({10, 30}, 204), (std::vector<double>{50, 150}));
     EXPECT_EQ(VoiceSetStripView::segmentWidths({0, 0}, 204), (std::vector<double>{0, 0}));
+}
+
+// The set strip's segments and a strip bar are capsules with continuous
+// corners, not circular ones.
+TEST(VoiceSetStripView, SegmentsAreContinuousCapsules) {
+    testing::ensureApplication();
+    const ViewEnvironment environment;
+    VoiceSetStripView strip({1}, 0, "Level 1", nullptr);
+    strip.setEnvironment(environment);
+    strip.resize(204, int(TeachMetrics::barWidth));
+    const QColor fill = Painting::resolve(ColorToken::brandFill, environment);
+    const QRectF bounds(0, 0, 204, TeachMetrics::barWidth);
+    const QImage shared = testing::paintedImage(strip.size(), [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.fillPath(RoundedShapes::continuous(bounds, bounds.height() / 2), fill);
+    });
+    const QImage circular = testing::paintedImage(strip.size(), [&](QPainter& p) {
+        QPainterPath path;
+        path.addRoundedRect(bounds, 3, 3);
+        p.fillPath(path, fill);
+    });
+    ASSERT_NE(shared, circular);
+    EXPECT_EQ(testing::renderOwnPaint(strip), shared);
+}
+
+TEST(TeachMetrics, TheSharedMeasures) {
+    struct Row {
+        const char* name;
+        double value, expected;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"columnSpacing", TeachMetrics::columnSpacing, 16},
+        {"rowSpacing",    TeachMetrics::rowSpacing,    16},
+        {"sentenceSize",  TeachMetrics::sentenceSize,  28},
+        {"barWidth",      TeachMetrics::barWidth,      6},
+        {"segmentGap",    TeachMetrics::segmentGap,    4},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.value, row.expected);
+    }
 }
 
 } // namespace

@@ -44,6 +44,9 @@ TEST(VoiceScoreScreen, TheCardClampsTheFactsDoNot) {
     const VoiceScore wild{45, -2, 250000, 7, "ignored"};
     EXPECT_EQ(VoiceScoreScreen::cardScore(wild, " Ada Lovelace"), (VoiceScore{39, 0, 100000, 7, "Ada"}));
     EXPECT_EQ(VoiceScoreScreen::factsLine(wild), "-2 of 60 levels \u00B7 250000 words added \u00B7 7 pairs fixed");
+    // The score's text has one form, bare numbers also for one.
+    EXPECT_EQ(VoiceScoreScreen::factsLine({31, 1, 1, 1, ""}),
+              "1 of 60 levels \u00B7 1 words added \u00B7 1 pairs fixed");
     const std::string code = VoiceScoreScreen::code({31, 12, 48, 6, ""}, "");
     EXPECT_EQ(VoiceCode::decode(code), (VoiceScore{31, 12, 48, 6, ""}));
     EXPECT_NE(code.find(".-"), std::string::npos) << "an empty name leaves nothing before the check part";
@@ -161,6 +164,11 @@ TEST(VoiceScoreView, TheCardPreviewIsKeptFromAssistiveTechnology) {
     const auto* code = view.findChild<TextBlock*>(QStringLiteral("voice.score.code"));
     EXPECT_EQ(std::count(elements.begin(), elements.end(), code), 1);
     EXPECT_EQ(std::count(elements.begin(), elements.end(), view.copyButton()), 1);
+    // The screen is one container its parts are read inside.
+    QAccessibleInterface* container = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->role(), QAccessible::Grouping);
+    EXPECT_GT(container->childCount(), 0);
     view.hide();
 }
 

@@ -3,6 +3,7 @@
 // level path's tiles and the numbers the pages show.
 #include "ZudavavozIze/Voice/MacTeachModel.h"
 
+#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
 #include "DictationUI/Teach/TeachStrings.h"
@@ -45,7 +46,8 @@ struct Course {
         }
     }
     ~Course() {
-        if (auto rec = model->recording.get(); rec && rec->isRecording()) rec->stopSignal.get()->stop();
+        if (auto rec = model->recording.get(); rec && rec->isRecording())
+            spawnDetached(scheduler.main(), rec->stopSignal.get()->stop());
         scheduler.runUntilIdle();
     }
     void run() { scheduler.runUntilIdle(); }

@@ -4,6 +4,7 @@
 // have nowhere to go. Screenshots for docs/ come from here.
 #include "ZudavavozIze/Voice/VoicePage.h"
 
+#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -22,6 +23,7 @@
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 #include "DictationUI/Teach/VoiceScoreView.h"
 #include "DictationUI/Voice/MacSoundMapPage.h"
+#include "DictationUI/Voice/VoiceFlowButtons.h"
 #include "DictationUI/Voice/VoiceFrontView.h"
 #include "DictationUI/Voice/VoiceSessionButtons.h"
 #include "DictationUI/Voice/VoiceSplitView.h"
@@ -114,7 +116,8 @@ struct PageFixture {
     }
     ~PageFixture() {
         if (!page) return;
-        if (auto rec = page->model()->recording.get(); rec && rec->isRecording()) rec->stopSignal.get()->stop();
+        if (auto rec = page->model()->recording.get(); rec && rec->isRecording())
+            spawnDetached(scheduler.main(), rec->stopSignal.get()->stop());
         settle();
         window.reset();
         scheduler.runUntilIdle();
@@ -268,9 +271,10 @@ TEST(VoicePage, TheIntroductionLeadsToThePathAndALevelCardFollowsAFinishedLevel)
     EXPECT_EQ(f.model().currentLevel(), 2);
 }
 
-// The explanation used to be given 0 words, 0 pairs and no change, and the
-// introduction's index, so it always said "0 words…" on one reachable card.
-TEST(VoicePage, TheExplanationCarriesTheLoadedCountsAndMovesThroughItsFourCards) {
+// The explanation shows the card where the introduction stopped, with the
+// loaded counts (zeros would be untrue for a user who has added words), and
+// offers only "Done", back to the path.
+TEST(VoicePage, TheExplanationShowsTheIntroductionsCardWithTheLoadedCounts) {
     PageFixture f;
     for (const char* word : {"Quillotte", "Kubernetes", "Zanzibar"}) {
         PersonalizationStore::TermChange term;
@@ -281,19 +285,25 @@ TEST(VoicePage, TheExplanationCarriesTheLoadedCountsAndMovesThroughItsFourCards)
     f.window->show(); // coming back reads the counts again
     f.settle();
     EXPECT_EQ(f.page->wordCount(), 3);
+    f.model().flow.set({TeachPage::intro(), false, 1});
+    f.settle();
+    f.pressReturn(); // the introduction's second card
+    ASSERT_EQ(f.page->introIndex(), 1);
+    f.click("voice.flow.quiet"); // skip it
+    ASSERT_TRUE(f.shown().is<TeachPage::Path>());
     f.model().flow.set({TeachPage::explanation(), true, 60});
     f.settle();
-    EXPECT_TRUE(textsOf(f.page).contains(QString::fromStdString(TeachStrings::format(Key::explainEyebrow, {1}))));
-    f.pressReturn();
-    EXPECT_EQ(f.page->explanationIndex(), 1);
-    EXPECT_TRUE(textsOf(f.page).contains(QString::fromStdString(TeachStrings::format(Key::explain2Line, {3, 0}))));
+    const auto texts = textsOf(f.page);
+    EXPECT_TRUE(texts.contains(QString::fromStdString(TeachStrings::text(Key::pageEyebrow))));
+    EXPECT_TRUE(texts.contains(QString::fromStdString(TeachStrings::format(Key::explain2Line, {3, 0}))));
     testing::saveScreenshot(*f.page, "voice-explanation.png");
-    f.pressReturn();
-    f.pressReturn();
-    EXPECT_EQ(f.page->explanationIndex(), 3);
-    EXPECT_EQ(f.page->introIndex(), 0) << "the introduction keeps its own place";
+    auto* buttons = find<VoiceFlowButtons>(f.page);
+    ASSERT_TRUE(buttons);
+    EXPECT_EQ(buttons->mainButton()->text(), QString::fromStdString(TeachStrings::text(Key::splashDone)));
+    EXPECT_FALSE(buttons->quietButton()) << "no way to the other cards";
     f.pressReturn(); // done
     EXPECT_TRUE(f.shown().is<TeachPage::Path>());
+    EXPECT_EQ(f.page->introIndex(), 1) << "the introduction keeps its place";
 }
 
 // The path's split view is at most 1080 wide at the page's leading edge,
@@ -511,7 +521,7 @@ TEST(VoicePage, ATakeReadWhileAButtonIsDownKeepsItsClick) {
     ASSERT_TRUE(buttons);
     QPointer<QAbstractButton> close = buttons->closeButton();
     testing::sendLeftButton(close, QEvent::MouseButtonPress);
-    f.model().recording.get()->stopSignal.get()->stop();
+    spawnDetached(f.scheduler.main(), f.model().recording.get()->stopSignal.get()->stop());
     f.settle();
     ASSERT_FALSE(f.taker->isRecording);
     ASSERT_TRUE(close && close->isVisibleTo(f.window.get())) << "drawn anew under the pressed button";

@@ -139,9 +139,10 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
     // History, left open through a dictation.
     ASSERT_TRUE(eventually([&] { return tree.press(inMain("History")); }));
     ASSERT_TRUE(app->waitForLog("main window page history")) << app->log();
-    ASSERT_TRUE(eventually([&] { return tree.has(inMain("8 dictations")); })) << ::testing::PrintToString(tree.names());
+    ASSERT_TRUE(eventually([&] { return tree.has(inMain("History, History, 8 dictations")); }))
+        << ::testing::PrintToString(tree.names());
     ASSERT_TRUE(dictate()) << app->log();
-    EXPECT_TRUE(eventually([&] { return tree.has(inMain("9 dictations")); }))
+    EXPECT_TRUE(eventually([&] { return tree.has(inMain("History, History, 9 dictations")); }))
         << "the History page left open missed the dictation: " << ::testing::PrintToString(tree.names());
     keep(*window, "main-window-history-followed.png");
 
@@ -241,7 +242,7 @@ TEST(PagesFollowInTheApplication, PagesLeftOpenShowEachDictationAndTheErase) {
         desktop->release(control);
     }
     ASSERT_TRUE(app->waitForCount("main window page history", historyShown + 1)) << app->log();
-    ASSERT_TRUE(eventually([&] { return tree.has(inMain("11 dictations")); }))
+    ASSERT_TRUE(eventually([&] { return tree.has(inMain("History, History, 11 dictations")); }))
         << ::testing::PrintToString(tree.names());
     // The main window shows Home from now on: what Insights shows is the
     // history window's, opened from Settings › Clean-up › Compare models.

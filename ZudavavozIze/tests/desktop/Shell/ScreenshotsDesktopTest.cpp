@@ -224,8 +224,8 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     dictateRecording();
     start();
 
-    // History's column reads its count on its own line, after its heading.
-    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
+    // History's column reads its heading and its count as one heading.
+    const std::string counted = "History, History, " + std::to_string(std::size(samples) + 1) + " dictations";
     struct Page {
         const char* row;
         const char* file;
@@ -406,7 +406,7 @@ TEST_F(Screenshots, EveryPageAndEverySettingsPaneOfTheRunningProgram) {
     if (historyWindow) {
         desktop->makeFrontmost(historyWindow->id);
         EXPECT_TRUE(eventually([&] {
-            AccessibleElement counted(std::to_string(std::size(samples) + 1) + " dictations");
+            AccessibleElement counted("History, History, " + std::to_string(std::size(samples) + 1) + " dictations");
             counted.window = "History";
             return tree().has(counted);
         }));
@@ -498,8 +498,8 @@ TEST_F(Screenshots, TheReCleanLabComparesTheEnginesOfThisDesktop) {
     seedHistory();
     dictateRecording();
     start();
-    // History's column reads its count on its own line, after its heading.
-    const std::string counted = std::to_string(std::size(samples) + 1) + " dictations";
+    // History's column reads its heading and its count as one heading.
+    const std::string counted = "History, History, " + std::to_string(std::size(samples) + 1) + " dictations";
     ASSERT_TRUE(press("History"));
     ASSERT_TRUE(eventually([&] { return tree().has(AccessibleElement(counted)); }));
     std::optional<testing::ScreenBox> reclean;
