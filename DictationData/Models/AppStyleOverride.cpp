@@ -30,17 +30,4 @@ AppStyleOverride::AppStyleOverride(Uuid identifierValue, std::string bundleIdent
     set(modifiedAt, createdAtValue);
 }
 
-std::optional<AppCategory> AppStyleOverride::writingKind() const {
-    if (!get(isEnabled)) return std::nullopt;
-    return appCategoryFromStoredRawValue(get(toneProfileRawValue));
-}
-
-void AppStyleOverride::setNeverTypeInto(bool on, Date now) {
-    const std::optional<AppCategory> kind = writingKind();
-    set(toneProfileRawValue, kind ? std::string(rawValue(*kind)) : std::string());
-    set(isEnabled, true);
-    set(blocksInsertion, on);
-    set(modifiedAt, now);
-}
-
 } // namespace quillotte

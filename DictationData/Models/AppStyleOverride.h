@@ -4,13 +4,8 @@
 #include "DictationData/Model/Field.h"
 #include "DictationData/Model/PersistentModel.h"
 
-#include "DictationCore/Cleanup/AppCategory.h"
-
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace quillotte {
 
@@ -38,19 +33,6 @@ public:
     // createdAt and modifiedAt both take `createdAtValue`.
     AppStyleOverride(Uuid identifierValue, std::string bundleIdentifierValue, Date createdAtValue);
     explicit AppStyleOverride(FetchedRow row) : Model(row) {}
-
-    // The kind clean-up uses for the application: the stored kind while the
-    // row is enabled; none (the application catalogue decides) otherwise, and
-    // for a stored text that names no built-in kind.
-    std::optional<AppCategory> writingKind() const;
-    // Dictated text is never typed into the application: the row is in force
-    // and blocks insertion.
-    bool isNeverTypeInto() const { return get(isEnabled) && get(blocksInsertion); }
-    // The never-type-into switch: the row is put in force with the writing
-    // kind that was in force before (none for a row that was not, so a kind
-    // the user had switched off does not come back), and blocksInsertion and
-    // modifiedAt are written.
-    void setNeverTypeInto(bool on, Date now);
 };
 
 } // namespace quillotte

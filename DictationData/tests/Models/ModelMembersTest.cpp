@@ -145,53 +145,6 @@ TEST(SyncedSettings, UnknownStoredTextsReadAsTheDefaultsWithoutBeingRewritten) {
     EXPECT_EQ(settings.get(SyncedSettings::retentionRawValue), "statsOnly");
 }
 
-TEST(AppStyleOverride, ARowOutOfForceNeitherSetsTheKindNorBlocks) {
-    // clang-format off
-    struct Row { const char* tone; bool enabled; bool blocks; std::optional<AppCategory> kind; bool neverTypeInto; };
-    const Row rows[] = {
-        {"email",         true,  false, AppCategory::email, false},
-        {"email",         false, false, std::nullopt,       false}, // the catalogue decides
-        {"email",         true,  true,  AppCategory::email, true},
-        {"email",         false, true,  std::nullopt,       false},
-        {"Email",         true,  false, std::nullopt,       false},
-        {"Release notes", true,  false, std::nullopt,       false},
-        {"",              true,  true,  std::nullopt,       true},
-    };
-    // clang-format on
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.tone) + (row.enabled ? " enabled" : " disabled"));
-        AppStyleOverride style(Uuid::random(), "com.apple.mail", someDay);
-        style.set(AppStyleOverride::toneProfileRawValue, std::string(row.tone));
-        style.set(AppStyleOverride::isEnabled, row.enabled);
-        style.set(AppStyleOverride::blocksInsertion, row.blocks);
-        EXPECT_EQ(style.writingKind(), row.kind);
-        EXPECT_EQ(style.isNeverTypeInto(), row.neverTypeInto);
-    }
-}
-
-TEST(AppStyleOverride, TheNeverTypeIntoSwitchTakesEffectAndKeepsTheKindInForce) {
-    const Date later{someDay.secondsSinceReferenceDate + 60};
-    AppStyleOverride style(Uuid::random(), "com.apple.mail", someDay);
-    style.set(AppStyleOverride::toneProfileRawValue, std::string("email"));
-    style.setNeverTypeInto(true, later);
-    EXPECT_TRUE(style.isNeverTypeInto());
-    EXPECT_EQ(style.writingKind(), AppCategory::email);
-    EXPECT_EQ(style.get(AppStyleOverride::modifiedAt), later);
-    style.setNeverTypeInto(false, later);
-    EXPECT_FALSE(style.isNeverTypeInto());
-    EXPECT_EQ(style.writingKind(), AppCategory::email);
-
-    // On a row out of force the switch still blocks, and the kind the user
-    // had switched off does not come back into force with it.
-    style.set(AppStyleOverride::isEnabled, false);
-    style.setNeverTypeInto(true, later);
-    EXPECT_TRUE(style.isNeverTypeInto());
-    EXPECT_EQ(style.writingKind(), std::nullopt);
-    style.setNeverTypeInto(false, later);
-    EXPECT_FALSE(style.isNeverTypeInto());
-    EXPECT_EQ(style.writingKind(), std::nullopt);
-}
-
 TEST(DictionaryTerm, TheWrittenFormFollowsBothFields) {
     DictionaryTerm term(Uuid::random(), "kwil lot", "", someDay);
     EXPECT_EQ(term.writtenForm(), "kwil lot");

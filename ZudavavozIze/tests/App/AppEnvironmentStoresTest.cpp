@@ -155,6 +155,34 @@ TEST_F(AppEnvironmentStores, ARefusedDenyListWriteIsLoggedWithItsCode) {
               1);
 }
 
+// The General pane's never-type-into switch keeps the kind the row holds,
+// puts the row in force and keeps the row itself, off and on again.
+TEST_F(AppEnvironmentStores, TheNeverTypeIntoSwitchKeepsTheRowAndItsKind) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.started(withStore);
+    auto store = env.store().personalizationStore();
+    ASSERT_TRUE(store);
+    const Uuid row = testing::valueOf(testing::runTask(
+        h.scheduler, store->saveAppStyleOverride("org.example.app", AppCategory::email, false, false, Date{1})));
+    const auto stored = [&] {
+        for (const AppStyleOverrideRecord& r :
+             testing::valueOf(testing::runTask(h.scheduler, store->appStyleOverrides())))
+            if (r.bundleIdentifier == "org.example.app") return r;
+        return AppStyleOverrideRecord{};
+    };
+    for (const bool denied : {true, false, true}) {
+        SCOPED_TRACE(denied ? "on" : "off");
+        env.store().setInsertionDenied(denied, "org.example.app");
+        h.scheduler.runUntilIdle();
+        const AppStyleOverrideRecord now = stored();
+        EXPECT_EQ(now.identifier, row);
+        EXPECT_EQ(now.toneProfile, AppCategory::email);
+        EXPECT_TRUE(now.isEnabled);
+        EXPECT_EQ(now.blocksInsertion, denied);
+    }
+}
+
 // Damage inside a store that opens: the first read that meets it stops the
 // writes, the user is told in the tray's lines and the log, the file is set
 // aside, every row that reads is carried into a new store, and new

@@ -1,4 +1,5 @@
 #include "DictationData/History/HistoryStore.h"
+#include "DictationData/Models/AppStyleOverride.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/Store/DictationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
@@ -13,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace quillotte {
@@ -225,6 +227,50 @@ TEST_F(StoreAdapters, SpokenWordsAreSavedOneByOneWithTheStoresReason) {
     run(adapter.removeSpokenWord(saved->identifier));
     EXPECT_THAT(log->messages("Personalization"),
                 ::testing::Contains(::testing::StartsWith("a spoken dictionary word was not removed, code ")));
+}
+
+// A row's stored kind text is read exactly, and only while the row is in
+// force; a row out of force blocks nothing. Rows are written as stored
+// texts, so that texts no save of the panes makes are read too.
+TEST_F(StoreAdapters, AStyleRowOutOfForceNeitherSetsTheKindNorBlocks) {
+    // clang-format off
+    struct Row { const char* tone; bool enabled; bool blocks; AppCategory kind; bool listedKind; bool blocked; };
+    const Row rows[] = {
+        {"email",         true,  false, AppCategory::email, true,  false},
+        {"email",         false, false, AppCategory::prose, true,  false}, // the catalogue decides
+        {"email",         true,  true,  AppCategory::email, true,  true},
+        {"email",         false, true,  AppCategory::prose, true,  false},
+        {"Email",         true,  false, AppCategory::prose, false, false},
+        {"Release notes", true,  false, AppCategory::prose, false, false},
+        {"",              true,  true,  AppCategory::prose, false, true},
+    };
+    // clang-format on
+    Stores s = open();
+    {
+        auto writer = testing::contextOf(s.container);
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            auto row =
+                std::make_shared<AppStyleOverride>(Uuid::random(), "org.example.app" + std::to_string(i), Date{1});
+            row->set(AppStyleOverride::toneProfileRawValue, std::string(rows[i].tone));
+            row->set(AppStyleOverride::isEnabled, rows[i].enabled);
+            row->set(AppStyleOverride::blocksInsertion, rows[i].blocks);
+            writer->insert(row);
+        }
+        ASSERT_TRUE(writer->save().has_value());
+    }
+    PersonalizationAdapter adapter(s.personalization, scheduler.wallClock());
+    const std::vector<AppStyleOverrideRecord> listed = valueOf(run(s.personalization->appStyleOverrides()));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const std::string id = "org.example.app" + std::to_string(i);
+        SCOPED_TRACE(std::string(row.tone) + (row.enabled ? " enabled" : " disabled"));
+        EXPECT_EQ(run(adapter.appCategory(id)), row.kind);
+        EXPECT_EQ(run(adapter.blocksInsertion(id)), row.blocked);
+        const auto record = std::find_if(listed.begin(), listed.end(),
+                                         [&](const AppStyleOverrideRecord& r) { return r.bundleIdentifier == id; });
+        ASSERT_NE(record, listed.end());
+        EXPECT_EQ(record->toneProfile.has_value(), row.listedKind);
+    }
 }
 
 TEST_F(StoreAdapters, StylesDecideTheKindAndWhetherTextIsTypedAtAll) {
