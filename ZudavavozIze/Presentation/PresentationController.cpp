@@ -109,7 +109,7 @@ void PresentationController::apply(bool isLaunch) {
     ActivationPolicy::update();
     if (showsStatusItem_.get()) {
         statusItem_.install();
-        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusNotices());
+        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle());
     } else {
         statusItem_.uninstall();
         panel_.hide();
@@ -183,37 +183,24 @@ void PresentationController::trackPresentationSettings() {
         });
 }
 
-std::string PresentationController::statusNotices() const {
-    std::vector<std::string> lines;
-    if (const auto trigger = status_->hotkeyProblem(); trigger && !trigger->is<HotkeyMonitorAvailability::Available>())
-        lines.push_back(status_->triggerHint());
-    if (const auto problem = status_->storeProblem()) lines.push_back(*problem);
-    if (const auto notice = status_->settingsNotice()) lines.push_back(*notice);
-    if (const auto cleanup = status_->cleanupProblem()) lines.push_back(*cleanup);
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    return text;
-}
-
 void PresentationController::refreshStatusSymbol() {
     std::weak_ptr<PresentationController> weak = weak_from_this();
     MainExecutor* main = &main_;
     struct Shown {
-        std::string symbol, label, notices;
+        std::string symbol, label;
         StatusReadoutState readout;
     };
     // The readout is read inside the tracking, so it follows its inputs too.
     const Shown shown = trackObservation(
         [this] {
-            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusNotices(),
-                         readoutOf(statusLine())};
+            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), readoutOf(statusLine())};
         },
         [weak, main] {
             main->post([weak] {
                 if (auto self = weak.lock()) self->refreshStatusSymbol();
             });
         });
-    statusItem_.setSymbol(shown.symbol, shown.label, shown.notices);
+    statusItem_.setSymbol(shown.symbol, shown.label);
     if (onStatusLine) onStatusLine(shown.readout);
 }
 

@@ -16,7 +16,7 @@ using D = PresentationController::Destination;
 struct FakeStatusItem final : StatusItemHosting {
     bool installed = false;
     int installs = 0;
-    std::string symbol, label, notices;
+    std::string symbol, label;
     bool highlighted = false;
     void install() override {
         if (!installed) ++installs;
@@ -24,9 +24,9 @@ struct FakeStatusItem final : StatusItemHosting {
     }
     void uninstall() override { installed = false; }
     bool isInstalled() const override { return installed; }
-    void setSymbol(const std::string& n, const std::string& l, const std::string& h) override {
+    void setSymbol(const std::string& n, const std::string& l) override {
         if (!installed) return;
-        symbol = n, label = l, notices = h;
+        symbol = n, label = l;
     }
     void setHighlighted(bool on) override { highlighted = on; }
 };
@@ -266,31 +266,6 @@ TEST(PresentationController, TheIconFollowsPauseAtOnce) {
     EXPECT_EQ(s.item.label, "Quillotte, paused");
     EXPECT_EQ(c.statusLine().symbolName, "pause.fill");
     EXPECT_EQ(c.statusLine().title, "Paused");
-}
-
-// Beside the icon the user is told only what needs telling: why the trigger
-// does nothing yet and what became of the settings file, one per line, and
-// nothing while all is well.
-TEST(PresentationController, TheIconTellsWhatKeepsDictationFromWorkingAndNothingElse) {
-    Shell s;
-    auto& c = s.make();
-    AppEnvironment& env = *s.h.environment;
-    c.apply(true);
-    c.refreshStatusSymbol();
-    EXPECT_EQ(s.item.notices, "") << "no trigger problem known yet";
-    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::available());
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "") << "the trigger works";
-    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::unavailable("no XInput2"));
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "The trigger is not running: no XInput2");
-    env.settingsNotice.set("Quillotte could not read its settings, so they are back at their defaults.");
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "The trigger is not running: no XInput2\n"
-                              "Quillotte could not read its settings, so they are back at their defaults.");
-    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::available());
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "Quillotte could not read its settings, so they are back at their defaults.");
 }
 
 // The window's readout follows every input of the status while it is shown:
