@@ -63,13 +63,6 @@ void PresentationController::wire() {
     statusItem_.onLeftClick = [weak] {
         auto self = weak.lock();
         if (!self) return;
-        // Beside a main window the icon brings that window forward: the
-        // panel would be a second copy of it on top.
-        if (self->mode_.get() == AppPresentationMode::dockWindow) {
-            self->panel_.hide();
-            self->bringMainWindowForward(std::nullopt);
-            return;
-        }
         if (self->panel_.isShown())
             self->panel_.hide();
         else
@@ -96,14 +89,7 @@ void PresentationController::apply(bool isLaunch) {
     const bool changed = isLaunch || next != mode_.get();
     mode_.set(next);
     const bool inMenuBar = next == AppPresentationMode::menuBarPanel;
-    // Settings open in a main window that stays open stay in it; they move
-    // to the panel the next time they are opened.
-    MainWindowSelection& selection = mainWindow_.selection();
-    const bool settingsStayInWindow = inMenuBar && !isLaunch && mainWindow_.isMainWindowShown() &&
-                                      selection.isShowingSettings.get() &&
-                                      selection.presenter.get() == MainWindowPresenter::window;
-    if (!settingsStayInWindow)
-        selection.presenter.set(inMenuBar ? MainWindowPresenter::panel : MainWindowPresenter::window);
+    mainWindow_.selection().presenter.set(inMenuBar ? MainWindowPresenter::panel : MainWindowPresenter::window);
     showsStatusItem_.set(inMenuBar || settings.keepsMenuBarIconInDock.get());
     ActivationPolicy::presentsInMenuBar = inMenuBar;
     ActivationPolicy::update();
@@ -144,8 +130,10 @@ void PresentationController::open(Destination destination) {
 }
 
 bool PresentationController::showMainWindow(bool) {
-    // A second start is the user looking for the running one: in the tray
-    // presentation its panel opens, otherwise the main window comes forward.
+    // There is no Dock icon to click: a second start is how the user asks
+    // for the running copy, so in the tray presentation its panel opens
+    // (doing nothing would leave that start without an answer); otherwise
+    // the main window comes forward.
     if (mode_.get() == AppPresentationMode::menuBarPanel) {
         panel_.show(std::nullopt);
         return false;

@@ -148,9 +148,8 @@ TEST(PresentationController, FollowsTheSettingsAsTheyChange) {
 }
 
 // Going back to the tray from the settings open in the main window: the
-// window stays open with its settings in it; the next opening of the
-// settings uses the panel.
-TEST(PresentationController, SettingsOpenInTheWindowStayThereWhenTheTrayComesBack) {
+// window stays open, and the settings box is the panel's from now on.
+TEST(PresentationController, BackInTheTrayTheSettingsBoxIsThePanels) {
     Shell s(inDock(true));
     auto& c = s.make();
     c.apply(true);
@@ -160,30 +159,24 @@ TEST(PresentationController, SettingsOpenInTheWindowStayThereWhenTheTrayComesBac
     ASSERT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window);
     s.h.settings->presentationMode = AppPresentationMode::menuBarPanel;
     s.h.scheduler.runUntilIdle();
-    EXPECT_TRUE(s.window.visible);
-    EXPECT_TRUE(s.window.s.isShowingSettings.get());
-    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window) << "the settings did not stay in the window";
+    EXPECT_TRUE(s.window.visible) << "switching back to the tray closes no window";
+    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
     EXPECT_FALSE(s.panel.shown);
-
-    s.window.s.isShowingSettings.set(false);
     c.open(D::settings);
     EXPECT_TRUE(s.panel.shown);
     EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
 }
 
-// With a main window, a click on the tray icon brings the window forward
-// and never drops the panel over it; in the tray presentation it toggles
-// the panel.
-TEST(PresentationController, TheIconBringsTheWindowForwardBesideAWindowAndTogglesThePanelInTheTray) {
+// A click on the tray icon toggles the panel, beside a main window too.
+TEST(PresentationController, TheIconTogglesThePanelInEitherPresentation) {
     Shell s(inDock(true));
     auto& c = s.make();
     c.apply(true);
     s.window.close();
     s.item.onLeftClick();
-    EXPECT_TRUE(s.window.visible);
-    EXPECT_FALSE(s.panel.shown);
+    EXPECT_TRUE(s.panel.shown);
+    EXPECT_FALSE(s.window.visible);
     s.item.onLeftClick();
-    EXPECT_TRUE(s.window.visible);
     EXPECT_FALSE(s.panel.shown);
 
     Shell tray;
