@@ -34,7 +34,8 @@ SpeechModelStatusState speechModel(const WhisperModelState& model) {
         state.progressText = SetupStepTexts::downloadText(downloading->progress);
     } else if (const auto* failed = model.getIf<WhisperModelState::Failed>()) {
         state.kind = Kind::failed;
-        state.failureText = failed->message.empty() ? SetupStepTexts::downloadFailure : failed->message;
+        // The reason is the settings pane's to tell; the set-up step says only that the download stopped.
+        state.failureText = SetupStepTexts::downloadFailure;
     } else {
         state.status = statusRow(OnboardingStep::speechModel, model.is<WhisperModelState::Ready>());
     }
