@@ -146,7 +146,7 @@ void OnboardingWindowView::setState(const OnboardingWindowState& state) {
     refresh();
 }
 
-int OnboardingWindowView::stepOffset() const { return stepHost_->contentsMargins().left(); }
+int OnboardingWindowView::stepOffset() const { return stepView_ ? stepView_->x() : 0; }
 
 QWidget* OnboardingWindowView::outgoingStep() const { return outgoingStep_; }
 

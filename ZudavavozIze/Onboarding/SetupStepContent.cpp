@@ -32,7 +32,7 @@ SpeechModelStatusState speechModel(const WhisperModelState& model) {
         state.kind = Kind::downloading;
         state.progress = downloading->progress;
         state.progressText = SetupStepTexts::downloadText(downloading->progress);
-    } else if (const auto* failed = model.getIf<WhisperModelState::Failed>()) {
+    } else if (model.is<WhisperModelState::Failed>()) {
         state.kind = Kind::failed;
         // The reason is the settings pane's to tell; the set-up step says only that the download stopped.
         state.failureText = SetupStepTexts::downloadFailure;
