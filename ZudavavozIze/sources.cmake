@@ -669,7 +669,6 @@ set(ZudavavozIze_TESTS
   tests/Shell/InsightsPageRegistrationTest.cpp
   tests/Shell/ShellMenuBarTest.cpp
   tests/Shell/ShellPagesTest.cpp
-  tests/Shell/StatusItemControllerTest.cpp
   tests/Shell/StreakHistoryTest.cpp
   tests/Shell/VoicePageRegistrationTest.cpp
   tests/Sounds/SoundCuePlayerTest.cpp

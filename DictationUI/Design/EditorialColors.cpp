@@ -11,7 +11,7 @@ namespace quillotte {
 namespace EditorialColors {
 
 namespace {
-constexpr std::array<std::pair<ColorToken, std::string_view>, 18> names{{
+constexpr std::array<std::pair<ColorToken, std::string_view>, 19> names{{
     {ColorToken::brandFill, "BrandFill"},
     {ColorToken::brandInk, "BrandInk"},
     {ColorToken::brandGraphic, "BrandGraphic"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<ColorToken, std::string_view>, 18> names{{
     {ColorToken::doneGraphic, "DoneGraphic"},
     {ColorToken::doneInk, "DoneInk"},
     {ColorToken::doneOnBrand, "OnBrand"},
+    {ColorToken::charcoal, "Charcoal"},
 }};
 
 const std::map<std::string, DynamicColor>& table() {

@@ -40,6 +40,7 @@ enum class ColorToken {
     doneGraphic,       // finished work's graphics: burst rays, the path between done levels
     doneInk,           // finished work's labels and counts
     doneOnBrand,       // symbols and numbers on doneFill; the same asset as onBrand
+    charcoal,          // the ground of the set-up guide card
 };
 
 namespace EditorialColors {

@@ -17,6 +17,8 @@ double HeatmapGeometry::columnX(std::size_t column) const {
 }
 
 RectF HeatmapGeometry::cell(std::size_t column, std::size_t row) const {
+    // At the column's place, not one cell further on: there the latest week would stand wholly past the width
+    // the row reports, out of the scroller's reach.
     const double y = rowPadding + axisRowHeight() + gap + static_cast<double>(row) * pitch();
     return {columnX(column), y, cellSize, cellSize};
 }

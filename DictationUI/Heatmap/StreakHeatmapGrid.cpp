@@ -103,6 +103,8 @@ public:
     // stay at the visible leading edge, and a week column that would stand
     // under them or be cut by them is left out, with its month label: the
     // map never opens on half a column or a month name without its start.
+    // (Scrolled away with the weeks, the letters left the rows unnamed and
+    // the first week was drawn as half cells.)
     void setScrolled(int offset) {
         // A row replaced by a rebuild may still hear from its scroller before
         // it goes; the columns and the axis are the new row's.
@@ -116,7 +118,8 @@ public:
         const HeatmapGeometry g = owner_->geometry();
         return g.columnX(column) - offset_ >= g.columnX(0) - 0.5;
     }
-    // How far the last month labels' text reaches past the row's width.
+    // How far the last month labels' text reaches past the row's width: the row reports it too, or the
+    // scroller cuts the latest month's name.
     double labelOverflow() const {
         const HeatmapGeometry g = owner_->geometry();
         const QFontMetricsF metrics(axisFont(g.axisFontSize(), QFont::Medium));

@@ -22,6 +22,8 @@ std::vector<std::string> CustomKindEditorModel::splitRuleLines(std::string_view 
         std::string line = trimmingWhiteSpaceAndNewlines(text.substr(start, end - start));
         if (!line.empty()) lines.push_back(std::move(line));
     };
+    // Every line break ends a line, not the line feed alone: rules pasted with CR LF or a paragraph separator
+    // would otherwise be refused as "not one sentence" for a character the user cannot see or remove.
     // CR LF is one character here, so it splits once.
     for (const ByteRange& character : characterRanges(text)) {
         const std::string_view c = character.of(text);

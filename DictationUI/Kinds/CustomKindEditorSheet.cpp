@@ -119,12 +119,11 @@ CustomKindEditorSheet::CustomKindEditorSheet(CustomKindDraft draft, std::functio
     });
     QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QObject::connect(save_, &QPushButton::clicked, this, [this] { saveAndClose(); });
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto* saveShortcut = new QShortcut(keys, this);
-        QObject::connect(saveShortcut, &QShortcut::activated, this, [this] {
-            if (save_->isEnabled()) saveAndClose();
-        });
-    }
+    // Command-Return: Command is Ctrl on this desktop.
+    auto* saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    QObject::connect(saveShortcut, &QShortcut::activated, this, [this] {
+        if (save_->isEnabled()) saveAndClose();
+    });
     refresh();
 }
 

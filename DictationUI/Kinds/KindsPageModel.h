@@ -39,6 +39,8 @@ public:
     Observable<std::optional<CustomKindDraft>>& editing() { return editing_; }
     Observable<std::optional<std::string>>& problem() { return problem_; }
     bool hasLoaded() const { return hasLoaded_; }
+    // Without a store a kind made here would be lost with all its typing and the user never told; the button
+    // waits for a store and the page says why.
     bool canMakeKinds() const { return store_ != nullptr; }
 
     static KindMarkKind mark(const CustomKindRecord& record);

@@ -126,12 +126,9 @@ OnboardingWindowView::OnboardingWindowView(OnboardingWindowActions actions, QWid
     // step without a main button does nothing.
     auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
     returnKey->setContext(Qt::WindowShortcut);
-    auto* enterKey = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-    enterKey->setContext(Qt::WindowShortcut);
-    for (QShortcut* key : {returnKey, enterKey})
-        connect(key, &QShortcut::activated, this, [this] {
-            if (actions_.performPrimaryAction) actions_.performPrimaryAction();
-        });
+    connect(returnKey, &QShortcut::activated, this, [this] {
+        if (actions_.performPrimaryAction) actions_.performPrimaryAction();
+    });
 
     entrance_ = new AnimatedValue(1, this);
     setEnvironment({});
@@ -149,7 +146,7 @@ void OnboardingWindowView::setState(const OnboardingWindowState& state) {
     refresh();
 }
 
-int OnboardingWindowView::stepOffset() const { return stepHost_->contentsMargins().left(); }
+int OnboardingWindowView::stepOffset() const { return stepView_ ? stepView_->x() : 0; }
 
 QWidget* OnboardingWindowView::outgoingStep() const { return outgoingStep_; }
 
@@ -258,43 +255,44 @@ void OnboardingWindowView::rebuildStep() {
     if (replaces) playStepEntrance();
 }
 
-// The new step comes in from the trailing edge while it fades in; under
-// Reduce Motion it only fades.
+// The new step comes in from beyond the trailing edge of its place, a whole
+// width away, while it fades in; under Reduce Motion it only fades.
 void OnboardingWindowView::playStepEntrance() {
-    constexpr double slide = 24;
     auto* effect = new QGraphicsOpacityEffect(stepView_);
     effect->setOpacity(0);
     stepView_->setGraphicsEffect(effect);
     entrance_->set(0);
     QPointer<StepLayoutView> view = stepView_;
     const bool reduceMotion = environment_.reduceMotion;
-    stepHost_->setContentsMargins(reduceMotion ? 0 : int(slide), 0, 0, 0);
+    QWidget* host = stepHost_->parentWidget();
+    // Placed by the layout now, so the first frame already shows it off its place.
+    stepHost_->activate();
+    const double slide = reduceMotion ? 0 : double(std::max(host->width(), view->width()));
+    view->move(int(std::round(slide)), view->y());
     const int outgoingX = outgoingStep_ ? outgoingStep_->x() : 0;
     QObject::disconnect(entranceConnection_);
-    entranceConnection_ =
-        connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, reduceMotion, slide, outgoingX] {
-            const double p = entrance_->value();
-            // The old step leaves towards the leading edge as it fades out; under
-            // Reduce Motion it only fades.
-            if (outgoingStep_) {
-                if (!entrance_->isAnimating()) {
-                    dropOutgoingStep();
-                } else {
-                    if (auto* out = qobject_cast<QGraphicsOpacityEffect*>(outgoingStep_->graphicsEffect()))
-                        out->setOpacity(std::clamp(1 - p, 0.0, 1.0));
-                    const int shift = reduceMotion ? 0 : int(std::round(p * slide));
-                    outgoingStep_->move(outgoingX - shift, outgoingStep_->y());
-                }
-            }
-            if (!view || view != stepView_) return;
-            effect->setOpacity(std::clamp(p, 0.0, 1.0));
-            stepHost_->setContentsMargins(reduceMotion ? 0 : int(std::round((1 - p) * slide)), 0, 0, 0);
+    entranceConnection_ = connect(entrance_, &AnimatedValue::changed, this, [this, view, effect, slide, outgoingX] {
+        const double p = entrance_->value();
+        // The old step leaves towards the leading edge, a whole width, as
+        // it fades out; under Reduce Motion it only fades.
+        if (outgoingStep_) {
             if (!entrance_->isAnimating()) {
-                stepHost_->setContentsMargins(0, 0, 0, 0);
-                view->setGraphicsEffect(nullptr);
+                dropOutgoingStep();
+            } else {
+                if (auto* out = qobject_cast<QGraphicsOpacityEffect*>(outgoingStep_->graphicsEffect()))
+                    out->setOpacity(std::clamp(1 - p, 0.0, 1.0));
+                outgoingStep_->move(outgoingX - int(std::round(p * slide)), outgoingStep_->y());
             }
-            view->placeGuide();
-        });
+        }
+        if (!view || view != stepView_) return;
+        effect->setOpacity(std::clamp(p, 0.0, 1.0));
+        view->move(int(std::round((1 - p) * slide)), view->y());
+        if (!entrance_->isAnimating()) {
+            view->move(0, view->y());
+            view->setGraphicsEffect(nullptr);
+        }
+        view->placeGuide();
+    });
     entrance_->animateTo(1, PillMotion::settle(reduceMotion));
 }
 

@@ -18,7 +18,6 @@ inline constexpr double margin = 22;
 inline constexpr std::uint32_t accentHex = 0xFF8200;
 // The card's ground; a warm near-black of our own, over the material at
 // 85 % (solid under Reduce Transparency).
-inline constexpr std::uint32_t charcoalHex = 0x242220;
 inline constexpr double charcoalOverMaterial = 0.85;
 // The material behind it, a head-up display's dark glass. The desktops
 // blur nothing behind another window, so it stands as a dark translucent

@@ -1,6 +1,8 @@
 #include "DictationUI/Onboarding/SetupGuideCardView.h"
 
 #include "DictationUI/Kit/Fonts.h"
+#include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/ShadowBlur.h"
 #include "DictationUI/Onboarding/SetupGuideCardLook.h"
 
@@ -78,11 +80,7 @@ std::pair<QRectF, double> cardAndArrow(Side side) {
     return {card, arrowX};
 }
 
-QPainterPath cardPath(const QRectF& card) {
-    QPainterPath path;
-    path.addRoundedRect(card, Look::cornerRadius, Look::cornerRadius);
-    return path;
-}
+QPainterPath cardPath(const QRectF& card) { return RoundedShapes::continuous(card, Look::cornerRadius); }
 
 QImage blurredShadow(const QPainterPath& shape, const QSize& size, double radius) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -148,17 +146,20 @@ void SetupGuideCardView::paintEvent(QPaintEvent*) {
     painter.drawPath(Look::arrowPath(state_.side, arrowX, arrowY, Look::arrowWidth, Look::arrowHeight));
     // The ground: solid charcoal under Reduce Transparency, else charcoal at
     // 85 % over the material.
+    const QPainterPath ground = RoundedShapes::continuous(card, Look::cornerRadius);
     if (!environment_.reduceTransparency) {
         painter.setBrush(hex(Look::materialHex, Look::materialOpacity));
-        painter.drawRoundedRect(card, Look::cornerRadius, Look::cornerRadius);
+        painter.drawPath(ground);
     }
-    painter.setBrush(hex(Look::charcoalHex, environment_.reduceTransparency ? 1.0 : Look::charcoalOverMaterial));
-    painter.drawRoundedRect(card, Look::cornerRadius, Look::cornerRadius);
+    QColor charcoal = Painting::resolve(ColorToken::charcoal, environment_);
+    charcoal.setAlphaF(charcoal.alphaF() * (environment_.reduceTransparency ? 1.0 : Look::charcoalOverMaterial));
+    painter.setBrush(charcoal);
+    painter.drawPath(ground);
     const double border = Look::borderWidth(environment_.increaseContrast);
     painter.setPen(QPen(hex(0xFFFFFF, Look::borderOpacity(environment_.increaseContrast)), border));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card.adjusted(border / 2, border / 2, -border / 2, -border / 2), Look::cornerRadius,
-                            Look::cornerRadius);
+    painter.drawPath(RoundedShapes::continuous(card.adjusted(border / 2, border / 2, -border / 2, -border / 2),
+                                               Look::cornerRadius - border / 2));
 
     // The font call turns points into pixels itself.
     const QFont font = Fonts::systemFont(Look::textSize, QFont::Weight(Look::textWeight));

@@ -3,6 +3,7 @@
 #include "DictationUI/Rules/CleanupRulesService.h"
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ private:
     std::map<std::string, std::vector<OwnRuleEntry>> own_;
     std::vector<CustomKindRules> customKinds_;
     bool dropsWrites_ = false;
+    // Stands for the actor's executor: each operation runs whole, one at a time, whatever thread calls it.
+    mutable std::mutex lock_;
 };
 
 } // namespace quillotte

@@ -35,6 +35,7 @@ Task<void> switching(std::shared_ptr<RulesModel> model, BuiltInCleanupRule rule,
     model->states().mutate([&](auto& states) { states[key] = std::move(state); });
     std::shared_ptr<CleanupRulesService> service = model->service();
     co_await service->setBuiltIn(subject, rule.key, isOn);
+    // Read back: a dropped write would otherwise leave the switch showing a choice the clean-up does not follow.
     co_await refreshing(model, subject);
 }
 

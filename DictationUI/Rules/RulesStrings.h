@@ -48,8 +48,7 @@ std::string ruleCount(std::int64_t count);
 std::string subjectName(const CleanupRuleSubject& subject);
 // "Built-in rule. " + the sentence: the spoken label of a switch.
 std::string builtInRuleLabel(std::string_view sentence);
-// "The normal rules, then " + name lower-cased + "'s rules, then these.", with
-// the apostrophe alone after a name ending in s ("documents' rules").
+// "The normal rules, then " + name lower-cased + "'s rules, then these."
 std::string borrowNote(std::string_view name);
 
 } // namespace RulesStrings

@@ -168,6 +168,7 @@ MainWindowView::MainWindowView(MainWindowSelection& selection, MainWindowPresent
     bodyLayout->addWidget(columns, 1);
     outer->addWidget(body_);
 
+    // Control-Command-S: Command is Ctrl on this desktop, which leaves no key of its own for Control; Alt stands in.
     auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")), this);
     QObject::connect(shortcut, &QShortcut::activated, this, [this] { toggleSidebar(); });
 
@@ -198,6 +199,7 @@ void MainWindowView::buildToolbar(QWidget* toolbar) {
     QObject::connect(sidebarButton_, &QToolButton::clicked, this, [this] { toggleSidebar(); });
     layout->addWidget(sidebarButton_);
     layout->addSpacing(16);
+    // The panel is a frameless window with no title bar to hold "Quillotte": its toolbar shows the title.
     if (container_ == MainWindowPresenter::panel) {
         toolbarTitle_ = new QLabel(QStringLiteral("Quillotte"), toolbar);
         toolbarTitle_->setObjectName("toolbarTitle");
@@ -295,7 +297,9 @@ void MainWindowView::toggleSidebar() { selection_.isSidebarCollapsed.set(!select
 
 void MainWindowView::showSettings() {
     // The row was pressed in this host, so this host is on screen: the box
-    // shows here, not in a host that may be hidden (the tray's panel).
+    // shows here, not in a host that may be hidden (the tray's panel, or a
+    // closed main window beside the panel), where the press would open
+    // nothing the user can see.
     selection_.presenter.set(container_);
     selection_.isShowingSettings.set(true);
 }

@@ -79,6 +79,7 @@ std::optional<std::string> OnboardingWindowModel::primaryActionTitle() const {
     case OnboardingStep::done: return std::string(stepActionTitle(s));
     case OnboardingStep::microphone:
         if (isSatisfied(s)) return std::nullopt;
+        // No desktop here has a "System Settings".
         if (grants().microphone == PermissionState::denied) return std::string("Open Settings");
         return std::string(stepActionTitle(s));
     case OnboardingStep::inputMonitoring:

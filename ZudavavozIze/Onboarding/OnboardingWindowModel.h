@@ -70,6 +70,7 @@ public:
 
     static constexpr Duration advanceDelay = milliseconds(900);
     static constexpr std::int64_t restartCountdownStart = 3;
+    // There is no Apple model here: the engine it stood for is the built-in recogniser.
     static constexpr const char* appleModelTitle = "Use the built-in recogniser for now";
     static constexpr const char* forcedModelVariant = "large-v3-turbo";
 

@@ -32,9 +32,10 @@ SpeechModelStatusState speechModel(const WhisperModelState& model) {
         state.kind = Kind::downloading;
         state.progress = downloading->progress;
         state.progressText = SetupStepTexts::downloadText(downloading->progress);
-    } else if (const auto* failed = model.getIf<WhisperModelState::Failed>()) {
+    } else if (model.is<WhisperModelState::Failed>()) {
         state.kind = Kind::failed;
-        state.failureText = failed->message.empty() ? SetupStepTexts::downloadFailure : failed->message;
+        // The reason is the settings pane's to tell; the set-up step says only that the download stopped.
+        state.failureText = SetupStepTexts::downloadFailure;
     } else {
         state.status = statusRow(OnboardingStep::speechModel, model.is<WhisperModelState::Ready>());
     }

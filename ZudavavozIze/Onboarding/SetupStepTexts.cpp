@@ -50,6 +50,7 @@ std::string downloadFailureText(const AnyError& error) {
 }
 
 std::string statusText(OnboardingStep step, bool isGranted) {
+    // "Input Monitoring" and "this Mac" would be untrue here: no desktop has that setting, and this is no Mac.
     switch (step) {
     case OnboardingStep::microphone:
         return isGranted ? "The microphone is on" : "The microphone is off";

@@ -14,6 +14,7 @@ namespace quillotte {
 namespace SetupStepTexts {
 
 inline constexpr const char* restartNote = "Quillotte restarts once so it can type into other apps.";
+// A desktop here has no list with a minus button: what helps is a new login, which hands the app the grant.
 inline constexpr const char* stuckNote =
     "The desktop shows Quillotte as on, but the app is not getting the permission. Log out and back in, then press "
     "Open Settings again.";
@@ -22,7 +23,7 @@ inline constexpr const char* downloadFailure = "The download stopped";
 // stopped: the model hub could not be reached (Couldn't resolve host name).
 // Check the internet connection, then try the download again."
 std::string downloadFailureText(const AnyError& error);
-// "{key}" stands for the trigger's name (withKeyName).
+// "{key}" stands for the trigger's name (withKeyName): fn rarely reaches this desktop, so naming it would be untrue.
 inline constexpr const char* practicePrompt = "Hold {key} and speak. The words land here.";
 inline constexpr const char* practiceLabel = "Practice text";
 

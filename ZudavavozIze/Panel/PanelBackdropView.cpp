@@ -45,6 +45,8 @@ void PanelChromeView::paintEvent(QPaintEvent*) {
 PanelBackdropView::PanelBackdropView(QWidget* parent)
     : QWidget(parent), fill_(new PanelChromeView(PanelChromeView::Part::fill, this)),
       border_(new PanelChromeView(PanelChromeView::Part::border, this)), animation_(new QVariantAnimation(this)) {
+    // No desktop here blurs what lies behind a window for it: the translucent fill stands without the HUD material,
+    // and the outline's mask is a region (a window's shape has no soft edge).
     setAttribute(Qt::WA_TranslucentBackground);
     border_->raise();
     connect(animation_, &QVariantAnimation::valueChanged, this,

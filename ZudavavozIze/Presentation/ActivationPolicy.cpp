@@ -32,6 +32,7 @@ ActivationPolicy::Policy ActivationPolicy::current() { return policy(); }
 
 void ActivationPolicy::update() {
     const Policy want = wanted();
+    // The count marked public: the platform's log shows numbers openly, ours hides every unmarked argument.
     log().info("activation policy %{public}s, open windows %{public}ld",
                want == Policy::accessory ? "accessory" : "regular", static_cast<long>(openWindowCount));
     if (want == policy()) return;

@@ -33,6 +33,7 @@ MenuBarItem command(std::string title, MenuBarAction action, std::string shortcu
 MenuBarItem triggerItem(const std::optional<HotkeyMonitorAvailability>& problem) {
     using A = HotkeyMonitorAvailability;
     if (!problem || problem->is<A::Available>()) return command("Check permissions…", MenuBarAction::checkPermissions);
+    // "Input Monitoring" names a setting no desktop here has.
     if (problem->is<A::MissingInputMonitoringPermission>())
         return command("Let Quillotte read the keyboard…", MenuBarAction::turnOnInputMonitoring);
     if (problem->is<A::MissingAccessibilityPermission>())
@@ -47,6 +48,8 @@ std::vector<MenuBarItem> items(const Inputs& inputs) {
     rows.push_back(line(TriggerHint::text(
         inputs.triggerName, inputs.hotkeyProblem.value_or(HotkeyMonitorAvailability::available()))));
     if (inputs.streakLine) rows.push_back(line(*inputs.streakLine));
+    // A store that saves nothing and settings back at their defaults are told here, where the user looks when
+    // something is amiss: silent, the history's loss would pass for success.
     if (inputs.storeProblem) rows.push_back(line(*inputs.storeProblem));
     if (inputs.settingsNotice) rows.push_back(line(*inputs.settingsNotice));
     rows.push_back(triggerItem(inputs.hotkeyProblem));
@@ -54,6 +57,7 @@ std::vector<MenuBarItem> items(const Inputs& inputs) {
     rows.push_back(command("Paste last transcript", MenuBarAction::pasteLastTranscript, {}, inputs.hasLastTranscript));
     rows.push_back(command(inputs.isPaused ? "Resume dictation" : "Pause dictation", MenuBarAction::togglePause));
     rows.push_back(separator());
+    // Command is Ctrl on this desktop.
     rows.push_back(command("Show Quillotte Window", MenuBarAction::showMainWindow, "Ctrl+0"));
     rows.push_back(command("History…", MenuBarAction::showHistory, "Ctrl+Y"));
     rows.push_back(command("Settings…", MenuBarAction::showSettings, "Ctrl+,"));

@@ -63,13 +63,6 @@ void PresentationController::wire() {
     statusItem_.onLeftClick = [weak] {
         auto self = weak.lock();
         if (!self) return;
-        // Beside a main window the icon brings that window forward: the
-        // panel would be a second copy of it on top.
-        if (self->mode_.get() == AppPresentationMode::dockWindow) {
-            self->panel_.hide();
-            self->bringMainWindowForward(std::nullopt);
-            return;
-        }
         if (self->panel_.isShown())
             self->panel_.hide();
         else
@@ -96,20 +89,13 @@ void PresentationController::apply(bool isLaunch) {
     const bool changed = isLaunch || next != mode_.get();
     mode_.set(next);
     const bool inMenuBar = next == AppPresentationMode::menuBarPanel;
-    // Settings open in a main window that stays open stay in it; they move
-    // to the panel the next time they are opened.
-    MainWindowSelection& selection = mainWindow_.selection();
-    const bool settingsStayInWindow = inMenuBar && !isLaunch && mainWindow_.isMainWindowShown() &&
-                                      selection.isShowingSettings.get() &&
-                                      selection.presenter.get() == MainWindowPresenter::window;
-    if (!settingsStayInWindow)
-        selection.presenter.set(inMenuBar ? MainWindowPresenter::panel : MainWindowPresenter::window);
+    mainWindow_.selection().presenter.set(inMenuBar ? MainWindowPresenter::panel : MainWindowPresenter::window);
     showsStatusItem_.set(inMenuBar || settings.keepsMenuBarIconInDock.get());
     ActivationPolicy::presentsInMenuBar = inMenuBar;
     ActivationPolicy::update();
     if (showsStatusItem_.get()) {
         statusItem_.install();
-        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusNotices());
+        statusItem_.setSymbol(status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle());
     } else {
         statusItem_.uninstall();
         panel_.hide();
@@ -144,8 +130,10 @@ void PresentationController::open(Destination destination) {
 }
 
 bool PresentationController::showMainWindow(bool) {
-    // A second start is the user looking for the running one: in the tray
-    // presentation its panel opens, otherwise the main window comes forward.
+    // There is no Dock icon to click: a second start is how the user asks
+    // for the running copy, so in the tray presentation its panel opens
+    // (doing nothing would leave that start without an answer); otherwise
+    // the main window comes forward.
     if (mode_.get() == AppPresentationMode::menuBarPanel) {
         panel_.show(std::nullopt);
         return false;
@@ -183,37 +171,24 @@ void PresentationController::trackPresentationSettings() {
         });
 }
 
-std::string PresentationController::statusNotices() const {
-    std::vector<std::string> lines;
-    if (const auto trigger = status_->hotkeyProblem(); trigger && !trigger->is<HotkeyMonitorAvailability::Available>())
-        lines.push_back(status_->triggerHint());
-    if (const auto problem = status_->storeProblem()) lines.push_back(*problem);
-    if (const auto notice = status_->settingsNotice()) lines.push_back(*notice);
-    if (const auto cleanup = status_->cleanupProblem()) lines.push_back(*cleanup);
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    return text;
-}
-
 void PresentationController::refreshStatusSymbol() {
     std::weak_ptr<PresentationController> weak = weak_from_this();
     MainExecutor* main = &main_;
     struct Shown {
-        std::string symbol, label, notices;
+        std::string symbol, label;
         StatusReadoutState readout;
     };
     // The readout is read inside the tracking, so it follows its inputs too.
     const Shown shown = trackObservation(
         [this] {
-            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), statusNotices(),
-                         readoutOf(statusLine())};
+            return Shown{status_->menuBarSymbolName(), status_->menuBarAccessibilityTitle(), readoutOf(statusLine())};
         },
         [weak, main] {
             main->post([weak] {
                 if (auto self = weak.lock()) self->refreshStatusSymbol();
             });
         });
-    statusItem_.setSymbol(shown.symbol, shown.label, shown.notices);
+    statusItem_.setSymbol(shown.symbol, shown.label);
     if (onStatusLine) onStatusLine(shown.readout);
 }
 

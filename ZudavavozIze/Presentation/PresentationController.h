@@ -55,11 +55,6 @@ public:
     // The two observations the delegate arms at launch.
     void trackPresentationSettings();
     void refreshStatusSymbol();
-    // What the user must be told beside the icon, one per line: why the
-    // trigger does nothing yet, and what became of the store, the settings
-    // and the clean-up model; empty when all is well.
-    std::string statusNotices() const;
-
     // Told the status line whenever the icon's symbol is refreshed.
     std::function<void(const StatusReadoutState&)> onStatusLine;
 

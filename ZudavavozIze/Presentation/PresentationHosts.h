@@ -17,10 +17,9 @@ public:
     virtual void install() = 0;
     virtual void uninstall() = 0;
     virtual bool isInstalled() const = 0;
-    // The symbol, the label that names the state, and what the user must be
-    // told beside the icon (one per line, or empty); nothing while not
+    // The symbol and the label that names the state; nothing while not
     // installed.
-    virtual void setSymbol(const std::string& name, const std::string& label, const std::string& notices) = 0;
+    virtual void setSymbol(const std::string& name, const std::string& label) = 0;
     // Marks the icon while the panel is shown.
     virtual void setHighlighted(bool highlighted) = 0;
 

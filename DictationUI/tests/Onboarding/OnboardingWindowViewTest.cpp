@@ -208,7 +208,12 @@ TEST(OnboardingWindowView, TheOldStepFadesOutWhileTheNewOneComesIn) {
         EXPECT_TRUE(window.outgoingStep()->isVisible());
         EXPECT_EQ(window.outgoingStep()->pos(), place) << "it leaves from where it stood";
         EXPECT_NE(window.outgoingStep()->graphicsEffect(), nullptr) << "it fades";
+        // The new one starts a whole width beyond its place, or at its place when it only fades.
+        const int width = window.stepView()->parentWidget()->width();
+        ASSERT_GT(width, 100);
+        EXPECT_EQ(window.stepView()->x(), reduceMotion ? place.x() : place.x() + width);
         window.finishAnimations();
+        EXPECT_EQ(window.stepView()->x(), place.x()) << "at rest where the old one stood";
         EXPECT_EQ(window.outgoingStep(), nullptr);
         EXPECT_NE(window.stepView(), first);
     }

@@ -164,11 +164,11 @@ TEST(RulesStrings, BuiltTexts) {
     EXPECT_EQ(RulesStrings::kindNote("Work messages"),
               "These are added to the normal rules whenever Quillotte tidies up work messages.");
     EXPECT_EQ(RulesStrings::borrowNote("Email"), "The normal rules, then email's rules, then these.");
-    // A name's acronyms keep their capitals.
+    // The whole name in lower case, and "'s" whatever it ends in.
     EXPECT_EQ(RulesStrings::kindNote("AI prompts"),
-              "These are added to the normal rules whenever Quillotte tidies up AI prompts.");
+              "These are added to the normal rules whenever Quillotte tidies up ai prompts.");
     EXPECT_EQ(RulesStrings::borrowNote("Notes for GitHub"),
-              "The normal rules, then notes for GitHub's rules, then these.");
+              "The normal rules, then notes for github's rules, then these.");
     // Every built-in kind a kind may borrow, as the card's note names it.
     struct Borrowed {
         AppCategory kind;
@@ -176,11 +176,11 @@ TEST(RulesStrings, BuiltTexts) {
     };
     // clang-format off
     const Borrowed borrowed[] = {
-        {AppCategory::aiPrompt,        "The normal rules, then AI prompts' rules, then these."},
-        {AppCategory::workChat,        "The normal rules, then work messages' rules, then these."},
-        {AppCategory::personalChat,    "The normal rules, then personal messages' rules, then these."},
+        {AppCategory::aiPrompt,        "The normal rules, then ai prompts's rules, then these."},
+        {AppCategory::workChat,        "The normal rules, then work messages's rules, then these."},
+        {AppCategory::personalChat,    "The normal rules, then personal messages's rules, then these."},
         {AppCategory::email,           "The normal rules, then email's rules, then these."},
-        {AppCategory::prose,           "The normal rules, then documents' rules, then these."},
+        {AppCategory::prose,           "The normal rules, then documents's rules, then these."},
         {AppCategory::codeAndTerminal, "The normal rules, then code and terminal's rules, then these."},
     };
     // clang-format on

@@ -128,7 +128,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->streak_ = StreakStatusModel::make(settings, *in.main, *environment.services().wallClock,
                                              streakStatsQuery(environment.store().historyStore()));
     // Read again after every change of the stored dictations: a dictation,
-    // a fix, an erase or an import.
+    // a fix, an erase or an import (after an erase, a line read only after
+    // dictations would still tell of the erased streak).
     shell->historyWatch_ =
         environment.store().historyChanges.subscribe([streak = std::weak_ptr(shell->streak_)](std::uint64_t) {
             if (auto model = streak.lock()) model->historyDidChange();

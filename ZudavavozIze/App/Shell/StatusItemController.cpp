@@ -3,17 +3,11 @@
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 
-#include <algorithm>
-
 namespace quillotte {
 
 StatusItemController::StatusItemController(TrayMenu& menu) : menu_(menu) {}
 
 StatusItemController::~StatusItemController() = default;
-
-std::string StatusItemController::toolTip(const std::string& notices) {
-    return notices.empty() ? std::string(toolTipText) : toolTipText + ("\n" + notices);
-}
 
 void StatusItemController::install() {
     if (icon_) return;
@@ -34,16 +28,13 @@ void StatusItemController::uninstall() {
     log_.notice("status item removed");
 }
 
-void StatusItemController::setSymbol(const std::string& name, const std::string& label, const std::string& notices) {
+void StatusItemController::setSymbol(const std::string& name, const std::string& label) {
     if (!icon_) return;
-    const std::string tip = toolTip(notices);
-    if (name == icon_->symbol() && label == label_ && tip == icon_->toolTip()) return;
+    if (name == icon_->symbol() && label == label_ && icon_->toolTip() == toolTipText) return;
     label_ = label;
     icon_->setSymbol(name);
-    icon_->setToolTip(tip);
-    std::string oneLine = tip;
-    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-    log_.info("status item %{public}s: %{public}s; tooltip: %{public}s", name, label, oneLine);
+    icon_->setToolTip(toolTipText);
+    log_.info("status item %{public}s: %{public}s; tooltip: %{public}s", name, label, toolTipText);
 }
 
 } // namespace quillotte

@@ -24,6 +24,11 @@ TrayMenu::TrayMenu(AppFormattingCenter& center, MainExecutor& main, std::functio
     Impl* impl = d.get();
     QObject::connect(&d->menu, &QMenu::aboutToShow, [this, impl] {
         if (impl->rowSource) rebuildRows();
+        // What the user reads in the menu, so a report of "it said nothing" can be checked.
+        std::string shown;
+        for (QAction* action : impl->menu.actions())
+            if (!action->isSeparator()) shown += (shown.empty() ? "" : " | ") + action->text().toStdString();
+        impl->log.info("menu opened: %{public}s", shown);
     });
     rebuildRows();
     rebuild();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Concurrency/MainExecutor.h"
+#include "Platform/Log/Logger.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 
 #include <QMenu>
@@ -22,6 +23,7 @@ struct TrayMenu::Impl {
     std::function<void()> quit;
     std::function<std::vector<MenuBarItem>()> rowSource;
     std::function<void(MenuBarAction)> perform;
+    platform::Logger log{"StatusItem"};
 };
 
 } // namespace quillotte

@@ -79,7 +79,8 @@ TEST(SetupStepContent, TheModelStepShowsTheDownloadItsFailureOrItsStatusRow) {
     EXPECT_EQ(downloading.progressText, "Downloading, 42 per cent");
     EXPECT_EQ(SetupStepContent::speechModel(WhisperModelState::failed("")).failureText, T::downloadFailure);
     EXPECT_EQ(SetupStepContent::speechModel(WhisperModelState::failed("The disk is full")).failureText,
-              "The disk is full");
+              "The download stopped")
+        << "the reason is not shown here";
     const SpeechModelStatusState ready = SetupStepContent::speechModel(WhisperModelState::ready("base.en", 1));
     EXPECT_EQ(ready.kind, Kind::status);
     EXPECT_EQ(ready.status, SetupStepContent::statusRow(S::speechModel, true));

@@ -121,5 +121,33 @@ TEST(MenuBarCommands, PauseRestartAndHooksActOnTheEnvironment) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
+// The tray icon's tooltip only says what the clicks do: what keeps
+// dictation from working is told in the menu, one row each, and nothing
+// while all is well.
+TEST(MenuBarCommands, TheMenuTellsWhatKeepsDictationFromWorking) {
+    EnvironmentHarness h;
+    h.started();
+    auto presentation = std::make_shared<EnvironmentPresentation>(h.environment);
+    MenuBarCommands commands(h.environment->settings(), presentation, presentation, {});
+    auto rows = [&] {
+        const auto items = MenuBarMenu::items(commands.inputs(std::nullopt));
+        std::vector<std::string> out;
+        for (const auto& item : items) {
+            if (item.isSeparator) break;
+            out.push_back(item.title);
+        }
+        return out;
+    };
+    AppEnvironment& env = *h.environment;
+    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::available());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"Hold right Alt to dictate", "Check permissions…"}));
+    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::unavailable("no XInput2"));
+    env.settingsNotice.set("Quillotte could not read its settings, so they are back at their defaults.");
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{"The trigger is not running: no XInput2",
+                                        "Quillotte could not read its settings, so they are back at their defaults.",
+                                        "The trigger is not running…"}));
+}
+
 } // namespace
 } // namespace quillotte

@@ -16,7 +16,7 @@ using D = PresentationController::Destination;
 struct FakeStatusItem final : StatusItemHosting {
     bool installed = false;
     int installs = 0;
-    std::string symbol, label, notices;
+    std::string symbol, label;
     bool highlighted = false;
     void install() override {
         if (!installed) ++installs;
@@ -24,9 +24,9 @@ struct FakeStatusItem final : StatusItemHosting {
     }
     void uninstall() override { installed = false; }
     bool isInstalled() const override { return installed; }
-    void setSymbol(const std::string& n, const std::string& l, const std::string& h) override {
+    void setSymbol(const std::string& n, const std::string& l) override {
         if (!installed) return;
-        symbol = n, label = l, notices = h;
+        symbol = n, label = l;
     }
     void setHighlighted(bool on) override { highlighted = on; }
 };
@@ -148,9 +148,8 @@ TEST(PresentationController, FollowsTheSettingsAsTheyChange) {
 }
 
 // Going back to the tray from the settings open in the main window: the
-// window stays open with its settings in it; the next opening of the
-// settings uses the panel.
-TEST(PresentationController, SettingsOpenInTheWindowStayThereWhenTheTrayComesBack) {
+// window stays open, and the settings box is the panel's from now on.
+TEST(PresentationController, BackInTheTrayTheSettingsBoxIsThePanels) {
     Shell s(inDock(true));
     auto& c = s.make();
     c.apply(true);
@@ -160,30 +159,24 @@ TEST(PresentationController, SettingsOpenInTheWindowStayThereWhenTheTrayComesBac
     ASSERT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window);
     s.h.settings->presentationMode = AppPresentationMode::menuBarPanel;
     s.h.scheduler.runUntilIdle();
-    EXPECT_TRUE(s.window.visible);
-    EXPECT_TRUE(s.window.s.isShowingSettings.get());
-    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window) << "the settings did not stay in the window";
+    EXPECT_TRUE(s.window.visible) << "switching back to the tray closes no window";
+    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
     EXPECT_FALSE(s.panel.shown);
-
-    s.window.s.isShowingSettings.set(false);
     c.open(D::settings);
     EXPECT_TRUE(s.panel.shown);
     EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
 }
 
-// With a main window, a click on the tray icon brings the window forward
-// and never drops the panel over it; in the tray presentation it toggles
-// the panel.
-TEST(PresentationController, TheIconBringsTheWindowForwardBesideAWindowAndTogglesThePanelInTheTray) {
+// A click on the tray icon toggles the panel, beside a main window too.
+TEST(PresentationController, TheIconTogglesThePanelInEitherPresentation) {
     Shell s(inDock(true));
     auto& c = s.make();
     c.apply(true);
     s.window.close();
     s.item.onLeftClick();
-    EXPECT_TRUE(s.window.visible);
-    EXPECT_FALSE(s.panel.shown);
+    EXPECT_TRUE(s.panel.shown);
+    EXPECT_FALSE(s.window.visible);
     s.item.onLeftClick();
-    EXPECT_TRUE(s.window.visible);
     EXPECT_FALSE(s.panel.shown);
 
     Shell tray;
@@ -266,31 +259,6 @@ TEST(PresentationController, TheIconFollowsPauseAtOnce) {
     EXPECT_EQ(s.item.label, "Quillotte, paused");
     EXPECT_EQ(c.statusLine().symbolName, "pause.fill");
     EXPECT_EQ(c.statusLine().title, "Paused");
-}
-
-// Beside the icon the user is told only what needs telling: why the trigger
-// does nothing yet and what became of the settings file, one per line, and
-// nothing while all is well.
-TEST(PresentationController, TheIconTellsWhatKeepsDictationFromWorkingAndNothingElse) {
-    Shell s;
-    auto& c = s.make();
-    AppEnvironment& env = *s.h.environment;
-    c.apply(true);
-    c.refreshStatusSymbol();
-    EXPECT_EQ(s.item.notices, "") << "no trigger problem known yet";
-    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::available());
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "") << "the trigger works";
-    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::unavailable("no XInput2"));
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "The trigger is not running: no XInput2");
-    env.settingsNotice.set("Quillotte could not read its settings, so they are back at their defaults.");
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "The trigger is not running: no XInput2\n"
-                              "Quillotte could not read its settings, so they are back at their defaults.");
-    env.trigger().hotkeyProblem.set(HotkeyMonitorAvailability::available());
-    s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.notices, "Quillotte could not read its settings, so they are back at their defaults.");
 }
 
 // The window's readout follows every input of the status while it is shown:

@@ -308,8 +308,9 @@ TEST(ApplicationStart, WithNothingOfTheDesktopItStillStartsAndSaysWhatIsMissing)
     EXPECT_TRUE(app->waitForLog("no X display with XTest"));
     EXPECT_TRUE(app->waitForLog("no sound server"));
     EXPECT_TRUE(app->waitForLog("the trigger is not running: "));
-    EXPECT_TRUE(app->waitForLog("status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for "
-                                "the menu. The trigger is not running: "));
+    // The tooltip says only what the clicks do, also here.
+    EXPECT_TRUE(app->waitForLog(
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
     EXPECT_EQ(app->terminate(), 0);
 }
 

@@ -6,7 +6,9 @@
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
@@ -285,15 +287,10 @@ TEST(HistoryInTheApplication, AnUnreadableStoreAndMissingModelsOnABareDesktopAre
     EXPECT_TRUE(app->waitForLog("the on-device clean-up model is not in place: there is no model at "));
     EXPECT_TRUE(app->waitForLog("speech engine warm-up failed: modelUnavailable"));
     EXPECT_TRUE(app->waitForLog("the history holds 0 dictations"));
-    // The tray's status: what the trigger lacks, then what became of the data.
-    ASSERT_TRUE(app->waitForLog("status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for "
-                                "the menu. The trigger is not running: "));
-    bool toldInTray = false;
-    std::istringstream lines(app->log());
-    for (std::string line; std::getline(lines, line);)
-        toldInTray |= line.find("status item waveform:") != std::string::npos &&
-                      line.find("set the file aside as Synced.sqlite.unreadable-") != std::string::npos;
-    EXPECT_TRUE(toldInTray) << app->log();
+    EXPECT_TRUE(app->waitForLog("the trigger is not running: "));
+    // The tooltip says only what the clicks do; on a desktop the menu tells (below).
+    ASSERT_TRUE(app->waitForLog(
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."));
     EXPECT_EQ(app->terminate(), 0);
 
     std::size_t kept = 0;
@@ -306,6 +303,46 @@ TEST(HistoryInTheApplication, AnUnreadableStoreAndMissingModelsOnABareDesktopAre
     }
     EXPECT_EQ(kept, 1u);
     EXPECT_EQ(testing::openToOthers(home.path() / "data"), std::vector<std::string>{}) << "the set-aside copy too";
+}
+
+// On the desktop the user reads what became of the data in the tray icon's
+// menu, at its next opening, and the unreadable file is kept.
+TEST(HistoryInTheApplication, OnTheDesktopTheTrayMenuSaysWhereTheUnreadableStoreWent) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    testing::TemporaryFolder home;
+    fs::create_directories(home.path() / "data" / "Store");
+    fs::create_directories(home.path() / "config");
+    const std::string notes = "my own notes, saved here by mistake\n";
+    std::ofstream(home.path() / "data" / "Store" / "Synced.sqlite") << notes;
+    std::ofstream(home.path() / "config" / "defaults.json")
+        << R"({"version": 1, "values": {"dictation.onboarding.completed": {"bool": true}}})";
+
+    auto app = testing::AppProcess::start({{}, {}, home.path()});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("status item installed, tray available true")) << app->log();
+    ASSERT_TRUE(app->waitForLog("the history holds 0 dictations")) << app->log();
+    ASSERT_TRUE(testing::openTrayMenu(desktop->display(), app->pid())) << app->log();
+    ASSERT_TRUE(app->waitForLog("menu opened: ")) << app->log();
+    bool toldInMenu = false;
+    std::istringstream lines(app->log());
+    for (std::string line; std::getline(lines, line);)
+        toldInMenu |= line.find("menu opened: ") != std::string::npos &&
+                      line.find("set the file aside as Synced.sqlite.unreadable-") != std::string::npos;
+    EXPECT_TRUE(toldInMenu) << app->log();
+    desktop->tap(9); // Escape
+    EXPECT_TRUE(testing::eventually([&] { return !testing::popupOf(desktop->display(), app->pid()).has_value(); }));
+    EXPECT_EQ(app->terminate(), 0);
+
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(home.path() / "data" / "Store"))
+        if (entry.path().filename().string().starts_with("Synced.sqlite.unreadable-")) {
+            std::ifstream in(entry.path());
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), notes);
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1u);
 }
 
 // A data folder that cannot be made: the app runs without a store and says so.

@@ -3,6 +3,8 @@
 // and without a session bus a lock file keeps a second copy out.
 #include "DictationData/Sqlite/SqliteDatabase.h"
 #include "DictationData/tests/support/StoreFixtures.h"
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+#include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path pocketsphinxData = "/usr/share/pocketsphinx/test/data";
+constexpr unsigned keyEscape = 9;
 
 const std::map<std::string, std::optional<std::string>> bareDesktop{
     {"DISPLAY", std::nullopt},
@@ -84,14 +87,49 @@ TEST(SettingsFileInTheApplication, ASettingsFileThatDoesNotReadIsSetAsideAndTheU
     ASSERT_TRUE(app->waitForLog("could not read its settings, so they are back at their defaults. The old file is " +
                                 (home.path() / "config" / "defaults.json.corrupt-").string()))
         << app->log();
-    ASSERT_TRUE(app->waitForLog("status item waveform: ")) << app->log();
-    EXPECT_TRUE(app->waitForLog("back at their defaults. The old file is")) << app->log();
-    bool toldInTray = false;
+    // The tooltip says only what the clicks do; the notice is the menu's (below).
+    ASSERT_TRUE(app->waitForLog(
+        "status item waveform: Quillotte; tooltip: Quillotte. Click to open, right-click for the menu."))
+        << app->log();
+    EXPECT_EQ(app->log().find("tooltip: Quillotte. Click to open, right-click for the menu. Quillotte could not"),
+              std::string::npos)
+        << app->log();
+    EXPECT_EQ(app->terminate(), 0);
+
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(home.path() / "config"))
+        if (entry.path().filename().string().starts_with("defaults.json.corrupt-")) {
+            EXPECT_EQ(testing::readFile(entry.path()), garbled);
+            ++kept;
+        }
+    EXPECT_EQ(kept, 1u);
+}
+
+// On the desktop the user reads it where the program shows it: a row of
+// the tray icon's menu, at the next opening.
+TEST(SettingsFileInTheApplication, OnTheDesktopTheTrayMenuSaysTheSettingsFileWasSetAside) {
+    if (!std::getenv("QUILLOTTE_DESKTOP")) GTEST_SKIP() << "needs scripts/with-desktop.sh";
+    auto desktop = testing::X11TestDesktop::connect();
+    ASSERT_TRUE(desktop);
+    testing::TemporaryFolder home;
+    fs::create_directories(home.path() / "config");
+    const std::string garbled = R"({"version": 1, "values": {"dictation.presentation.mode": {"st)";
+    testing::writeFile(home.path() / "config" / "defaults.json", garbled);
+
+    auto app = testing::AppProcess::start({{}, {}, home.path()});
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->waitForLog("status item installed, tray available true")) << app->log();
+    ASSERT_TRUE(testing::openTrayMenu(desktop->display(), app->pid())) << app->log();
+    ASSERT_TRUE(app->waitForLog("menu opened: ")) << app->log();
+    bool toldInMenu = false;
     std::istringstream lines(app->log());
     for (std::string line; std::getline(lines, line);)
-        toldInTray |= line.find("status item waveform:") != std::string::npos &&
-                      line.find("could not read its settings") != std::string::npos;
-    EXPECT_TRUE(toldInTray) << app->log();
+        toldInMenu |= line.find("menu opened: ") != std::string::npos &&
+                      line.find("Quillotte could not read its settings, so they are back at their defaults.") !=
+                          std::string::npos;
+    EXPECT_TRUE(toldInMenu) << app->log();
+    desktop->tap(keyEscape);
+    EXPECT_TRUE(testing::eventually([&] { return !testing::popupOf(desktop->display(), app->pid()).has_value(); }));
     EXPECT_EQ(app->terminate(), 0);
 
     std::size_t kept = 0;

@@ -274,9 +274,9 @@ TEST_F(SettingsBoxOnDesktop, TheTraysSettingsShowInThePanelItBringsForward) {
 }
 
 // In the taskbar presentation, with the tray icon kept, a left click on the
-// icon brings the closed main window back, and never drops the panel, a
-// second copy of the window, instead of it or over it.
-TEST_F(SettingsBoxOnDesktop, BesideTheMainWindowTheTrayIconBringsItBackAndNoPanel) {
+// icon drops the panel, and the next takes it away, as in the tray
+// presentation; the closed main window stays closed.
+TEST_F(SettingsBoxOnDesktop, BesideTheMainWindowTheTrayIconTogglesThePanel) {
     start("dockWindow");
     auto window = waitForMainWindow();
     ASSERT_TRUE(window);
@@ -286,15 +286,17 @@ TEST_F(SettingsBoxOnDesktop, BesideTheMainWindowTheTrayIconBringsItBackAndNoPane
     testing::requestClose(desktop->display(), window->id);
     ASSERT_TRUE(app->waitForLog("main window closed"));
     testing::clickCentre(desktop->display(), *icon, 1);
-    ASSERT_TRUE(app->waitForCount("main window shown", 2)) << "the window did not come back: " << app->log();
-    EXPECT_TRUE(waitForMainWindow());
-    EXPECT_FALSE(panel()) << "the panel dropped with the window";
+    ASSERT_TRUE(app->waitForLog("panel shown")) << app->log();
+    EXPECT_TRUE(eventually([&] { return panel().has_value(); })) << "the panel did not drop";
+    EXPECT_EQ(app->countInLog("main window shown"), 1u) << "the window came back instead";
+    testing::clickCentre(desktop->display(), *icon, 1);
+    EXPECT_TRUE(app->waitForLog("panel hidden")) << app->log();
 }
 
 // "Show Quillotte as" turned back to the tray from the settings in the main
-// window: the settings stay open where they are, in the window, which the
-// presentation leaves open; no panel drops with them.
-TEST_F(SettingsBoxOnDesktop, TurningBackToTheTrayKeepsTheSettingsInTheWindow) {
+// window: the window stays open, the settings box is the panel's from now
+// on, so it leaves the window; no panel drops with it.
+TEST_F(SettingsBoxOnDesktop, TurningBackToTheTrayHandsTheSettingsToThePanel) {
     start("dockWindow");
     auto window = waitForMainWindow();
     ASSERT_TRUE(window);
@@ -311,8 +313,7 @@ TEST_F(SettingsBoxOnDesktop, TurningBackToTheTrayKeepsTheSettingsInTheWindow) {
     ASSERT_TRUE(eventually([&] { return tree().has(tray); })) << "the General pane did not open";
     ASSERT_TRUE(press("Tray icon with a panel"));
     ASSERT_TRUE(app->waitForLog("presentation menuBarPanel")) << app->log();
-    EXPECT_TRUE(inMain(AccessibleElement::button("Done"))) << "the settings left the window";
-    EXPECT_TRUE(boxIsShown());
+    EXPECT_TRUE(eventually([&] { return !boxIsShown(); })) << "the settings stayed in the window";
     EXPECT_TRUE(testing::mainWindowOf(desktop->display(), app->pid()));
     EXPECT_FALSE(panel());
 }

@@ -1,5 +1,7 @@
 #include "ZudavavozIze/tests/desktop/Shell/ShellWindows.h"
 
+#include "Platform/tests/desktop/helpers/support/X11TestDesktop.h"
+
 #include <QImage>
 #include <QString>
 
@@ -246,6 +248,13 @@ void clickCentre(Display* display, const ShellWindow& window, unsigned button) {
     XTestFakeButtonEvent(display, button, True, CurrentTime);
     XTestFakeButtonEvent(display, button, False, CurrentTime);
     XFlush(display);
+}
+
+bool openTrayMenu(Display* display, pid_t pid) {
+    const auto icon = waitForTrayIcon(display, pid);
+    if (!icon) return false;
+    clickCentre(display, *icon, 3);
+    return eventually([&] { return popupOf(display, pid).has_value(); });
 }
 
 void movePointer(Display* display, int x, int y) {

@@ -58,6 +58,9 @@ inline int smallestMainWindowHeight(const ShellWindow& atFirstSize) { return 560
 std::optional<ShellWindow> popupOf(Display* display, pid_t pid);
 // A pointer click through XTest at the centre of the window.
 void clickCentre(Display* display, const ShellWindow& window, unsigned button);
+// Right-clicks the process's settled tray icon and waits until its menu is
+// on screen; false when there is no icon or no menu opens.
+bool openTrayMenu(Display* display, pid_t pid);
 // What a window manager sends when the user closes a window.
 void movePointer(Display* display, int x, int y);
 void requestClose(Display* display, Window window);

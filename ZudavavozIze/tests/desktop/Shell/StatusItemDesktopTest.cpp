@@ -84,11 +84,11 @@ protected:
 
 TEST_F(StatusItemOnDesktop, TheInstalledIconShowsItsSymbolAndTooltipAndGoesWhenUninstalled) {
     ASSERT_TRUE(pumpUntil([] { return TrayIcon::isTrayAvailable(); }));
-    item->setSymbol("waveform", "Quillotte", "");
+    item->setSymbol("waveform", "Quillotte");
     EXPECT_FALSE(item->isInstalled()) << "no symbol before the icon is installed";
     item->install();
     item->install();
-    item->setSymbol("waveform", "Quillotte", "");
+    item->setSymbol("waveform", "Quillotte");
     ASSERT_TRUE(pumpUntil([&] { return icon().has_value(); }));
     EXPECT_EQ(testing::windowsOf(desktop->display(), getpid()).size() >= 1, true);
     EXPECT_EQ(item->icon()->toolTip(), "Quillotte. Click to open, right-click for the menu.");
@@ -98,8 +98,9 @@ TEST_F(StatusItemOnDesktop, TheInstalledIconShowsItsSymbolAndTooltipAndGoesWhenU
     ASSERT_TRUE(pumpUntil([&] { return drawnPixels(*icon()) > 20; })) << "the waveform's bars are drawn";
     const int plain = drawnPixels(*icon());
 
-    item->setSymbol("waveform.slash", "Quillotte, paused", "");
+    item->setSymbol("waveform.slash", "Quillotte, paused");
     EXPECT_EQ(item->icon()->symbol(), "waveform.slash");
+    EXPECT_EQ(item->icon()->toolTip(), "Quillotte. Click to open, right-click for the menu.");
     EXPECT_TRUE(pumpUntil([&] { return drawnPixels(*icon()) != plain; })) << "the slash is drawn over the bars";
 
     item->uninstall();
@@ -137,7 +138,7 @@ TEST_F(StatusItemOnDesktop, ARightClickOpensTheMenuBuiltThenForTheTriggersProble
         [](MenuBarAction) {});
     ASSERT_TRUE(pumpUntil([] { return TrayIcon::isTrayAvailable(); }));
     item->install();
-    item->setSymbol("waveform", "Quillotte", "");
+    item->setSymbol("waveform", "Quillotte");
     ASSERT_TRUE(pumpUntil([&] { return icon().has_value(); }));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -173,7 +174,7 @@ TEST_F(StatusItemOnDesktop, ThePanelsWatchSeesTheTrayMoveTheIcon) {
     other.show();
     ASSERT_TRUE(pumpUntil([&] { return !other.geometry().isEmpty(); }));
     item->install();
-    item->setSymbol("waveform", "Quillotte", "");
+    item->setSymbol("waveform", "Quillotte");
     ASSERT_TRUE(pumpUntil([&] {
         return item->icon()->geometry() && item->icon()->geometry()->left() != other.geometry().left() &&
                item->icon()->nativeWindow();
