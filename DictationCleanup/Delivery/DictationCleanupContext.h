@@ -30,6 +30,8 @@ struct DictationCleanupContext {
     static constexpr int tokenBudget = 4096;
 
     static CleanupContext make(Input input);
+    // Not `questionMark` always: the pocketsphinx recogniser that stands in here writes no marks, so no
+    // question of its transcripts would ever end in one.
     static QuestionMarkRule questionMarkRule(bool transcriptHasPunctuation) {
         return transcriptHasPunctuation ? QuestionMarkRule::questionMark : QuestionMarkRule::openingWord;
     }

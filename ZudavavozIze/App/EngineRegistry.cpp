@@ -182,7 +182,8 @@ std::shared_ptr<CleanupEngine> EngineRegistry::makeCleanupEngine(const std::vect
                                                                  const AppSettings& settings,
                                                                  const CleanupEngineServices& services) {
     const std::string identifier = settings.cleanupEngineIdentifier.get();
-    if (identifier == legacyOllamaCleanupIdentifier)
+    // The settings model already reads "ollama" as the on-device clean-up, so the stored text is asked.
+    if (settings.store().value(SettingKeys::cleanupEngine) == legacyOllamaCleanupIdentifier)
         environmentLog().notice("stored engine 'ollama' no longer exists; using apple.on-device");
     return rowFor(cleanupRows, identifier).make(settings, speakerProfileLines, services);
 }

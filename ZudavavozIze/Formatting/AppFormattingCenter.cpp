@@ -89,20 +89,10 @@ std::string AppFormattingCenter::menuTitle() const {
     return "Next dictation: " + std::string(quillotte::title(*tone));
 }
 
-void AppFormattingCenter::dropChosenCustomKind() {
-    // The base kind it chose stays the choice. A clean-up may already have
-    // spent the slot; it loses the kind's rules only while it still holds
-    // the override, and is never armed again by the reload.
-    // Re-arming would apply a spent one-shot choice to a dictation the user did not choose it for.
-    const bool pending = !slot_->value().isEmpty();
-    nextDictationCustomKind_.set(std::nullopt);
-    if (pending) refreshSlot();
-}
-
 Task<void> AppFormattingCenter::reloadCustomKinds(std::shared_ptr<CustomKindsReading> store) {
     if (!store) {
         setCustomKinds({});
-        if (nextDictationCustomKind_.get()) dropChosenCustomKind();
+        setNextDictationCustomKind(std::nullopt);
         co_return;
     }
     auto read = co_await store->customKinds();
@@ -112,7 +102,8 @@ Task<void> AppFormattingCenter::reloadCustomKinds(std::shared_ptr<CustomKindsRea
                      [](const CustomKindRecord& kind) { return kind.isEnabled; });
     }
     setCustomKinds(std::move(enabled));
-    if (const auto& chosen = nextDictationCustomKind_.get(); chosen && !customKind(*chosen)) dropChosenCustomKind();
+    if (const auto& chosen = nextDictationCustomKind_.get(); chosen && !customKind(*chosen))
+        setNextDictationCustomKind(std::nullopt);
 }
 
 } // namespace quillotte

@@ -48,15 +48,14 @@ public:
     std::vector<std::string> selectedCustomKindRules() const;
 
     // Reads the own kinds again (a failed read counts as none) and drops a
-    // chosen own kind that is gone, keeping the base kind it chose; a slot
-    // that still holds the override keeps only that base kind, a spent one
-    // stays spent. Without a store there are none.
+    // chosen own kind that is gone, keeping the base kind it chose; dropping
+    // it arms the slot again with that base kind alone, as every assignment
+    // does. Without a store there are none, and the own kind is cleared.
     Task<void> reloadCustomKinds(std::shared_ptr<CustomKindsReading> store);
 
 private:
     const CustomKindRecord* customKind(const Uuid& identifier) const;
     void refreshSlot();
-    void dropChosenCustomKind();
 
     std::shared_ptr<ToneOverrideSlot> slot_;
     Observable<std::optional<AppCategory>> nextDictationTone_;

@@ -77,6 +77,8 @@ TEST(AppEnvironmentConstruction, CleansUpByRulesWithEverySpokenCommandOn) {
         EXPECT_EQ(engine->options(), SpokenCommandOptions::standard().withStandaloneCommands(true));
         // The setting keeps what was stored.
         EXPECT_EQ(h.settings->store().value(SettingKeys::cleanupEngine), stored);
+        EXPECT_EQ(h.logged("stored engine 'ollama' no longer exists; using apple.on-device"),
+                  std::string(stored) == "ollama");
     }
 }
 

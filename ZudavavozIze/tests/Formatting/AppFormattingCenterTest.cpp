@@ -133,21 +133,24 @@ TEST(AppFormattingCenter, AReloadDropsAChosenKindThatIsGoneOrUnreadable) {
     EXPECT_EQ(c.slot->value(), Slot{});
 }
 
-TEST(AppFormattingCenter, AReloadNeverArmsASpentOverrideAgain) {
+TEST(AppFormattingCenter, AReloadThatDropsTheChosenKindArmsItsBaseKindAgain) {
     Center c;
     auto notes = kind("Notes", "email", {"Be brief."});
     c.load({notes});
     c.center.setSelection(KindChoice::custom(notes.identifier));
     c.slot->take(); // the next dictation used it
+    c.load({notes});
+    EXPECT_EQ(c.slot->value(), Slot{}) << "a reload that keeps the chosen kind changes nothing";
+
     c.load({});
-    EXPECT_EQ(c.slot->value(), Slot{});
+    EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, {}}));
     EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
 
-    // A built-in choice the dictation spent stays spent through a reload.
+    // Without a store the own kind is cleared, which refreshes the slot.
     c.center.setSelection(KindChoice::builtIn(AppCategory::email));
     c.slot->take();
     c.reload(nullptr);
-    EXPECT_EQ(c.slot->value(), Slot{});
+    EXPECT_EQ(c.slot->value(), (Slot{AppCategory::email, {}}));
     EXPECT_EQ(c.center.selection(), KindChoice::builtIn(AppCategory::email));
 }
 
