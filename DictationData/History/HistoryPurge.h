@@ -19,7 +19,7 @@ class ModelContext;
 
 // Takes dictations out of the history, with their audio clips, and saves;
 // what a failed save changed stays pending in the context for its next
-// save. Roll-ups are not touched.
+// save (unless the store refused it). Roll-ups are not touched.
 class HistoryPurge final {
 public:
     HistoryPurge() = delete;
