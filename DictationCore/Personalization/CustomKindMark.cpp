@@ -6,7 +6,7 @@
 
 namespace quillotte {
 
-std::string CustomKindMark::letter(std::string_view initialLetter, std::string_view name) {
+std::string CustomKindMark::initialLetterForKind(std::string_view initialLetter, std::string_view name) {
     for (std::string_view source : {initialLetter, name}) {
         if (auto first = firstCharacter(trimmingHorizontalWhiteSpace(source))) return uppercased(*first);
     }

@@ -7,7 +7,9 @@
 
 namespace quillotte {
 
-std::string CustomKindRecord::normalizedInitialLetter() const { return CustomKindMark::letter(initialLetter, name); }
+std::string CustomKindRecord::normalizedInitialLetter() const {
+    return CustomKindMark::initialLetterForKind(initialLetter, name);
+}
 
 std::string CustomKindRecord::markKey() const {
     return CustomKindMark::key(markCategoryRawValue, normalizedInitialLetter());

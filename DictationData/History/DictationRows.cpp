@@ -12,7 +12,8 @@
 
 namespace quillotte {
 
-tl::expected<std::shared_ptr<Dictation>, AnyError> DictationRows::find(ModelContext& context, const Uuid& identifier) {
+tl::expected<std::shared_ptr<Dictation>, AnyError> DictationRows::fetchDictation(ModelContext& context,
+                                                                                 const Uuid& identifier) {
     FetchDescriptor<Dictation> descriptor;
     descriptor.predicate = Dictation::identifier == identifier;
     descriptor.fetchLimit = 1;

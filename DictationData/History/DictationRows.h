@@ -25,7 +25,8 @@ public:
     DictationRows() = delete;
 
     // None when no row has the identifier.
-    static tl::expected<std::shared_ptr<Dictation>, AnyError> find(ModelContext& context, const Uuid& identifier);
+    static tl::expected<std::shared_ptr<Dictation>, AnyError> fetchDictation(ModelContext& context,
+                                                                             const Uuid& identifier);
     // Newest first; dictations of the same instant by identifier.
     static tl::expected<std::vector<DictationRecord>, AnyError> newest(ModelContext& context, std::int64_t limit,
                                                                        std::int64_t offset = 0);

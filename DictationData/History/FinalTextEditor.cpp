@@ -20,7 +20,7 @@ namespace quillotte {
 
 tl::expected<std::optional<CorrectionEvent>, AnyError>
 FinalTextEditor::apply(ModelContext& context, const Uuid& identifier, const std::string& finalText, Date date) {
-    auto row = DictationRows::find(context, identifier);
+    auto row = DictationRows::fetchDictation(context, identifier);
     if (!row) return tl::unexpected(row.error());
     if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     Dictation& dictation = **row;

@@ -15,8 +15,8 @@
 
 namespace quillotte {
 
-tl::expected<std::int64_t, AnyError> HistoryPurge::deleteAudioClips(ModelContext& context,
-                                                                    const std::vector<Uuid>& identifiers) {
+tl::expected<std::int64_t, AnyError> HistoryPurge::deleteAudioClip(ModelContext& context,
+                                                                   const std::vector<Uuid>& identifiers) {
     if (identifiers.empty()) return std::int64_t{0};
     const std::unordered_set<Uuid> wanted(identifiers.begin(), identifiers.end());
     auto clips = context.fetch(FetchDescriptor<LocalAudioClip>());
@@ -59,11 +59,11 @@ tl::expected<PurgeReport, AnyError> HistoryPurge::applyRetention(ModelContext& c
             row->set(Dictation::finalText, std::string());
             ++report.clearedTextRecords;
         }
-        auto clips = deleteAudioClips(c, identifiers);
+        auto clips = deleteAudioClip(c, identifiers);
         if (!clips) return tl::unexpected(clips.error());
         report.deletedAudioClips = *clips;
     } else {
-        auto clips = deleteAudioClips(c, identifiers);
+        auto clips = deleteAudioClip(c, identifiers);
         if (!clips) return tl::unexpected(clips.error());
         report.deletedAudioClips = *clips;
         for (const auto& row : *rows) c.remove(row);
@@ -78,10 +78,10 @@ tl::expected<PurgeReport, AnyError> HistoryPurge::applyRetention(ModelContext& c
 }
 
 tl::expected<void, AnyError> HistoryPurge::deleteDictation(ModelContext& c, const Uuid& identifier) {
-    auto row = DictationRows::find(c, identifier);
+    auto row = DictationRows::fetchDictation(c, identifier);
     if (!row) return tl::unexpected(row.error());
     if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
-    auto clips = deleteAudioClips(c, {identifier});
+    auto clips = deleteAudioClip(c, {identifier});
     if (!clips) return tl::unexpected(clips.error());
     c.remove(*row);
     if (auto saved = c.save(); !saved) return tl::unexpected(AnyError(saved.error()));

@@ -18,7 +18,8 @@ namespace quillotte {
 class ModelContext;
 
 // Takes dictations out of the history, with their audio clips, and saves;
-// a failure rolls back what it had changed. Roll-ups are not touched.
+// what a failed save changed stays pending in the context for its next
+// save (unless the store refused it). Roll-ups are not touched.
 class HistoryPurge final {
 public:
     HistoryPurge() = delete;
@@ -32,8 +33,8 @@ public:
     static tl::expected<void, AnyError> deleteAll(ModelContext& context);
 
 private:
-    static tl::expected<std::int64_t, AnyError> deleteAudioClips(ModelContext& context,
-                                                                 const std::vector<Uuid>& identifiers);
+    static tl::expected<std::int64_t, AnyError> deleteAudioClip(ModelContext& context,
+                                                                const std::vector<Uuid>& identifiers);
 };
 
 } // namespace quillotte

@@ -187,7 +187,7 @@ HistoryStore::Result<std::optional<CorrectionEvent>> HistoryStore::recordCorrect
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     const OperationEnd end{*this, **context};
-    auto row = DictationRows::find(**context, identifier);
+    auto row = DictationRows::fetchDictation(**context, identifier);
     if (!row) co_return tl::unexpected(row.error());
     if (!*row) co_return tl::unexpected(AnyError(StoreError::notFound()));
     auto corrected = FinalTextEditor::replacingWord(currentText(**row), foldedHeard, meant);
@@ -209,7 +209,7 @@ HistoryStore::Result<std::optional<DictationRecord>> HistoryStore::dictationReco
     auto context = workingContext();
     if (!context) co_return tl::unexpected(context.error());
     const OperationEnd end{*this, **context};
-    auto row = DictationRows::find(**context, identifier);
+    auto row = DictationRows::fetchDictation(**context, identifier);
     if (!row) co_return tl::unexpected(row.error());
     if (!*row) co_return std::optional<DictationRecord>();
     co_return std::optional<DictationRecord>(DictationRecordMapping::record(**row));

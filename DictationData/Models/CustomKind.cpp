@@ -52,7 +52,7 @@ std::vector<std::string> CustomKind::rules() const { return CustomKindRuleLines:
 void CustomKind::setRules(const std::vector<std::string>& value) { set(ruleLines, CustomKindRuleLines::join(value)); }
 
 std::string CustomKind::normalizedInitialLetter() const {
-    return CustomKindMark::letter(get(initialLetter), get(name));
+    return CustomKindMark::initialLetterForKind(get(initialLetter), get(name));
 }
 
 std::string CustomKind::markKey() const { return CustomKindMark::key(get(markCategoryRawValue), normalizedInitialLetter()); }

@@ -29,6 +29,11 @@ CleanupRuleRows::ofSubject(ModelContext& context, const std::optional<std::strin
     return records;
 }
 
+tl::expected<std::shared_ptr<CleanupRule>, AnyError> CleanupRuleRows::fetchCleanupRule(ModelContext& context,
+                                                                                       const Uuid& identifier) {
+    return rowWithIdentifier<CleanupRule>(context, identifier);
+}
+
 tl::expected<Uuid, AnyError> CleanupRuleRows::save(ModelContext& context, const std::optional<Uuid>& identifier,
                                                    const std::string& subjectKey, const std::string& text,
                                                    bool isEnabled, Date date) {
@@ -37,7 +42,7 @@ tl::expected<Uuid, AnyError> CleanupRuleRows::save(ModelContext& context, const 
     // and stored under the given identifier.
     std::shared_ptr<CleanupRule> row;
     if (identifier)
-        if (auto found = rowWithIdentifier<CleanupRule>(context, *identifier)) row = *found;
+        if (auto found = fetchCleanupRule(context, *identifier)) row = *found;
     auto subject = ofSubject(context, subjectKey);
     if (!subject) return tl::unexpected(subject.error());
     std::vector<std::string> others;
@@ -70,7 +75,7 @@ tl::expected<Uuid, AnyError> CleanupRuleRows::save(ModelContext& context, const 
 }
 
 tl::expected<void, AnyError> CleanupRuleRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<CleanupRule>(context, identifier);
+    return deleteByIdentifier(context, fetchCleanupRule(context, identifier));
 }
 
 std::optional<AnyError> CleanupRuleRows::builtInKeyRefusal(const std::string& builtInKey) {

@@ -8,12 +8,14 @@
 
 #include <tl/expected.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quillotte {
 
+class CleanupRule;
 class ModelContext;
 
 // The clean-up rules, the user's own and the switches of built-in ones, as
@@ -21,6 +23,9 @@ class ModelContext;
 // context. Each write saves the context.
 class CleanupRuleRows final {
 public:
+    // The row with this identifier; none when no row has it.
+    static tl::expected<std::shared_ptr<CleanupRule>, AnyError> fetchCleanupRule(ModelContext& context,
+                                                                                 const Uuid& identifier);
     CleanupRuleRows() = delete;
 
     // By order, then creation; without a subject, every rule.

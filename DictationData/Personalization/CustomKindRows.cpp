@@ -23,6 +23,14 @@ namespace {
 
 AnyError refused(std::string message) { return AnyError(StoreError::refused(std::move(message))); }
 
+// Each identifier's place in the list, from 0; a repeat keeps its first place.
+std::unordered_map<Uuid, std::int64_t> identifierPositions(const std::vector<Uuid>& identifiers) {
+    std::unordered_map<Uuid, std::int64_t> positions;
+    for (std::size_t i = 0; i < identifiers.size(); ++i)
+        positions.try_emplace(identifiers[i], static_cast<std::int64_t>(i));
+    return positions;
+}
+
 } // namespace
 
 tl::expected<std::vector<CustomKindRecord>, AnyError> CustomKindRows::all(ModelContext& context) {
@@ -47,19 +55,26 @@ std::optional<AnyError> CustomKindRows::refusal(const CustomKindChange& change) 
     return std::nullopt;
 }
 
-tl::expected<Uuid, AnyError> CustomKindRows::save(ModelContext& context, const CustomKindChange& change, Date date) {
-    const std::string name = trimmingWhiteSpaceAndNewlines(change.name);
+tl::expected<std::shared_ptr<CustomKind>, AnyError> CustomKindRows::fetchCustomKind(ModelContext& context,
+                                                                                    const Uuid& identifier) {
     auto all = context.fetch<CustomKind>();
     if (!all) return tl::unexpected(AnyError(all.error()));
+    for (const auto& kind : *all)
+        if (kind->get(CustomKind::identifier) == identifier) return kind;
+    return std::shared_ptr<CustomKind>();
+}
+
+tl::expected<Uuid, AnyError> CustomKindRows::save(ModelContext& context, const CustomKindChange& change, Date date) {
+    const std::string name = trimmingWhiteSpaceAndNewlines(change.name);
+    // A lookup that fails counts as no kind: the kind is then saved as new.
     std::shared_ptr<CustomKind> row;
     if (change.identifier)
-        for (const auto& kind : *all)
-            if (kind->get(CustomKind::identifier) == *change.identifier) {
-                row = kind;
-                break;
-            }
+        if (auto found = fetchCustomKind(context, *change.identifier)) row = *found;
+    auto all = context.fetch<CustomKind>();
+    if (!all) return tl::unexpected(AnyError(all.error()));
     const std::string markRaw = change.markCategory ? std::string(caseName(*change.markCategory)) : std::string();
-    const std::string markKey = CustomKindMark::key(markRaw, CustomKindMark::letter(change.initialLetter, name));
+    const std::string markKey =
+        CustomKindMark::key(markRaw, CustomKindMark::initialLetterForKind(change.initialLetter, name));
     for (const auto& other : *all) {
         if (row && other->get(CustomKind::identifier) == row->get(CustomKind::identifier)) continue;
         if (other->markKey() == markKey)
@@ -88,13 +103,11 @@ tl::expected<Uuid, AnyError> CustomKindRows::save(ModelContext& context, const C
 }
 
 tl::expected<void, AnyError> CustomKindRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<CustomKind>(context, identifier);
+    return deleteByIdentifier(context, fetchCustomKind(context, identifier));
 }
 
 tl::expected<void, AnyError> CustomKindRows::reorder(ModelContext& context, const std::vector<Uuid>& identifiers) {
-    std::unordered_map<Uuid, std::int64_t> positions;
-    for (std::size_t i = 0; i < identifiers.size(); ++i)
-        positions.try_emplace(identifiers[i], static_cast<std::int64_t>(i)); // a repeat keeps its first place
+    const std::unordered_map<Uuid, std::int64_t> positions = identifierPositions(identifiers);
     auto rows = context.fetch<CustomKind>();
     if (!rows) return tl::unexpected(AnyError(rows.error()));
     for (const auto& row : *rows)

@@ -9,17 +9,22 @@
 
 #include <tl/expected.hpp>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace quillotte {
 
+class CustomKind;
 class ModelContext;
 
 // The user's own writing kinds as the personalization store reads and
 // writes them through its model context. Each write saves the context.
 class CustomKindRows final {
 public:
+    // The row with this identifier; none when no row has it.
+    static tl::expected<std::shared_ptr<CustomKind>, AnyError> fetchCustomKind(ModelContext& context,
+                                                                               const Uuid& identifier);
     CustomKindRows() = delete;
 
     // In the user's order, then by creation.

@@ -22,12 +22,17 @@ tl::expected<std::vector<DictionaryTermRecord>, AnyError> DictionaryTermRows::al
     return records;
 }
 
+tl::expected<std::shared_ptr<DictionaryTerm>, AnyError>
+DictionaryTermRows::fetchDictionaryTerm(ModelContext& context, const Uuid& identifier) {
+    return rowWithIdentifier<DictionaryTerm>(context, identifier);
+}
+
 tl::expected<Uuid, AnyError> DictionaryTermRows::save(ModelContext& context, const DictionaryTermChange& change,
                                                       Date date) {
     std::shared_ptr<DictionaryTerm> row;
     if (change.identifier)
-        if (auto found = rowWithIdentifier<DictionaryTerm>(context, *change.identifier)) row = *found;
-    auto existing = TriggerNamespaceEntries::stored(context);
+        if (auto found = fetchDictionaryTerm(context, *change.identifier)) row = *found;
+    auto existing = TriggerNamespaceEntries::clashingEntry(context);
     if (!existing) return tl::unexpected(existing.error());
     const std::optional<std::string> editing =
         row ? std::optional<std::string>(row->get(DictionaryTerm::term)) : std::nullopt;
@@ -52,7 +57,7 @@ tl::expected<Uuid, AnyError> DictionaryTermRows::save(ModelContext& context, con
 }
 
 tl::expected<void, AnyError> DictionaryTermRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<DictionaryTerm>(context, identifier);
+    return deleteByIdentifier(context, fetchDictionaryTerm(context, identifier));
 }
 
 tl::expected<void, AnyError> DictionaryTermRows::recordUse(ModelContext& context,

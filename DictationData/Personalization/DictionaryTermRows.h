@@ -10,10 +10,12 @@
 
 #include <tl/expected.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace quillotte {
 
+class DictionaryTerm;
 class ModelContext;
 
 // The dictionary terms as the personalization store reads and writes them
@@ -24,6 +26,9 @@ public:
 
     // Oldest first.
     static tl::expected<std::vector<DictionaryTermRecord>, AnyError> all(ModelContext& context);
+    // The row with this identifier; none when no row has it.
+    static tl::expected<std::shared_ptr<DictionaryTerm>, AnyError> fetchDictionaryTerm(ModelContext& context,
+                                                                                       const Uuid& identifier);
     // Inserts or updates the term after checking it against every term and
     // snippet trigger. Errors: namespace with the problem.
     static tl::expected<Uuid, AnyError> save(ModelContext& context, const DictionaryTermChange& change, Date date);

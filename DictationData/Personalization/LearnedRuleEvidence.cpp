@@ -17,7 +17,7 @@ namespace quillotte {
 tl::expected<LearnedRuleRecord, AnyError>
 LearnedRuleEvidence::record(ModelContext& context, const LearnedRuleCandidate& candidate, const Uuid& sessionIdentifier,
                             bool requiresApproval, const std::string& deviceName, Date date) {
-    auto found = LearnedRuleRows::matching(context, candidate.before, candidate.after);
+    auto found = LearnedRuleRows::matchingLearnedRule(context, candidate.before, candidate.after);
     if (!found) return tl::unexpected(found.error());
     std::shared_ptr<LearnedRule> rule = *found;
     if (!rule) {
@@ -35,7 +35,7 @@ LearnedRuleEvidence::record(ModelContext& context, const LearnedRuleCandidate& c
     rule->set(LearnedRule::modifiedAt, date);
     if (!LearnedRuleRows::isSettled(*rule) && !rule->get(LearnedRule::isUserAdded))
         if (auto promoted = RulePromotion::stateAwaitingReview(evidence, requiresApproval)) rule->setState(*promoted);
-    addExample(context, candidate, *rule, date);
+    addRuleExample(context, candidate, *rule, date);
     if (auto saved = context.save(); !saved) return tl::unexpected(AnyError(saved.error()));
     platform::Logger("Personalization")
         .info("rule evidence occurrences=%{public}ld sessions=%{public}ld state=%{public}s",
@@ -62,8 +62,8 @@ std::string LearnedRuleEvidence::contextWindow(std::string_view text, bool fromE
     return joined;
 }
 
-void LearnedRuleEvidence::addExample(ModelContext& context, const LearnedRuleCandidate& candidate, LearnedRule& rule,
-                                     Date date) {
+void LearnedRuleEvidence::addRuleExample(ModelContext& context, const LearnedRuleCandidate& candidate,
+                                         LearnedRule& rule, Date date) {
     const auto examples = rule.get(LearnedRule::examples);
     if (examples && examples->size() >= 2) return;
     auto example = std::make_shared<LearnedRuleExample>(Uuid::random(), date);

@@ -35,7 +35,8 @@ public:
     static std::string contextWindow(std::string_view text, bool fromEnd);
 
 private:
-    static void addExample(ModelContext& context, const LearnedRuleCandidate& candidate, LearnedRule& rule, Date date);
+    static void addRuleExample(ModelContext& context, const LearnedRuleCandidate& candidate, LearnedRule& rule,
+                               Date date);
 };
 
 } // namespace quillotte

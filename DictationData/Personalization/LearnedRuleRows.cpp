@@ -28,9 +28,14 @@ tl::expected<std::vector<std::shared_ptr<LearnedRule>>, AnyError> rulesNewestFir
 
 } // namespace
 
+tl::expected<std::shared_ptr<LearnedRule>, AnyError> LearnedRuleRows::fetchLearnedRule(ModelContext& context,
+                                                                                       const Uuid& identifier) {
+    return rowWithIdentifier<LearnedRule>(context, identifier);
+}
+
 tl::expected<std::shared_ptr<LearnedRule>, AnyError> LearnedRuleRows::existing(ModelContext& context,
                                                                                const Uuid& identifier) {
-    auto row = rowWithIdentifier<LearnedRule>(context, identifier);
+    auto row = fetchLearnedRule(context, identifier);
     if (!row) return tl::unexpected(row.error());
     if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     return std::move(*row);
@@ -43,7 +48,7 @@ tl::expected<LearnedRuleRecord, AnyError> LearnedRuleRows::record(ModelContext& 
 }
 
 tl::expected<std::shared_ptr<LearnedRule>, AnyError>
-LearnedRuleRows::matching(ModelContext& context, std::string_view before, std::string_view after) {
+LearnedRuleRows::matchingLearnedRule(ModelContext& context, std::string_view before, std::string_view after) {
     const std::string foldedBefore = WordTokenizer::foldedWords(before);
     const std::string foldedAfter = WordTokenizer::foldedWords(after);
     auto rules = context.fetch<LearnedRule>();
@@ -153,7 +158,7 @@ tl::expected<LearnedRuleRecord, AnyError> LearnedRuleRows::setState(ModelContext
 }
 
 tl::expected<void, AnyError> LearnedRuleRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<LearnedRule>(context, identifier);
+    return deleteByIdentifier(context, fetchLearnedRule(context, identifier));
 }
 
 } // namespace quillotte

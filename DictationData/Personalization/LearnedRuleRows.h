@@ -31,12 +31,15 @@ public:
     LearnedRuleRows() = delete;
 
     // Errors: notFound when no rule has the identifier.
+    // The row with this identifier; none when no row has it.
+    static tl::expected<std::shared_ptr<LearnedRule>, AnyError> fetchLearnedRule(ModelContext& context,
+                                                                                 const Uuid& identifier);
     static tl::expected<std::shared_ptr<LearnedRule>, AnyError> existing(ModelContext& context, const Uuid& identifier);
     // Errors: notFound.
     static tl::expected<LearnedRuleRecord, AnyError> record(ModelContext& context, const Uuid& identifier);
     // The rule for the same words (folded), none when there is no such rule.
-    static tl::expected<std::shared_ptr<LearnedRule>, AnyError> matching(ModelContext& context, std::string_view before,
-                                                                         std::string_view after);
+    static tl::expected<std::shared_ptr<LearnedRule>, AnyError>
+    matchingLearnedRule(ModelContext& context, std::string_view before, std::string_view after);
     // Active and ignored rules are settled: evidence no longer moves them.
     static bool isSettled(const LearnedRule& rule);
 

@@ -46,7 +46,7 @@ tl::expected<LearnedRuleRecord, AnyError> MishearingEntry::add(ModelContext& con
                                                                const std::string& deviceName, Date date) {
     const std::string heardWord = trimmingWhiteSpaceAndNewlines(heard);
     const std::string meantWord = trimmingWhiteSpaceAndNewlines(meant);
-    auto found = LearnedRuleRows::matching(context, heardWord, meantWord);
+    auto found = LearnedRuleRows::matchingLearnedRule(context, heardWord, meantWord);
     if (!found) return tl::unexpected(found.error());
     if (const auto& rule = *found) {
         if (rule->state() == LearnedRuleState::active) return PersonalRecordMapping::record(*rule);

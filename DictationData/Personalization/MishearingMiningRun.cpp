@@ -25,10 +25,10 @@ Task<tl::expected<Outcome, AnyError>> run(std::shared_ptr<PersonalizationStore> 
     auto records = co_await history->recentRecords(recentDictations);
     if (!records) co_return tl::unexpected(records.error());
     std::vector<MishearingMiner::Dictation> dictations;
-    // What the dictation says now: a recorded deletion is mined as the empty
-    // text, not as the inserted words the user removed.
     for (const DictationRecord& record : *records)
-        dictations.push_back(MishearingMiner::Dictation{record.identifier, record.rawTranscript, record.currentText()});
+        dictations.push_back(
+            MishearingMiner::Dictation{record.identifier, record.rawTranscript,
+                                       record.finalText.empty() ? record.insertedText : record.finalText});
     if (dictations.empty()) co_return outcome;
 
     const std::vector<MishearingMiner::Candidate> candidates = MishearingMiner::mine(minerTerms, dictations);

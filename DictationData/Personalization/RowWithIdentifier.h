@@ -27,10 +27,11 @@ tl::expected<std::shared_ptr<M>, AnyError> rowWithIdentifier(ModelContext& conte
     return rows->front();
 }
 
-// Deletes the row with this identifier and saves. Errors: notFound.
+// Deletes the row a lookup by identifier found and saves: the lookup's
+// failure is passed on; no row is notFound.
 template <class M>
-tl::expected<void, AnyError> removeRowWithIdentifier(ModelContext& context, const Uuid& identifier) {
-    auto row = rowWithIdentifier<M>(context, identifier);
+tl::expected<void, AnyError> deleteByIdentifier(ModelContext& context,
+                                                const tl::expected<std::shared_ptr<M>, AnyError>& row) {
     if (!row) return tl::unexpected(row.error());
     if (!*row) return tl::unexpected(AnyError(StoreError::notFound()));
     context.remove(*row);

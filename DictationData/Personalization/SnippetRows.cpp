@@ -24,13 +24,18 @@ tl::expected<std::vector<SnippetRecord>, AnyError> SnippetRows::all(ModelContext
     return records;
 }
 
+tl::expected<std::shared_ptr<Snippet>, AnyError> SnippetRows::fetchSnippet(ModelContext& context,
+                                                                           const Uuid& identifier) {
+    return rowWithIdentifier<Snippet>(context, identifier);
+}
+
 tl::expected<Uuid, AnyError> SnippetRows::save(ModelContext& context, const std::optional<Uuid>& identifier,
                                                const std::string& trigger, const std::string& expansion, bool isEnabled,
                                                Date date) {
     std::shared_ptr<Snippet> row;
     if (identifier)
-        if (auto found = rowWithIdentifier<Snippet>(context, *identifier)) row = *found;
-    auto existing = TriggerNamespaceEntries::stored(context);
+        if (auto found = fetchSnippet(context, *identifier)) row = *found;
+    auto existing = TriggerNamespaceEntries::clashingEntry(context);
     if (!existing) return tl::unexpected(existing.error());
     const std::optional<std::string> editing =
         row ? std::optional<std::string>(row->get(Snippet::trigger)) : std::nullopt;
@@ -53,7 +58,7 @@ tl::expected<Uuid, AnyError> SnippetRows::save(ModelContext& context, const std:
 }
 
 tl::expected<void, AnyError> SnippetRows::remove(ModelContext& context, const Uuid& identifier) {
-    return removeRowWithIdentifier<Snippet>(context, identifier);
+    return deleteByIdentifier(context, fetchSnippet(context, identifier));
 }
 
 tl::expected<void, AnyError> SnippetRows::recordUse(ModelContext& context, const std::vector<Uuid>& identifiers) {

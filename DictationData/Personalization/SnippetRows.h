@@ -9,6 +9,7 @@
 
 #include <tl/expected.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace quillotte {
 
 class ModelContext;
+class Snippet;
 
 // The snippets as the personalization store reads and writes them through
 // its model context. Each write saves the context.
@@ -25,6 +27,8 @@ public:
 
     // Oldest first.
     static tl::expected<std::vector<SnippetRecord>, AnyError> all(ModelContext& context);
+    // The row with this identifier; none when no row has it.
+    static tl::expected<std::shared_ptr<Snippet>, AnyError> fetchSnippet(ModelContext& context, const Uuid& identifier);
     // Errors: namespace with the problem.
     static tl::expected<Uuid, AnyError> save(ModelContext& context, const std::optional<Uuid>& identifier,
                                              const std::string& trigger, const std::string& expansion, bool isEnabled,

@@ -6,7 +6,7 @@
 
 namespace quillotte {
 
-tl::expected<TriggerNamespace::Existing, AnyError> TriggerNamespaceEntries::stored(ModelContext& context) {
+tl::expected<TriggerNamespace::Existing, AnyError> TriggerNamespaceEntries::clashingEntry(ModelContext& context) {
     auto terms = context.fetch<DictionaryTerm>();
     if (!terms) return tl::unexpected(AnyError(terms.error()));
     auto snippets = context.fetch<Snippet>();

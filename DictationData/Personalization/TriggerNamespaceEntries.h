@@ -15,7 +15,7 @@ class TriggerNamespaceEntries final {
 public:
     TriggerNamespaceEntries() = delete;
 
-    static tl::expected<TriggerNamespace::Existing, AnyError> stored(ModelContext& context);
+    static tl::expected<TriggerNamespace::Existing, AnyError> clashingEntry(ModelContext& context);
 };
 
 } // namespace quillotte

@@ -76,7 +76,8 @@ TEST(CustomKindMark, TheLetterIsTheFirstCharacterOfTheTypedLetterOrTheNameUpperC
         {"  ",           " \t",           "\u00B7"},
     };
     // clang-format on
-    for (const Row& row : rows) EXPECT_EQ(CustomKindMark::letter(row.typed, row.name), row.letter) << row.typed;
+    for (const Row& row : rows)
+        EXPECT_EQ(CustomKindMark::initialLetterForKind(row.typed, row.name), row.letter) << row.typed;
 }
 
 } // namespace

@@ -14,6 +14,7 @@ using testing::valueOf;
 using Outcome = MishearingMiningRun::Outcome;
 
 Task<std::unordered_set<std::string>> noKnownWords(std::unordered_set<std::string>) { co_return {}; }
+Task<std::unordered_set<std::string>> everyWordKnown(std::unordered_set<std::string> words) { co_return words; }
 
 class MiningRun : public testing::PersonalizationTest {
 protected:
@@ -21,14 +22,14 @@ protected:
         std::make_shared<HistoryStore>(container, scheduler.makeStrand(), scheduler.wallClock(),
                                        [] { return TimeZone::utc(); });
 
-    void dictate(std::string raw, std::string inserted, double minute) {
+    Uuid dictate(std::string raw, std::string inserted, double minute) {
         DictationDraft draft = draftOf(std::move(inserted), at("2024-03-09T08:00:00Z").advanced(minute * 60));
         draft.rawTranscript = std::move(raw);
-        valueOf(run(history->recordDictation(draft)));
+        return valueOf(run(history->recordDictation(draft)));
     }
-    Outcome mine(bool dryRun = false) {
-        return valueOf(run(MishearingMiningRun::run(store, history, "Mac", 200, 5, dryRun, &noKnownWords,
-                                                    scheduler.wallClock())));
+    Outcome mine(bool dryRun = false, MishearingMiningRun::KnownWordCheck known = &noKnownWords) {
+        return valueOf(run(
+            MishearingMiningRun::run(store, history, "Mac", 200, 5, dryRun, std::move(known), scheduler.wallClock())));
     }
 };
 
@@ -55,6 +56,22 @@ TEST_F(MiningRun, RecurringMishearingsOfATermBecomeSuggestions) {
 
     // Found again, the pair is known and not proposed twice.
     EXPECT_EQ(mine(), (Outcome{1, 0, 0, 1, 0}));
+}
+
+TEST_F(MiningRun, ADictationWhoseFinalTextIsEmptyIsMinedAgainstItsInsertedText) {
+    valueOf(saveTerm("Marcovaldi"));
+    const std::vector<Uuid> dictations{dictate("send it to marco valdi today", "Send it to Marcovaldi today.", 1),
+                                       dictate("ask marco valdi", "Ask Marcovaldi.", 2)};
+    // "marco" and "valdi" pass as real words here: the pair is proposed only
+    // because the term itself stands in the texts the dictations ended with.
+    const Outcome before = mine(true, &everyWordKnown);
+    ASSERT_EQ(before, (Outcome{1, 1, 0, 0, 0}));
+    // The user deleted what was inserted: the final texts are empty.
+    for (const Uuid& deleted : dictations) {
+        valueOf(run(history->applyFinalText(deleted, "", at("2024-03-09T09:00:00Z"))));
+        ASSERT_EQ(valueOf(run(history->dictationRecord(deleted)))->finalText, "");
+    }
+    EXPECT_EQ(mine(true, &everyWordKnown), before);
 }
 
 } // namespace
