@@ -4,6 +4,7 @@
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/MenuButton.h"
 #include "DictationUI/Kit/Painting.h"
@@ -73,6 +74,8 @@ void AppToneSection::rebuild() {
         const QString name = qs(r.name);
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("appTone:") + qs(r.bundleIdentifier));
+        // One element holding its controls, named by the application.
+        markContainer(*row);
         row->setAccessibleName(name);
         auto* h = new QHBoxLayout(row);
         h->setSpacing(16);

@@ -2,6 +2,7 @@
 
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AppIconView.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/ControlSize.h"
 #include "DictationUI/Kit/FirstBaselineRow.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
@@ -685,7 +686,8 @@ SettingsStatusRow::SettingsStatusRow(const QString& title, const QString& value,
         row->addWidget(action_);
     }
     EditorialRowInsets::apply(*this);
-    // Read as one element, the state with its subject.
+    // Read as one element, the state with its subject, that holds its action.
+    markContainer(*this);
     setAccessibleName(title + QStringLiteral(": ") + value);
     setEnvironment(environment_);
 }

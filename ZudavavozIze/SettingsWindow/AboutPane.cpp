@@ -96,8 +96,10 @@ AboutPane::AboutPane(Services services, QWidget* parent) : QWidget(parent) {
                                            });
     licences->setObjectName(QStringLiteral("licences"));
     open->addRow(licences);
+    // The file is written with the sources and installed with the program: "generated at build time" would be
+    // untrue here.
     open->setFooter(new SettingsFooterText(
-        QStringLiteral("The frameworks and licences this app is built on, one file, generated at build time.")));
+        QStringLiteral("The frameworks and licences this app is built on, one file, installed with it.")));
     page->addContent(open);
 }
 

@@ -91,8 +91,9 @@ ModelStatus modelStatus(const std::optional<CleanupEngineAvailability>& availabi
 
 CleaningUpWith cleaningUpWith(const std::optional<CleanupEngineAvailability>& availability,
                               const std::optional<std::string>& loadProblem) {
-    // A model that cannot run (or has not answered yet) leaves the words to
-    // the rules: "On this device" would name a model that does not clean up.
+    // Here a model that cannot run leaves the words to the rules, so "On this
+    // device" would name a model that does not clean up; until the model has
+    // answered, which of the two cleans up is not known.
     if (loadProblem) return {std::string(EngineDisplayNames::builtInRules), false};
     if (!availability) return {"Checking\u2026", false};
     if (availability->is<CleanupEngineAvailability::Available>()) return {"On this device", true};

@@ -181,12 +181,13 @@ HistoryPane::HistoryPane(std::shared_ptr<HistoryPaneModel> model, AppSettings& s
     }
     transfer->addRow(new EditorialRow(QStringLiteral("Export"),
                                       QStringLiteral("Only text is exported. Audio is never included."), formats));
-    // No converter tool is offered on Linux, so the first sentence tells what it does instead of naming one.
-    p_->import = new SettingsButtonRow(
-        QStringLiteral("Import history JSON"),
-        QStringLiteral("A history file this app exported, or one a converter wrote from another dictation app. "
-                       "Dictations already here are skipped."),
-        QStringLiteral("Import\u2026"), std::nullopt, [m] { m->importHistory(); });
+    // No converter tool is offered on Linux, so the first sentence tells what it reads instead of naming one; the
+    // history's own export is no import file (its rows carry no source), so it is not offered as one.
+    p_->import =
+        new SettingsButtonRow(QStringLiteral("Import history JSON"),
+                              QStringLiteral("A history file that a converter wrote from another dictation app. "
+                                             "Dictations already here are skipped."),
+                              QStringLiteral("Import\u2026"), std::nullopt, [m] { m->importHistory(); });
     p_->import->setObjectName(QStringLiteral("import"));
     transfer->addRow(p_->import);
     p_->erase =

@@ -145,6 +145,10 @@ TEST(SettingsKit, RadioAndStatusRowsSayWhatTheyShow) {
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&status);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->text(QAccessible::Name), "Microphone: Not allowed");
+    EXPECT_EQ(row->role(), QAccessible::Grouping) << "an element that holds its children, not a frame passed through";
+    QAccessibleInterface* action = QAccessible::queryAccessibleInterface(status.actionButton());
+    ASSERT_TRUE(action && action->parent());
+    EXPECT_EQ(action->parent()->object(), &status) << "its action is read inside it";
     EXPECT_EQ(status.actionButton()->accessibleName(), "Microphone: Allow");
     // The state is said in words; its symbol is not read on its own.
     for (QObject* element : testing::accessibleElements(&status))

@@ -14,6 +14,7 @@
 #include "ZudavavozIze/SettingsWindow/CleanupPane.h"
 #include "ZudavavozIze/tests/support/LeftButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -75,6 +76,15 @@ TEST_F(CleanupPerAppSectionTest, TheMenusChangeTheStoreAndTheNextDictation) {
     EXPECT_EQ(names(*p), (std::vector<std::string>{"Mail / Documents", "Slack / Personal messages"}));
     EXPECT_EQ(p->perAppSection()->changeButton(1)->accessibleName(), "Change tone for slack");
     EXPECT_EQ(p->perAppSection()->removeButton(0)->accessibleName(), "Remove the override for Mail");
+    // Each row is one element, named by its application, that holds its two controls.
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(
+        p->perAppSection()->findChild<QWidget*>(QStringLiteral("appTone:com.apple.mail")));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::Grouping);
+    EXPECT_EQ(row->text(QAccessible::Name), "Mail");
+    QAccessibleInterface* remove = QAccessible::queryAccessibleInterface(p->perAppSection()->removeButton(0));
+    ASSERT_TRUE(remove && remove->parent());
+    EXPECT_EQ(remove->parent()->object(), row->object()) << "its remove button is read inside it";
     // Both menus are in the small control size.
     EXPECT_TRUE(ControlSize::isSmall(*p->perAppSection()->changeButton(0)));
     EXPECT_TRUE(ControlSize::isSmall(*p->perAppSection()->addButton()));
