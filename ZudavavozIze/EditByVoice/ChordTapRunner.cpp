@@ -92,6 +92,8 @@ bool ChordTapRunner::handle(const platform::KeyEvent& event) {
     return true;
 }
 
+// A chord held as the watch stops is reported let go: its release would reach
+// no watch, and the attempt it opened would keep the microphone on and dictation held.
 void ChordTapRunner::stop() {
     bool released = false;
     {
