@@ -55,7 +55,8 @@ void ChordTapRunner::threadBody() {
             std::lock_guard lock(mutex_);
             if (stopRequested_) break;
             // Whatever happened to the chord while the watch was down is
-            // unknown: count it as let go.
+            // unknown: count it as let go, so no attempt stays open on a
+            // release the watch missed.
             releaseIfDown();
         }
         if (watcher_->enable()) log_.error("watchdog re-enabled the chord tap");
