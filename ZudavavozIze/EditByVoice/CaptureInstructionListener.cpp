@@ -59,6 +59,7 @@ Task<void> CaptureInstructionListener::prepareInstruction() {
 void CaptureInstructionListener::endListening() {
     pump_.cancelAndClear();
     levelPump_.cancelAndClear();
+    if (onListeningEnded) onListeningEnded();
 }
 
 Task<void> CaptureInstructionListener::pumpLevels(AsyncStream<AudioLevel> levels, std::function<void(double)> onLevel) {
@@ -162,7 +163,6 @@ Task<tl::expected<void, AnyError>> CaptureInstructionListener::beginListening() 
         co_return failed;
     }
     pump_.replaceCancelling(spawn(d_.pool, drain(std::move(*updates))));
-    log_.info("listening for an instruction");
     co_return tl::expected<void, AnyError>{};
 }
 
@@ -179,6 +179,7 @@ Task<tl::expected<std::string, AnyError>> CaptureInstructionListener::finishList
     // run until the engine has read the trailing silence: a drain cancelled
     // first ends the engine's stream, and the instruction's last words are lost.
     levelPump_.cancelAndClear();
+    if (onListeningEnded) onListeningEnded();
     const tl::expected<TranscriptResult, SpeechEngineError> result = co_await speech->finish();
     pump_.cancelAndClear();
     if (!result) co_return tl::unexpected(AnyError(result.error()));

@@ -53,6 +53,9 @@ public:
 
     bool isListeningForTesting() const { return isListening_; }
 
+    // Called on the listener's executor each time a session's forwarding ends.
+    std::function<void()> onListeningEnded = [] {};
+
 private:
     void endListening();
     static Task<void> pumpLevels(AsyncStream<AudioLevel> levels, std::function<void(double)> onLevel);

@@ -55,7 +55,8 @@ void ChordTapRunner::threadBody() {
             std::lock_guard lock(mutex_);
             if (stopRequested_) break;
             // Whatever happened to the chord while the watch was down is
-            // unknown: count it as let go.
+            // unknown: count it as let go, so no attempt stays open on a
+            // release the watch missed.
             releaseIfDown();
         }
         if (watcher_->enable()) log_.error("watchdog re-enabled the chord tap");
@@ -92,6 +93,8 @@ bool ChordTapRunner::handle(const platform::KeyEvent& event) {
     return true;
 }
 
+// A chord held as the watch stops is reported let go: its release would reach
+// no watch, and the attempt it opened would keep the microphone on and dictation held.
 void ChordTapRunner::stop() {
     bool released = false;
     {

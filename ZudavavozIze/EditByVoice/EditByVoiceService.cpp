@@ -65,12 +65,8 @@ void EditByVoiceService::installHooks() {
         if (auto self = weak.lock()) self->setSessionActive(active);
     };
     std::weak_ptr<DictationSessionCoordinator> coordinator = d_.coordinator;
-    const platform::Logger log = log_;
-    c.onCorrectionApplied = [log, coordinator, learn = d_.learnCorrection](std::string heard, std::string meant) {
-        if (!learn) {
-            log.info("a spoken replacement was not learned: no personalization coordinator");
-            return;
-        }
+    c.onCorrectionApplied = [coordinator, learn = d_.learnCorrection](std::string heard, std::string meant) {
+        if (!learn) return;
         // The history changes only where the word is known to have been
         // dictated: edit by voice works on any selected text.
         std::optional<Uuid> row;

@@ -11,7 +11,8 @@ namespace quillotte {
 
 namespace {
 
-// Posts the keys in order; a key left down is let up again on failure.
+// Posts the keys in order; a key left down is let up again on failure, so no
+// modifier stays stuck down for the user's next keystrokes.
 bool postSequence(platform::KeyPoster& keys, const std::vector<std::pair<unsigned, bool>>& sequence) {
     std::vector<unsigned> held;
     for (const auto& [key, down] : sequence) {
@@ -58,6 +59,7 @@ Task<bool> PasteEditApplier::undoLastEdit() {
     // Undo is Control-Z on this desktop, where the Mac has Command-Z.
     const std::optional<unsigned> control = s_.keys.keyCode(platform::NamedKey::leftControl);
     if (!control) co_return false;
+    // XTest adds to the modifiers held: a Control-Z goes out once no other modifier is down.
     const bool free =
         co_await waitUntilModifiersAreUp(s_.keys, platform::HeldModifiers::control, s_.clock, heldModifierLimit);
     if (!free) co_return false;

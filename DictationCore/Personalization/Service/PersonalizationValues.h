@@ -15,7 +15,9 @@ namespace quillotte {
 // it through PersonalizationService: plain values, copied freely between
 // threads. Texts compare under canonical equivalence.
 
-// One term of the personal dictionary as shown and edited.
+// One term of the personal dictionary as shown and edited. Made with every
+// field given; the initialisers only keep a default-made value from holding
+// an indeterminate flag or count.
 struct DictionaryEntry {
     Uuid id;
     std::string term;
@@ -33,7 +35,8 @@ struct DictionaryEntry {
     friend bool operator==(const DictionaryEntry& a, const DictionaryEntry& b);
 };
 
-// One learned correction with its evidence.
+// One learned correction with its evidence. Made with every field given, as
+// a dictionary entry is.
 struct LearnedCorrection {
     // One sentence in which the correction was seen.
     struct Example {

@@ -195,6 +195,17 @@ TEST_F(DictionaryPane, ImportSkipsKnownTermsDropsUncheckablePronunciationsAndSay
     EXPECT_EQ(model->notice.get(), "Added 1 term. 1 was skipped.");
     EXPECT_EQ(model->entries.get().size(), 2u);
 
+    // With a published list the pronunciation is checked: one it accepts is
+    // kept, one with a symbol it lacks is dropped and its term still added.
+    service->symbols = PhonemeSymbolSet{"en_US", {"k", "E", "t"}};
+    load();
+    run(scheduler, model->importDictionary("term,replacement,pronunciation\nket,,k E t\nkez,,k E z\n", false));
+    ASSERT_EQ(service->terms.size(), 4u);
+    EXPECT_EQ(service->terms[2].pronunciation, "k E t");
+    EXPECT_EQ(service->terms[3].term, "kez");
+    EXPECT_EQ(service->terms[3].pronunciation, "");
+    EXPECT_EQ(model->notice.get(), "Added 2 terms.");
+
     struct Case {
         std::string text;
         bool json;
@@ -207,7 +218,7 @@ TEST_F(DictionaryPane, ImportSkipsKnownTermsDropsUncheckablePronunciationsAndSay
     for (const auto& c : failures) {
         run(scheduler, model->importDictionary(c.text, c.json));
         EXPECT_EQ(model->notice.get(), c.notice);
-        EXPECT_EQ(service->terms.size(), 2u);
+        EXPECT_EQ(service->terms.size(), 4u);
     }
     EXPECT_EQ(DictionaryPaneModel::importSummary(3, 0), "Added 3 terms.");
     EXPECT_EQ(DictionaryPaneModel::importSummary(0, 5), "Added 0 terms. 5 were skipped.");

@@ -107,6 +107,22 @@ TEST(CaptureInstructionListener, RecordsAndGivesTheTrimmedTranscriptOnce) {
     EXPECT_TRUE(again.error().isCancellation());
 }
 
+// The ended callback follows each session's end: a restart while listening
+// and the release each end one.
+TEST(CaptureInstructionListener, SaysWhenEachSessionHasEnded) {
+    ListenerHarness h;
+    int ended = 0;
+    h.listener->onListeningEnded = [&] { ++ended; };
+    ASSERT_TRUE(testing::runToEnd(h.scheduler, h.listener->beginListening()).has_value());
+    EXPECT_EQ(ended, 0);
+    ASSERT_TRUE(testing::runToEnd(h.scheduler, h.listener->beginListening()).has_value());
+    EXPECT_EQ(ended, 1);
+    ASSERT_TRUE(testing::runToEnd(h.scheduler, h.listener->finishListening()).has_value());
+    EXPECT_EQ(ended, 2);
+    EXPECT_FALSE(testing::runToEnd(h.scheduler, h.listener->finishListening()).has_value());
+    EXPECT_EQ(ended, 2);
+}
+
 // The microphone is prepared in the format the speech engine wants: 16 kHz
 // for Whisper, where the device records at 48 kHz.
 TEST(CaptureInstructionListener, PreparesTheMicrophoneInTheEnginesFormat) {

@@ -107,7 +107,7 @@ protected:
         const testing::DesktopMicrophone microphone;
         desktop.press(testing::XKeys::leftControl);
         desktop.press(testing::XKeys::leftShift);
-        ASSERT_TRUE(app.waitForCount("listening for an instruction", attempt));
+        ASSERT_TRUE(app.waitUntilHearing(attempt - 1)) << app.log();
         microphone.queue(recording);
         ASSERT_TRUE(microphone.waitUntilPlayed(recording));
         desktop.release(testing::XKeys::leftShift);

@@ -335,7 +335,7 @@ TEST_P(WaylandEditByVoice, HoldingTheEditChordsShortcutWhileSpeakingEditsTheSele
     const testing::DesktopMicrophone microphone;
     ASSERT_TRUE(portal->press("edit-by-voice"));
     ASSERT_TRUE(app->waitForLog("chord down, ctrl+shift"));
-    ASSERT_TRUE(app->waitForLog("listening for an instruction"));
+    ASSERT_TRUE(app->waitUntilHearing(0)) << app->log();
     microphone.queue(*recording);
     ASSERT_TRUE(microphone.waitUntilPlayed(*recording));
     ASSERT_TRUE(portal->release("edit-by-voice"));
