@@ -525,6 +525,7 @@ TEST_F(PillRender, TheNoticeCardReadsItsTextOnceAndWhole) {
     ASSERT_NE(view.textLabel()->text().toStdString(), notice.text); // cut on screen
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(&view);
     ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::Grouping) << "one element that contains its text and button";
     std::vector<QObject*> objects;
     collectAccessible(card, objects);
     std::vector<QObject*> readingText;
