@@ -11,8 +11,8 @@
 # custom kind editor over the Kinds page (custom-kind-editor.png and, with a
 # refused rule, custom-kind-editor-problem.png), the re-clean lab's results
 # on the History page (main-window-history-lab.png), and the
-# pill over a real dictation: pill-listening.png, pill-writing.png (the first
-# frame after the key goes up), pill-done.png, and with the test microphone
+# pill over a real dictation: pill-listening.png, pill-writing.png (the last
+# frame while it writes the recording down), pill-done.png, and with the test microphone
 # suspended pill-microphone-silent-held.png (the key still held) and
 # pill-microphone-silent.png (after key-up).
 #   scripts/screenshots.sh [FOLDER]

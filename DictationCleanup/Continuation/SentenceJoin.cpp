@@ -93,15 +93,15 @@ bool SentenceJoin::followsPrevious(std::string_view before, std::string_view pre
 
 bool SentenceJoin::selectStop(std::string_view replaced, std::string_view tail, PreviousDictationField& field) {
     const std::optional<FieldRange> selection = field.selectedRange();
-    if (!selection || selection->length != 0) return false;
-    const std::size_t caret = selection->location;
+    if (!selection || selection->length != 0 || selection->location < 0) return false;
+    const auto caret = static_cast<std::size_t>(selection->location);
     const std::size_t n = utf16Length(tail);
     const std::size_t m = utf16Length(replaced);
     if (m == 0 || n < m || !tail.ends_with(replaced) || caret < n) return false;
-    const std::optional<std::string> standing = field.text(FieldRange{caret - n, n});
+    const std::optional<std::string> standing = field.text(FieldRange::units(caret - n, n));
     if (!standing || !canonicallyEqual(*standing, tail)) return false;
-    if (field.select(FieldRange{caret - m, m})) return true;
-    field.select(FieldRange{caret, 0});
+    if (field.select(FieldRange::units(caret - m, m))) return true;
+    field.select(FieldRange::units(caret, 0));
     return false;
 }
 

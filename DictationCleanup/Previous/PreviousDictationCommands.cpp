@@ -102,14 +102,14 @@ Task<bool> PreviousDictationCommands::selectBeforeCaret(std::string text, Previo
     bool tryKeys = false;
     if (const std::optional<FieldRange> range = field.selectedRange()) {
         if (range->length != 0) co_return false;
-        if (range->location < n) co_return false;
-        const std::size_t start = range->location - n;
-        const std::optional<std::string> standing = field.text(FieldRange{start, n});
+        if (range->location < 0 || static_cast<std::size_t>(range->location) < n) co_return false;
+        const std::size_t start = static_cast<std::size_t>(range->location) - n;
+        const std::optional<std::string> standing = field.text(FieldRange::units(start, n));
         if (!standing) {
             tryKeys = true;
         } else if (!canonicallyEqual(*standing, text)) {
             co_return false;
-        } else if (field.select(FieldRange{start, n})) {
+        } else if (field.select(FieldRange::units(start, n))) {
             co_return true;
         } else {
             tryKeys = true;

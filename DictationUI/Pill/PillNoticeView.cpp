@@ -2,6 +2,7 @@
 
 #include "DictationCore/Text/Cues/DictationCues.h"
 #include "DictationCore/Text/Trimming.h"
+#include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Pill/PillMetrics.h"
@@ -49,6 +50,7 @@ QString twoLines(const QString& text, double width) {
 PillNoticeView::PillNoticeView(QWidget* parent)
     : QWidget(parent), text_(new QLabel(this)), undo_(new QPushButton(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    markContainer(*this);
     // Notice texts are shown verbatim, never as markup.
     text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);

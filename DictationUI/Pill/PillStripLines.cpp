@@ -37,6 +37,7 @@ std::string joined(const std::deque<std::string>& words) {
 
 std::vector<std::string> lines(std::string_view text, int maxCharacters, int maxLines) {
     const std::string trimmed = trimmingWhiteSpaceAndNewlines(text);
+    // No room gives no lines: walking on, a limit of 0 lines would still hand back lines.
     if (trimmed.empty() || maxLines < 1 || maxCharacters < 1) return {};
     const std::vector<std::string> words = spaceSeparatedWords(trimmed);
     if (words.empty()) return {};

@@ -21,6 +21,7 @@ namespace {
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// Qt's text layout breaks the lines where the platform's typesetter is not there to ask.
 std::vector<std::string> typeset(std::string_view text, double width, const QFont& font) {
     if (text.empty()) return {};
     if (width <= 0) return {std::string(text)};

@@ -58,8 +58,6 @@ bool WaveformFrame::animates() const {
     return work != WaveformWork::none;
 }
 
-bool WaveformFrame::changesWithTime() const { return animates() && !reduceMotion && work != WaveformWork::none; }
-
 double WaveformFrame::naturalWidth() const { return PillMetrics::waveformWidth * std::max(scale, 0.1); }
 
 std::vector<WaveformBar> WaveformFrame::bars(double width, double height, double elapsed) const {

@@ -63,9 +63,6 @@ struct WaveformFrame {
 
     // Whether the animation clock runs.
     bool animates() const;
-    // Whether the drawing changes with the clock: only the sweep does. Live
-    // levels change the drawing only when a new level comes in.
-    bool changesWithTime() const;
     // The bars for a canvas of width × height at `elapsed` seconds of work.
     std::vector<WaveformBar> bars(double width, double height, double elapsed) const;
     // The natural width, 74.5 points times the scale.

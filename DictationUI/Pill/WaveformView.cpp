@@ -64,16 +64,12 @@ void WaveformView::showEvent(QShowEvent* event) {
     updateClock();
 }
 
-// While it listens, the bars move only when a level comes in, and each new
-// frame draws them: redrawing them unchanged at every animation frame cost
-// the main thread (and the panels around the bars) a full repaint 60 times a
-// second.
 void WaveformView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     updateClock();
 }
 
-void WaveformView::updateClock() { ticker_->setRunning(frame_.changesWithTime() && isVisible()); }
+void WaveformView::updateClock() { ticker_->setRunning(frame_.animates() && isVisible()); }
 
 QSize WaveformView::sizeHint() const {
     const double s = std::max(frame_.scale, 0.1);

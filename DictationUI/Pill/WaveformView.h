@@ -15,8 +15,8 @@ class FrameTicker;
 
 // A row of short rounded bars showing the microphone level of the last
 // moments, and a soft highlight that sweeps across them while the recording
-// is written down or tidied up. Its clock runs only while the sweep moves
-// and the view is shown; live levels redraw it as each comes in.
+// is written down or tidied up. Its clock runs while the levels are live or
+// the sweep moves, and only while the view is shown; stilled bars stop it.
 // Hidden from accessibility. Main thread.
 class WaveformView final : public QWidget {
 public:

@@ -13,15 +13,16 @@ bool DictatedSelection::liesInDictation(PreviousDictationField& field, std::stri
     if (original.empty() || dictated.empty()) return false;
     const std::optional<FieldRange> caret = field.selectedRange();
     const std::size_t pasted = utf16Length(replacement);
-    if (!caret || caret->length != 0 || caret->location < pasted) return false;
-    const std::size_t replacementStart = caret->location - pasted;
+    if (!caret || caret->length != 0 || caret->location < 0 || static_cast<std::size_t>(caret->location) < pasted)
+        return false;
+    const std::size_t replacementStart = static_cast<std::size_t>(caret->location) - pasted;
     for (std::size_t at = dictated.find(original); at != std::string_view::npos; at = dictated.find(original, at + 1)) {
         const std::size_t before = utf16Length(dictated.substr(0, at));
         if (replacementStart < before) continue;
         const std::string edited = std::string(dictated.substr(0, at)) + std::string(replacement) +
                                    std::string(dictated.substr(at + original.size()));
         const std::optional<std::string> standing =
-            field.text(FieldRange{replacementStart - before, utf16Length(edited)});
+            field.text(FieldRange::units(replacementStart - before, utf16Length(edited)));
         if (standing && *standing == edited) return true;
     }
     return false;

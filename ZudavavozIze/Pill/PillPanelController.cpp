@@ -78,6 +78,7 @@ bool PillPanelController::clearNotice(Uuid id) {
     const std::optional<PillNotice>& current = model_->notice.get();
     if (!current || !(current->id == id)) return false;
     model_->notice.set(std::nullopt);
+    log_.info("pill notice cleared");
     if (!model_->isVisible.get() && !model_->showsRestingIndicator.get() && panel_) panel_->orderOut();
     return true;
 }

@@ -20,19 +20,19 @@ std::optional<FieldRange> SystemPreviousDictationField::selectedRange() {
     const auto range = f->selectedRange();
     // A negative offset is AT-SPI's "not known", not a place in the text.
     if (!range || range->location < 0 || range->length < 0) return std::nullopt;
-    return FieldRange{static_cast<std::size_t>(range->location), static_cast<std::size_t>(range->length)};
+    return FieldRange{range->location, range->length};
 }
 
 std::optional<std::string> SystemPreviousDictationField::text(FieldRange range) {
     const auto f = field();
     if (!f) return std::nullopt;
-    return f->text({static_cast<std::int64_t>(range.location), static_cast<std::int64_t>(range.length)});
+    return f->text({range.location, range.length});
 }
 
 bool SystemPreviousDictationField::select(FieldRange range) {
     const auto f = field();
     if (!f) return false;
-    const platform::TextRange wanted{static_cast<std::int64_t>(range.location), static_cast<std::int64_t>(range.length)};
+    const platform::TextRange wanted{range.location, range.length};
     // A field that clamps or ignores the range reads back another one.
     return f->select(wanted) && f->selectedRange() == wanted;
 }
@@ -67,7 +67,7 @@ Task<std::optional<std::string>> SystemPreviousDictationField::readSelection() {
     co_return selected->text;
 }
 
-Task<void> SystemPreviousDictationField::collapseSelection() {
+Task<void> SystemPreviousDictationField::settle() {
     co_await hop(s_.main);
     if (!canPost()) co_return;
     // Whatever part of the press went out is given its time to land.

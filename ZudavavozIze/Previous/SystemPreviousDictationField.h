@@ -39,7 +39,10 @@ public:
     bool select(FieldRange range) override;
     Task<bool> selectBackward(long count) override;
     Task<std::optional<std::string>> readSelection() override;
-    Task<void> collapseSelection() override;
+    // Presses Right Arrow once, collapsing a selection to its end.
+    Task<void> settle();
+    // The interface's name for `settle`.
+    Task<void> collapseSelection() override { return settle(); }
     Task<bool> insert(std::string text) override;
     Task<bool> deleteSelection() override;
 

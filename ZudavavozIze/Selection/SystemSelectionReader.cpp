@@ -46,6 +46,8 @@ Task<std::optional<SelectedText>> SystemSelectionReader::readSelection() {
         }
     }
 
+    // No browser here runs a page script for another program; what it has
+    // selected it offers as the primary selection.
     if (id && isBrowser(*id)) {
         const std::optional<std::string> primary = s_.pasteboard.primarySelectionText();
         if (primary && !primary->empty()) co_return SelectedText{*primary, id, SelectionSource::appleScript, ""};

@@ -48,6 +48,8 @@ std::vector<std::string> words(std::string_view utterance) {
     }
     if (!current.empty()) pieces.push_back(std::move(current));
 
+    // "double-u" falls apart at its hyphen and the recogniser writes "double
+    // you": left apart, no spelled word could hold a w.
     std::vector<std::string> merged;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i] == "double" && i + 1 < pieces.size() && (pieces[i + 1] == "u" || pieces[i + 1] == "you")) {

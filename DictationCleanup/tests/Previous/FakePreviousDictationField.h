@@ -24,10 +24,10 @@ public:
 
     void setText(std::string_view text) {
         content = toUtf16(text);
-        selection = FieldRange{content.size(), 0};
+        selection = FieldRange::units(content.size(), 0);
     }
     std::string text() const { return fromUtf16(content); }
-    std::string selectedText() const { return fromUtf16(content.substr(selection.location, selection.length)); }
+    std::string selectedText() const { return fromUtf16(content.substr(at(selection.location), at(selection.length))); }
 
     std::optional<FieldRange> selectedRange() override {
         calls.push_back("selectedRange");
@@ -36,22 +36,22 @@ public:
     }
     std::optional<std::string> text(FieldRange range) override {
         calls.push_back("text");
-        if (!rangesReadable || range.location + range.length > content.size()) return std::nullopt;
-        return fromUtf16(content.substr(range.location, range.length));
+        if (!rangesReadable || !inside(range)) return std::nullopt;
+        return fromUtf16(content.substr(at(range.location), at(range.length)));
     }
     bool select(FieldRange range) override {
         calls.push_back("select");
-        if (!acceptsSelect || range.location + range.length > content.size()) return false;
+        if (!acceptsSelect || !inside(range)) return false;
         selection = range;
         return true;
     }
     Task<bool> selectBackward(long count) override {
         calls.push_back("selectBackward");
         if (count <= 0 || !keysAllowed) co_return false;
-        const std::string before = fromUtf16(content.substr(0, selection.location + selection.length));
+        const std::string before = fromUtf16(content.substr(0, at(selection.location + selection.length)));
         const std::string kept = droppingLastCharacters(before, static_cast<std::size_t>(count));
         const std::size_t start = utf16Length(kept);
-        selection = FieldRange{start, selection.location + selection.length - start};
+        selection = FieldRange::units(start, at(selection.location + selection.length) - start);
         co_return true;
     }
     Task<std::optional<std::string>> readSelection() override {
@@ -67,16 +67,22 @@ public:
         calls.push_back("insert");
         if (!insertWorks) co_return false;
         const std::u16string inserted = toUtf16(text);
-        content.replace(selection.location, selection.length, inserted);
-        selection = FieldRange{selection.location + inserted.size(), 0};
+        content.replace(at(selection.location), at(selection.length), inserted);
+        selection = FieldRange::units(at(selection.location) + inserted.size(), 0);
         co_return true;
     }
     Task<bool> deleteSelection() override {
         calls.push_back("deleteSelection");
         if (!keysAllowed) co_return false;
-        content.erase(selection.location, selection.length);
+        content.erase(at(selection.location), at(selection.length));
         selection.length = 0;
         co_return true;
+    }
+
+private:
+    static std::size_t at(std::int64_t offset) { return static_cast<std::size_t>(offset); }
+    bool inside(FieldRange range) const {
+        return range.location >= 0 && range.length >= 0 && at(range.location) + at(range.length) <= content.size();
     }
 };
 

@@ -97,6 +97,11 @@ TEST_F(PreviousDictationCommandsTest, RefusesWhatItCannotFind) {
     field.selection = FieldRange{0, 4};
     EXPECT_EQ(perform(StandaloneCommand::deleteThat, memory), Outcome::refused(std::string(Message::notFound)));
 
+    // A caret the field cannot place (a negative offset) is no place to count back from.
+    field.selection = FieldRange{-1, 0};
+    EXPECT_EQ(perform(StandaloneCommand::deleteThat, memory), Outcome::refused(std::string(Message::notFound)));
+    EXPECT_EQ(field.text(), "send it");
+
     field.selection = FieldRange{7, 0};
     EXPECT_EQ(perform(StandaloneCommand::deleteThat, memory, true), Outcome::refused(std::string(Message::notAvailable)));
     field.keysAllowed = false;
@@ -127,7 +132,7 @@ TEST_F(PreviousDictationCommandsTest, FallsBackToKeysCountingCharacters) {
     EXPECT_EQ(perform(StandaloneCommand::deleteThat, {record(text), std::nullopt}),
               Outcome::refused(std::string(Message::notFound)));
     EXPECT_EQ(field.calls.back(), "collapseSelection");
-    EXPECT_EQ(field.selection, (FieldRange{utf16Length("other " + text + "!"), 0}));
+    EXPECT_EQ(field.selection, (FieldRange::units(utf16Length("other " + text + "!"), 0)));
 }
 
 TEST_F(PreviousDictationCommandsTest, UndoesASelectionChangeOnce) {

@@ -358,10 +358,10 @@ protected:
     }
 };
 
-// Live levels move the bars only when one comes in: each new level is
-// drawn, and no clock redraws the same bars in between. The sweep runs the
-// clock, and only while the view is shown.
-TEST_F(PillRender, ALiveWaveformDrawsEachLevelAndRunsNoClockInBetween) {
+// Live levels keep the clock running while the view is shown, and each new
+// level is drawn; the sweep runs it too, stilled bars and Reduce Motion
+// without live levels stop it.
+TEST_F(PillRender, TheWaveformClockRunsWhileLevelsAreLiveOrTheSweepMoves) {
     WaveformView view;
     WaveformFrame frame;
     frame.isActive = true;
@@ -369,17 +369,18 @@ TEST_F(PillRender, ALiveWaveformDrawsEachLevelAndRunsNoClockInBetween) {
     view.resize(view.sizeHint());
     view.show();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(view.clockIsRunning()) << "listening, nothing moves between two levels";
+    EXPECT_TRUE(view.clockIsRunning()) << "listening";
     PaintCount count(view);
     frame.buffer.push(0.8);
     view.setFrame(frame, Qt::white);
     QCoreApplication::processEvents();
-    EXPECT_EQ(count.paints, 1) << "a new level is drawn";
+    EXPECT_GE(count.paints, 1) << "a new level is drawn";
+    frame.stillsUnderReduceMotion = true;
+    frame.reduceMotion = true;
     view.setFrame(frame, Qt::white);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(count.paints, 1) << "the same frame again draws nothing";
+    EXPECT_FALSE(view.clockIsRunning()) << "stilled bars";
 
-    frame.isActive = false;
+    frame = WaveformFrame{};
     frame.work = WaveformWork::writing;
     view.setFrame(frame, Qt::white);
     EXPECT_TRUE(view.clockIsRunning()) << "the sweep moves";
@@ -390,6 +391,10 @@ TEST_F(PillRender, ALiveWaveformDrawsEachLevelAndRunsNoClockInBetween) {
     frame.reduceMotion = true;
     view.setFrame(frame, Qt::white);
     EXPECT_FALSE(view.clockIsRunning()) << "no sweep under Reduce Motion";
+    frame.work = WaveformWork::none;
+    frame.reduceMotion = false;
+    view.setFrame(frame, Qt::white);
+    EXPECT_FALSE(view.clockIsRunning()) << "not live and no work";
 }
 
 // A new level while listening draws the waveform again and leaves the
@@ -412,7 +417,7 @@ TEST_F(PillRender, ANewLevelRedrawsTheWaveformAlone) {
     levels.push(0.7);
     model->waveform.set(levels);
     QCoreApplication::processEvents();
-    EXPECT_EQ(waveform.paints, 1);
+    EXPECT_GE(waveform.paints, 1);
     EXPECT_EQ(bars->frame().buffer, levels);
     EXPECT_TRUE(bars->geometry().contains(capsule.painted.boundingRect()))
         << "the capsule was painted at " << capsule.painted.boundingRect().x() << ","
@@ -520,6 +525,7 @@ TEST_F(PillRender, TheNoticeCardReadsItsTextOnceAndWhole) {
     ASSERT_NE(view.textLabel()->text().toStdString(), notice.text); // cut on screen
     QAccessibleInterface* card = QAccessible::queryAccessibleInterface(&view);
     ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::Grouping) << "one element that contains its text and button";
     std::vector<QObject*> objects;
     collectAccessible(card, objects);
     std::vector<QObject*> readingText;

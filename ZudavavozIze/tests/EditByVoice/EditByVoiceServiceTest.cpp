@@ -201,8 +201,10 @@ struct DictatedFieldHarness : ServiceHarness {
         inserted = paste->texts.at(0);
         coordinator->setPreviousDictationField(&field);
         applier->onPaste = [this](const std::string& text) {
-            field.content.replace(field.selection.location, field.selection.length, toUtf16(text));
-            field.selection = FieldRange{field.selection.location + utf16Length(text), 0};
+            field.content.replace(static_cast<std::size_t>(field.selection.location),
+                                  static_cast<std::size_t>(field.selection.length), toUtf16(text));
+            field.selection =
+                FieldRange::units(static_cast<std::size_t>(field.selection.location) + utf16Length(text), 0);
         };
     }
     // Selects the field's `n`th "jon" and says `spoken` with the chord.
@@ -210,7 +212,7 @@ struct DictatedFieldHarness : ServiceHarness {
         field.setText(fieldText);
         std::size_t at = 0;
         for (std::size_t i = 0; i <= n; ++i) at = fieldText.find("jon", i ? at + 1 : 0);
-        field.selection = FieldRange{utf16Length(fieldText.substr(0, at)), 3};
+        field.selection = FieldRange::units(utf16Length(fieldText.substr(0, at)), 3);
         reader->select("jon", fieldText);
         heard->transcript = std::move(spoken);
         flags(F::secondaryFn | F::shift);

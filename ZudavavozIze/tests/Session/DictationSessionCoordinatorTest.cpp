@@ -951,7 +951,7 @@ TEST(SessionLifetime, ALetGoCoordinatorIsFreedWhileAStageWaitsAndTheStageActsOnN
 struct CommandField final : PreviousDictationField {
     std::string content;
     std::size_t selStart = 0, selLength = 0;
-    std::optional<FieldRange> selectedRange() override { return FieldRange{selStart, selLength}; }
+    std::optional<FieldRange> selectedRange() override { return FieldRange::units(selStart, selLength); }
     std::optional<std::string> text(FieldRange r) override { return content.substr(r.location, r.length); }
     bool select(FieldRange r) override {
         selStart = r.location;

@@ -541,7 +541,17 @@ TEST_F(Screenshots, TheReCleanLabComparesTheEnginesOfThisDesktop) {
 struct PillFrame {
     double at; // seconds after the key went up; negative before
     QImage picture;
+    std::string state; // the state the pill had been told last
 };
+
+// The state of the newest "pill state" line of the log.
+std::string lastPillState(const std::string& log) {
+    const std::string line = "pill state ";
+    const std::size_t at = log.rfind(line);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + line.size();
+    return log.substr(from, log.find_first_of("\n ", from) - from);
+}
 
 std::optional<testing::ShellWindow> pillOf(Display* display, pid_t pid) {
     for (const testing::ShellWindow& w : testing::windowsOf(display, pid))
@@ -567,6 +577,10 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     app = AppProcess::start({{}, {}, home.path()});
     ASSERT_TRUE(app);
     ASSERT_TRUE(app->waitForLog("prepared, format", std::chrono::seconds(60))) << app->log();
+    // Dictated once the ready notice has gone, as the user does: while it
+    // shows, it stands above the capsule.
+    ASSERT_TRUE(app->waitForLog("pill notice: Ready. Hold ")) << app->log();
+    ASSERT_TRUE(app->waitForLog("pill notice cleared")) << app->log();
 
     const testing::DesktopMicrophone microphone;
     desktop->press(testing::XKeys::rightAlt);
@@ -588,7 +602,7 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     // Listening: the bars move while the recording plays.
     ASSERT_TRUE(eventually(
         [&] {
-            frames.push_back({now(), picture()});
+            frames.push_back({now(), picture(), lastPillState(app->log())});
             return microphone.hasPlayed(wav);
         },
         std::chrono::seconds(30)));
@@ -599,8 +613,9 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     eventually(
         [&] {
             if (auto moved = pillOf(desktop->display(), app->pid())) pill = moved;
-            frames.push_back({now(), picture()});
-            return app->log().find("pill dismissed") != std::string::npos;
+            const std::string log = app->log();
+            frames.push_back({now(), picture(), lastPillState(log)});
+            return log.find("pill dismissed") != std::string::npos;
         },
         std::chrono::seconds(30));
     ASSERT_TRUE(eventually([&] {
@@ -609,21 +624,22 @@ TEST_F(Screenshots, ThePillsStatesOverARealDictation) {
     }));
 
     std::optional<QImage> writing, done;
-    for (const PillFrame& frame : frames) {
-        if (frame.at < 0) continue;
-        if (!writing && frame.picture != listening) writing = frame.picture;
-    }
+    // Writing it down: the last frame taken while the pill was still told
+    // "transcribing", by then its words have faded in.
+    for (const PillFrame& frame : frames)
+        if (frame.at >= 0 && frame.state == "transcribing" && !frame.picture.isNull()) writing = frame.picture;
     // Done: the last frame before the capsule went, once it stopped changing.
     for (std::size_t i = frames.size(); i-- > 1;)
         if (frames[i].at > 0 && frames[i].picture == frames[i - 1].picture && !frames[i].picture.isNull()) {
             done = frames[i].picture;
             break;
         }
-    EXPECT_TRUE(writing) << "the capsule did not change after the key went up";
+    EXPECT_TRUE(writing) << "no frame showed the capsule writing the recording down";
     if (const char* dir = std::getenv("QUILLOTTE_PILL_FRAMES")) {
         for (std::size_t i = 0; i < frames.size(); ++i)
             frames[i].picture.save(QString::fromStdString(std::string(dir) + "/frame-" + std::to_string(i) + "-" +
-                                                          std::to_string(int(frames[i].at * 1000)) + "ms.png"));
+                                                          std::to_string(int(frames[i].at * 1000)) + "ms-" +
+                                                          frames[i].state + ".png"));
     }
     if (!out.empty()) {
         EXPECT_TRUE(listening.save(QString::fromStdString((out / "pill-listening.png").string())));
