@@ -299,12 +299,6 @@ void VoicePage::rebuildNow() {
         next = mapPage();
     else if (page.is<TeachPage::Intro>())
         next = introPage();
-    else if (const auto* moment = page.getIf<TeachPage::LevelMoment>();
-             moment && model_->nextLevelWithSentences(moment->level))
-        // The level card is up while its celebration plays, or its burst
-        // would be over before the card could show it: a celebration no one
-        // sees (2).
-        next = levelCardPage(moment->level);
     else if (page.is<TeachPage::Path>() || page.is<TeachPage::LevelMoment>())
         next = pathPage();
     else if (const auto* card = page.getIf<TeachPage::LevelCard>())
@@ -468,7 +462,7 @@ void VoicePage::refreshControls() {
     host->layout()->addWidget(row);
     // While a start has the sentence read out first the button still says
     // "Record" and nothing records yet: without this line a user who speaks
-    // then records silence, with nothing on the page to say why.
+    // then records silence, with nothing on the page to say why (2).
     const std::optional<std::string> hearing = rec->hearingLine();
     if (hearing) {
         TextBlock* line = L::text(*hearing, EditorialStyles::quietLine(environment_), host);
@@ -719,8 +713,7 @@ void VoicePage::setFriend(std::optional<VoiceScore> score) {
     updateSheet();
 }
 
-QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss,
-                              bool growsToContent) {
+QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss) {
     auto* dialog = new QDialog(window());
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFixedSize(size);
@@ -750,17 +743,6 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
     scroll->setWidget(padded);
     outer->addWidget(scroll);
     propagateEnvironment(dialog, environment_);
-    if (growsToContent) {
-        // As tall as its content needs at its width, wrapped text and all,
-        // so its action at the bottom is never cut through by the sheet's
-        // edge (2); on a short screen it scrolls instead.
-        int needed = padded->heightForWidth(size.width());
-        if (hasClose) needed += outer->itemAt(0)->widget()->sizeHint().height() + outer->spacing();
-        int tallest = needed;
-        if (const QScreen* screen = window() ? window()->screen() : nullptr)
-            tallest = screen->availableGeometry().height() - 80;
-        dialog->setFixedSize(size.width(), std::max(size.height(), std::min(needed, tallest)));
-    }
     const std::weak_ptr<bool> alive = alive_;
     connect(dialog, &QDialog::finished, this, [this, alive, onDismiss = std::move(onDismiss)](int) {
         const auto living = alive.lock();
@@ -807,8 +789,7 @@ void VoicePage::updateSheet() {
                 model_->showsPreflight.set(!suppressed);
             },
             [this] { model_->startHeldSet(); }, environment_.reduceMotion);
-        dialog = makeSheet(
-            view, QSize(420, 440), true, [this] { model_->heldStart.set(std::nullopt); }, true);
+        dialog = makeSheet(view, QSize(420, 440), true, [this] { model_->heldStart.set(std::nullopt); });
         dialog->setWindowTitle(QString::fromStdString(TeachStrings::text(Key::preflightEyebrow)));
         break;
     }
