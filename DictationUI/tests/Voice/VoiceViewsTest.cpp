@@ -403,6 +403,31 @@ TEST(VoiceSplitView, TheLeftColumnKeepsRoomBeforeItsScrollBar) {
     }
 }
 
+// The path is scrolled to the level at hand in both layouts, also where the
+// column above it scrolls with it.
+TEST(VoiceSplitView, ThePathScrollsToTheCurrentLevelInBothLayouts) {
+    ensureApplication();
+    for (const double width : {1000.0, 740.0}) {
+        SCOPED_TRACE(width);
+        VoiceSplitView::Content content;
+        content.levels = tiles(29);
+        content.levels[29].state = TileState::current;
+        content.level = 30;
+        content.pathScrolls = true;
+        content.contentWidth = width;
+        VoiceSplitView view(content);
+        view.resize(int(width), 500);
+        view.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(view.pathScroll());
+        QWidget* tile = view.path()->tileButton(30);
+        ASSERT_TRUE(tile);
+        QWidget* viewport = view.pathScroll()->viewport();
+        const QRect inView(tile->mapTo(viewport, QPoint()), tile->size());
+        EXPECT_TRUE(viewport->rect().contains(inView)) << "level 30 is out of sight";
+    }
+}
+
 TEST(VoiceSplitView, TheLayoutTurnsWideAt756AndTheHeroNamesTheChapter) {
     ensureApplication();
     VoiceSplitView::Content content;
