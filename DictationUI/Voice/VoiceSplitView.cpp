@@ -143,6 +143,10 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
         pathColumn_ = path_;
         outer->addWidget(scroll_, 1);
     }
+    // Under the column the page opens at its top, on the hero and its
+    // continue button, as a path scrolling by itself under the column would
+    // leave them: scrolled as one to the level, they would go (2).
+    if (!wide) return;
     path_->setScrollHandler([scroll = scroll_, path = path_](const QRect& row, const PathScrollRequest& request) {
         const int viewport = scroll->viewport()->height();
         const int top = path->mapTo(scroll->widget(), row.topLeft()).y();

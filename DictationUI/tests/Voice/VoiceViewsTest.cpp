@@ -403,9 +403,9 @@ TEST(VoiceSplitView, TheLeftColumnKeepsRoomBeforeItsScrollBar) {
     }
 }
 
-// The path is scrolled to the level at hand in both layouts, also where the
-// column above it scrolls with it.
-TEST(VoiceSplitView, ThePathScrollsToTheCurrentLevelInBothLayouts) {
+// Beside the column the path is scrolled to the level at hand; under it the
+// page opens at its top, on the hero and its continue button.
+TEST(VoiceSplitView, ThePathScrollsToTheCurrentLevelBesideTheColumn) {
     ensureApplication();
     for (const double width : {1000.0, 740.0}) {
         SCOPED_TRACE(width);
@@ -423,8 +423,12 @@ TEST(VoiceSplitView, ThePathScrollsToTheCurrentLevelInBothLayouts) {
         QWidget* tile = view.path()->tileButton(30);
         ASSERT_TRUE(tile);
         QWidget* viewport = view.pathScroll()->viewport();
-        const QRect inView(tile->mapTo(viewport, QPoint()), tile->size());
-        EXPECT_TRUE(viewport->rect().contains(inView)) << "level 30 is out of sight";
+        if (view.isWide()) {
+            const QRect inView(tile->mapTo(viewport, QPoint()), tile->size());
+            EXPECT_TRUE(viewport->rect().contains(inView)) << "level 30 is out of sight";
+        } else {
+            EXPECT_EQ(view.pathScroll()->verticalScrollBar()->value(), 0) << "the hero is scrolled away";
+        }
     }
 }
 
