@@ -601,6 +601,7 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     card.chapterName =
         std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
     card.wasFiveForFive = teach.path.get().keptTakes(level) >= 5;
+    // The sentences recorded, of those the course holds here, as on the path (3).
     card.sentencesDone = teach.recordedSentences();
     card.sentenceTotal = teach.sentenceTotal();
     card.lastLevel = teach.lastLevelWithSentences();
@@ -655,7 +656,7 @@ std::int64_t VoicePage::measuredChange() const { return model_->measuredChange()
 QWidget* VoicePage::explanationPageView() {
     // The card where the introduction stopped, with no way to the others.
     // It carries the loaded counts and the change the second reading
-    // measured: zeros would be untrue for a user who has added words (3).
+    // measured: zeros would tell a user who has added words that none went in (2).
     const std::vector<TeachCarousels::Page> cards =
         TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange(),
                                     model_->recordedSentences(), model_->coveredSounds());
