@@ -70,7 +70,7 @@ private:
 } // namespace
 
 std::string YourVoiceCardText::provenance(const std::optional<VoiceCardSummary>& summary) {
-    // "your Mac" would be untrue here.
+    // "your Mac" would be untrue here (3).
     return summary && summary->isFromModel ? "Written on this computer." : "Written from your numbers.";
 }
 
@@ -134,6 +134,7 @@ YourVoiceCard::YourVoiceCard(VoiceProfile profile, std::optional<VoiceCardSummar
         auto* row = new QHBoxLayout(progress_);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
+        // Qt's widgets have no small spinning indicator: its busy bar stands in (1).
         auto* spinner = new QProgressBar;
         spinner->setRange(0, 0);
         spinner->setTextVisible(false);

@@ -143,7 +143,10 @@ AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
     TextStyle number = EditorialStyles::serif(96, 500, false, 0, environment);
     number.size = 96;
     number.tabularDigits = true;
-    number_ = L::text(TeachStrings::format(Key::splashNumber, {content_.recorded}), number, this);
+    // "300" would be untrue of a course that recorded another number of sentences here (3).
+    const std::string recorded =
+        content_.recorded == 300 ? TeachStrings::text(Key::splashNumber) : std::to_string(content_.recorded);
+    number_ = L::text(recorded, number, this);
     number_->setColor(Painting::resolve(ColorToken::brandGraphic, environment));
     stack->addWidget(number_);
     stack->addWidget(styles_.add(L::heading(words.title, {}, this), EditorialStyles::pageTitle, environment));

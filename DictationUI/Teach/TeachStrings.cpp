@@ -153,9 +153,8 @@ constexpr Entry kEntries[] = {
     {Key::levelEyebrow, "level.eyebrow", "Level %d \u00B7 %@"},
     {Key::levelTitlePerfect, "level.title.perfect", "Five for five!"},
     {Key::levelTitle, "level.title", "Level %d done."},
-    // This system's sentence sets have none for some levels, so a fixed 300 would be untrue: the course's own total is filled in.
-    {Key::levelLine, "level.line", "%d of %d sentences. Level %d is ready when you are."},
-    {Key::levelLineLast, "level.line.last", "%d of %d sentences. One level left."},
+    {Key::levelLine, "level.line", "%d of 300 sentences. Level %d is ready when you are."},
+    {Key::levelLineLast, "level.line.last", "%d of 300 sentences. One level left."},
     {Key::levelFooter, "level.footer", "%d of 39 sounds heard in your voice."},
     {Key::levelFooterEyebrow, "level.footer.eyebrow", "Five times or more, each"},
     {Key::levelNext, "level.next", "Next level"},
@@ -167,9 +166,8 @@ constexpr Entry kEntries[] = {
     {Key::chapterLine, "chapter.line", "%d of %d words landed. %d words to add, %d pairs."},
     {Key::chapterLineNone, "chapter.line.none", "Every word landed. Nothing to add."},
     {Key::splashEyebrow, "splash.eyebrow", "The deep set \u00B7 %@"},
-    // The sentences recorded, where a fixed 300 would be untrue of this system's sentence sets.
-    {Key::splashNumber, "splash.number", "%d"},
-    // There is no Mac or iPhone here: the sentences are kept on this computer.
+    {Key::splashNumber, "splash.number", "300"},
+    // There is no Mac or iPhone here: the sentences are kept on this computer (3).
     {Key::splashTitlePhone, "splash.title.phone", "Every sentence, kept on this computer."},
     {Key::splashTitleMac, "splash.title.mac", "Every sentence, kept on this computer."},
     {Key::splashTitleSome, "splash.title.some", "Of %d sentences, these are kept on this computer. The others were skipped."},
@@ -181,8 +179,7 @@ constexpr Entry kEntries[] = {
     {Key::splashDone, "splash.done", "Done"},
     {Key::explainEyebrow, "explain.eyebrow", "What it means \u00B7 %d of 4"},
     {Key::explain1Title, "explain.1.title", "What you taught it."},
-    // The course's own count of sentences, where "Three hundred" would be untrue of this system's sentence sets.
-    {Key::explain1Line, "explain.1.line", "%d sentences, about %d minutes of your voice, with every English sound heard five times or more. That is the floor a personal voice model needs."},
+    {Key::explain1Line, "explain.1.line", "Three hundred sentences, about %d minutes of your voice, with every English sound heard five times or more. That is the floor a personal voice model needs."},
     {Key::explain2Title, "explain.2.title", "What changed already."},
     {Key::explain2Line, "explain.2.line", "%d words went into your dictionary, and %d pairs it no longer mishears. They work in every dictation from now on."},
     {Key::explain2Footer, "explain.2.footer", "Change any of them in Settings \u2192 Dictionary."},
@@ -193,22 +190,21 @@ constexpr Entry kEntries[] = {
     {Key::explain3Before, "explain.3.before", "Before"},
     {Key::explain3After, "explain.3.after", "After"},
     {Key::explain4Title, "explain.4.title", "What comes next."},
-    // There is no Mac or iPhone here: the recordings stay on this computer.
+    // There is no Mac or iPhone here: the recordings stay on this computer (3).
     {Key::explain4LinePhone, "explain.4.line.phone", "The recordings stay on this computer. When the voice model is ready, Quillotte will ask before it learns from them. Nothing leaves."},
     {Key::explain4LineMac, "explain.4.line.mac", "The recordings stay on this computer. When the voice model is ready, Quillotte will ask before it learns from them. Nothing leaves."},
     {Key::explainNext, "explain.next", "Next"},
     {Key::explainClose, "explain.close", "Close"},
     {Key::explainDone, "explain.done", "Done"},
     {Key::introEyebrow, "intro.eyebrow", "The deep set \u00B7 %d of 4"},
-    // The course's own counts of sentences and levels, where "Three hundred" and "Sixty" would be untrue of this system's sentence sets.
-    {Key::intro1Title, "intro.1.title", "%d sentences."},
-    {Key::intro1Line, "intro.1.line", "%d small levels, five sentences each. A few minutes whenever you have them, and it keeps your place."},
+    {Key::intro1Title, "intro.1.title", "Three hundred sentences."},
+    {Key::intro1Line, "intro.1.line", "Sixty small levels, five sentences each. A few minutes whenever you have them, and it keeps your place."},
     {Key::intro2Title, "intro.2.title", "One at a time."},
     {Key::intro2Line, "intro.2.line", "Hear each sentence first if you like, then say it your way. Take it again, or skip it. Nothing is marked wrong."},
     {Key::intro3Title, "intro.3.title", "What it listens for."},
     {Key::intro3Line, "intro.3.line", "Thirty-nine English sounds. Each one heard five times in your voice is a sound it can learn. The ring fills as you go."},
     {Key::intro4Title, "intro.4.title", "It stays here."},
-    // There is no Mac or iPhone here: the takes stay on this computer.
+    // There is no Mac or iPhone here: the takes stay on this computer (3).
     {Key::intro4LinePhone, "intro.4.line.phone", "Every take stays on this computer, for the voice model to come. Nothing is sent anywhere. Stop whenever you like; it keeps your place."},
     {Key::intro4LineMac, "intro.4.line.mac", "Every take stays on this computer, for the voice model to come. Nothing is sent anywhere. Stop whenever you like; it keeps your place."},
     {Key::introSkip, "intro.skip", "Skip"},
@@ -305,6 +301,11 @@ constexpr Entry kEntries[] = {
     {Key::deepEyebrowNotStartedPassedOver, "deep.eyebrow.notStarted.passedOver", "Not started \u00B7 Level 1"},
     {Key::deepHeroLineCounted, "deep.hero.line.counted", "%d of %d sentences. Stop whenever you like; it keeps your place."},
     {Key::deepLineCounted, "deep.line.counted", "%d sentences in %d small levels, a few minutes each. Chapters 9 to 11 are written from what it hears you miss in the first eight, and chapter 12 is the short set again, so the change is a number."},
+    {Key::intro1TitleCounted, "intro.1.title.counted", "%d sentences."},
+    {Key::intro1LineCounted, "intro.1.line.counted", "%d small levels, five sentences each. A few minutes whenever you have them, and it keeps your place."},
+    {Key::levelLineCounted, "level.line.counted", "%d of %d sentences. Level %d is ready when you are."},
+    {Key::levelLineLastCounted, "level.line.last.counted", "%d of %d sentences. One level left."},
+    {Key::explain1LineCounted, "explain.1.line.counted", "%d sentences, about %d minutes of your voice, with every English sound heard five times or more. That is the floor a personal voice model needs."},
 };
 // clang-format on
 static_assert(std::size(kEntries) == TeachStrings::keyCount);

@@ -288,9 +288,14 @@ struct TeachStrings {
         deepHeroEyebrowMacPassedOver,
         deepEyebrowNotStartedPassedOver,
         deepHeroLineCounted,
-        deepLineCounted
+        deepLineCounted,
+        intro1TitleCounted,
+        intro1LineCounted,
+        levelLineCounted,
+        levelLineLastCounted,
+        explain1LineCounted
     };
-    static constexpr std::size_t keyCount = 268;
+    static constexpr std::size_t keyCount = 273;
 
     // One value for a placeholder: an integer for "%d", a text for "%@".
     using Argument = std::variant<std::int64_t, std::string>;

@@ -52,6 +52,8 @@ bool MacTeachModel::isCourseDone() const {
     return true;
 }
 
+// Levels without sentences here are passed over: counted as open gaps, a
+// level after them would never unlock and the course would stop there (2).
 bool MacTeachModel::isUnlocked(std::int64_t level) const {
     if (!sets_) return path.get().isUnlocked(level);
     if (!hasSentences(level)) return false;
@@ -87,8 +89,9 @@ void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
         std::find_if(plan_.begin(), plan_.end(), [&](const VoiceLevel& l) { return l.number == level; });
     // A level the plan does not hold starts nothing and changes nothing.
     if (planned == plan_.end()) return;
-    // A level with nothing to read opens no session: past the last level
-    // with sentences the course is done, else the page says where it goes on.
+    // A level with nothing to read opens no session, which would be a page
+    // with nothing to record (2): past the last level with sentences the
+    // course is done, else the page says where it goes on.
     if (planned->sentences.empty()) {
         if (isCourseDone()) {
             TeachFlow next = flow.get();
@@ -127,6 +130,7 @@ void MacTeachModel::startHeldSet() {
 }
 
 void MacTeachModel::beginRecording(std::shared_ptr<TeachSession> session) {
+    // A start that cannot record says why rather than do nothing (2).
     if (!store) {
         problem.set(missingStoreReason.empty() ? TeachStrings::text(Key::sessionFailed) : missingStoreReason);
         return;
@@ -193,6 +197,8 @@ Task<void> MacTeachModel::celebrating(std::weak_ptr<MacTeachModel> weak, std::sh
     const auto* shown = self->flow.get().page.getIf<TeachPage::LevelMoment>();
     if (!shown) co_return;
     TeachFlow next = self->flow.get();
+    // A card after the last level with sentences here would offer a level
+    // that has none: the course ends there (3).
     next.page =
         self->nextLevelWithSentences(shown->level) ? TeachPage::levelCard(shown->level) : TeachPage::allDoneSplash();
     self->flow.set(next);
@@ -264,6 +270,7 @@ void MacTeachModel::continueFromLevelCard(bool hearsFirst) {
     const auto* card = flow.get().page.getIf<TeachPage::LevelCard>();
     if (!card) return;
     moment.set(nullptr);
+    // The next level with sentences here: one without would start nothing (2).
     const std::optional<std::int64_t> level = nextLevelWithSentences(card->level);
     TeachFlow next = flow.get();
     if (!level) {
@@ -281,6 +288,7 @@ void MacTeachModel::leaveLevelCard() {
     const auto* card = flow.get().page.getIf<TeachPage::LevelCard>();
     if (!card) return;
     TeachFlow next = flow.get();
+    // The level the course goes on with here, past those without sentences (2).
     next.currentLevel = nextLevelWithSentences(card->level).value_or(lastLevel);
     next.page = TeachPage::path();
     flow.set(next);
@@ -322,6 +330,7 @@ PathLevel MacTeachModel::pathLevel(std::int64_t n) const {
     return level;
 }
 
+// A level without sentences here can never be done, so it is not the one at hand (2).
 std::int64_t MacTeachModel::currentLevel() const {
     for (std::int64_t n = 1; n <= lastLevel; ++n)
         if ((hasSentences(n) || !sets_) && !isDone(path.get(), n)) return n;

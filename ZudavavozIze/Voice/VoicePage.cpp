@@ -299,12 +299,6 @@ void VoicePage::rebuildNow() {
         next = mapPage();
     else if (page.is<TeachPage::Intro>())
         next = introPage();
-    else if (const auto* moment = page.getIf<TeachPage::LevelMoment>();
-             moment && model_->nextLevelWithSentences(moment->level))
-        // The level card is up while its celebration plays, or its burst
-        // would be over before the card could show it: a celebration no one
-        // sees (2).
-        next = levelCardPage(moment->level);
     else if (page.is<TeachPage::Path>() || page.is<TeachPage::LevelMoment>())
         next = pathPage();
     else if (const auto* card = page.getIf<TeachPage::LevelCard>())
@@ -468,7 +462,7 @@ void VoicePage::refreshControls() {
     host->layout()->addWidget(row);
     // While a start has the sentence read out first the button still says
     // "Record" and nothing records yet: without this line a user who speaks
-    // then records silence, with nothing on the page to say why.
+    // then records silence, with nothing on the page to say why (2).
     const std::optional<std::string> hearing = rec->hearingLine();
     if (hearing) {
         TextBlock* line = L::text(*hearing, EditorialStyles::quietLine(environment_), host);
@@ -607,6 +601,7 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     card.chapterName =
         std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
     card.wasFiveForFive = teach.path.get().keptTakes(level) >= 5;
+    // The sentences recorded, of those the course holds here, as on the path (3).
     card.sentencesDone = teach.recordedSentences();
     card.sentenceTotal = teach.sentenceTotal();
     card.lastLevel = teach.lastLevelWithSentences();
@@ -661,7 +656,7 @@ std::int64_t VoicePage::measuredChange() const { return model_->measuredChange()
 QWidget* VoicePage::explanationPageView() {
     // The card where the introduction stopped, with no way to the others.
     // It carries the loaded counts and the change the second reading
-    // measured: zeros would be untrue for a user who has added words (3).
+    // measured: zeros would tell a user who has added words that none went in (2).
     const std::vector<TeachCarousels::Page> cards =
         TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange(),
                                     model_->recordedSentences(), model_->coveredSounds());
@@ -719,8 +714,7 @@ void VoicePage::setFriend(std::optional<VoiceScore> score) {
     updateSheet();
 }
 
-QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss,
-                              bool growsToContent) {
+QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss) {
     auto* dialog = new QDialog(window());
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFixedSize(size);
@@ -750,17 +744,6 @@ QDialog* VoicePage::makeSheet(QWidget* content, QSize size, bool hasClose, std::
     scroll->setWidget(padded);
     outer->addWidget(scroll);
     propagateEnvironment(dialog, environment_);
-    if (growsToContent) {
-        // As tall as its content needs at its width, wrapped text and all,
-        // so its action at the bottom is never cut through by the sheet's
-        // edge (2); on a short screen it scrolls instead.
-        int needed = padded->heightForWidth(size.width());
-        if (hasClose) needed += outer->itemAt(0)->widget()->sizeHint().height() + outer->spacing();
-        int tallest = needed;
-        if (const QScreen* screen = window() ? window()->screen() : nullptr)
-            tallest = screen->availableGeometry().height() - 80;
-        dialog->setFixedSize(size.width(), std::max(size.height(), std::min(needed, tallest)));
-    }
     const std::weak_ptr<bool> alive = alive_;
     connect(dialog, &QDialog::finished, this, [this, alive, onDismiss = std::move(onDismiss)](int) {
         const auto living = alive.lock();
@@ -807,8 +790,7 @@ void VoicePage::updateSheet() {
                 model_->showsPreflight.set(!suppressed);
             },
             [this] { model_->startHeldSet(); }, environment_.reduceMotion);
-        dialog = makeSheet(
-            view, QSize(420, 440), true, [this] { model_->heldStart.set(std::nullopt); }, true);
+        dialog = makeSheet(view, QSize(420, 440), true, [this] { model_->heldStart.set(std::nullopt); });
         dialog->setWindowTitle(QString::fromStdString(TeachStrings::text(Key::preflightEyebrow)));
         break;
     }

@@ -125,11 +125,8 @@ private:
     QWidget* problemLine(QWidget* parent);
     void openDeepSet();
     void updateSheet();
-    // A sheet of `size` whose content scrolls; with `growsToContent` it is
-    // made taller instead where its content needs it (a sheet that ends in
-    // its one action).
-    QDialog* makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss,
-                       bool growsToContent = false);
+    // A sheet of the fixed `size` whose content scrolls.
+    QDialog* makeSheet(QWidget* content, QSize size, bool hasClose, std::function<void()> onDismiss);
 
     Services services_;
     std::shared_ptr<MacTeachModel> model_;

@@ -73,7 +73,7 @@ TEST(TeachSession, OutcomesPhasesAndTheStripText) {
 
 TEST(TeachStrings, TheFullTableLooksUpFillsAndAvoidsItsWords) {
     using Key = TeachStrings::Key;
-    EXPECT_EQ(TeachStrings::allKeys().size(), 268u);
+    EXPECT_EQ(TeachStrings::allKeys().size(), 273u);
     EXPECT_EQ(TeachStrings::text(Key::sessionNext), "Next");
     EXPECT_EQ(TeachStrings::guideName(), "Quib");
     EXPECT_EQ(TeachStrings::format(Key::settingsGuideShow), "Show Quib");
@@ -85,7 +85,7 @@ TEST(TeachStrings, TheFullTableLooksUpFillsAndAvoidsItsWords) {
     for (Key key : TeachStrings::allKeys()) EXPECT_EQ(TeachStrings::fromRawValue(TeachStrings::rawValue(key)), key);
 
     const auto entries = TeachStrings::entries();
-    ASSERT_EQ(entries.size(), 268u);
+    ASSERT_EQ(entries.size(), 273u);
     EXPECT_EQ(entries.front(), std::make_pair(std::string("chapter.eyebrow"), std::string("Chapter %d \u00B7 %@")));
     EXPECT_EQ(entries.back().first, "words.title");
 

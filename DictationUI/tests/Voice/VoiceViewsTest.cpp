@@ -403,6 +403,35 @@ TEST(VoiceSplitView, TheLeftColumnKeepsRoomBeforeItsScrollBar) {
     }
 }
 
+// Beside the column the path is scrolled to the level at hand; under it the
+// page opens at its top, on the hero and its continue button.
+TEST(VoiceSplitView, ThePathScrollsToTheCurrentLevelBesideTheColumn) {
+    ensureApplication();
+    for (const double width : {1000.0, 740.0}) {
+        SCOPED_TRACE(width);
+        VoiceSplitView::Content content;
+        content.levels = tiles(29);
+        content.levels[29].state = TileState::current;
+        content.level = 30;
+        content.pathScrolls = true;
+        content.contentWidth = width;
+        VoiceSplitView view(content);
+        view.resize(int(width), 500);
+        view.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(view.pathScroll());
+        QWidget* tile = view.path()->tileButton(30);
+        ASSERT_TRUE(tile);
+        QWidget* viewport = view.pathScroll()->viewport();
+        if (view.isWide()) {
+            const QRect inView(tile->mapTo(viewport, QPoint()), tile->size());
+            EXPECT_TRUE(viewport->rect().contains(inView)) << "level 30 is out of sight";
+        } else {
+            EXPECT_EQ(view.pathScroll()->verticalScrollBar()->value(), 0) << "the hero is scrolled away";
+        }
+    }
+}
+
 TEST(VoiceSplitView, TheLayoutTurnsWideAt756AndTheHeroNamesTheChapter) {
     ensureApplication();
     VoiceSplitView::Content content;
@@ -685,9 +714,8 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(perfect.eyebrow,
               TeachStrings::fill(Key::levelEyebrow, {std::int64_t{12}, std::string("Numbers and dates")}));
     EXPECT_EQ(perfect.title, TeachStrings::text(Key::levelTitlePerfect));
-    EXPECT_EQ(perfect.line, TeachStrings::format(Key::levelLine, {60, 300, 13}));
-    EXPECT_EQ(TeachScreenCopy::levelComplete(59, "x", false, 295).line,
-              TeachStrings::format(Key::levelLineLast, {295, 300}));
+    EXPECT_EQ(perfect.line, "60 of 300 sentences. Level 13 is ready when you are.");
+    EXPECT_EQ(TeachScreenCopy::levelComplete(59, "x", false, 295).line, "295 of 300 sentences. One level left.");
     EXPECT_EQ(TeachScreenCopy::levelComplete(58, "x", false, 290).title, TeachStrings::format(Key::levelTitle, {58}));
     // Level 1 with its five sentences skipped, of a course of 220 that ends at level 59.
     const auto skipped = TeachScreenCopy::levelComplete(1, "x", false, 0, 2, 220, 59);
@@ -717,6 +745,15 @@ TEST(TeachScreenCopy, TheCardsAndCarouselsAreWordedByTheirCounts) {
     EXPECT_EQ(intro[0].line,
               "44 small levels, five sentences each. A few minutes whenever you have them, and it keeps your place.");
     EXPECT_EQ(intro[3].line, TeachStrings::text(Key::intro4LineMac));
+    // The whole course is said in words, as its texts stand.
+    const auto whole = TeachCarousels::intro(false, {300, 60, true});
+    EXPECT_EQ(whole[0].title, "Three hundred sentences.");
+    EXPECT_EQ(
+        whole[0].line,
+        "Sixty small levels, five sentences each. A few minutes whenever you have them, and it keeps your place.");
+    EXPECT_EQ(TeachCarousels::explanation(false, 17, 4, 2, 0, 300, 39)[0].line,
+              "Three hundred sentences, about 17 minutes of your voice, with every English sound heard five times or "
+              "more. That is the floor a personal voice model needs.");
     EXPECT_EQ(TeachScreenCopy::deepLine(here),
               "220 sentences in 44 small levels, a few minutes each. Chapters 9 to 11 and the last level, written from "
               "what it hears you miss, have no sentences on this computer yet and are passed over; the rest of chapter "

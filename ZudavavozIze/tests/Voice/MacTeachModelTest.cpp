@@ -249,7 +249,7 @@ TEST(MacTeachModel, LevelsWithNothingToReadArePassedOverAndNeverADeadEnd) {
     ASSERT_TRUE(c.model->recording.get());
     EXPECT_FALSE(c.model->recording.get()->session().sentences.get().empty());
     EXPECT_EQ(TeachScreenCopy::levelComplete(40, "x", false, 200, c.model->nextLevelWithSentences(40).value_or(0)).line,
-              TeachStrings::format(Key::levelLine, {200, 300, 56}));
+              "200 of 300 sentences. Level 56 is ready when you are.");
     c.model->closeSession();
     c.run();
 

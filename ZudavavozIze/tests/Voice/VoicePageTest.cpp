@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -253,12 +254,9 @@ TEST(VoicePage, TheIntroductionLeadsToThePathAndALevelCardFollowsAFinishedLevel)
         f.pressReturn();
     }
     EXPECT_EQ(f.shown(), TeachPage::levelMoment(1));
-    // The card is up while the celebration plays, and its burst follows it.
-    auto* celebrating = find<LevelCompleteCard>(f.page);
-    ASSERT_TRUE(celebrating);
-    EXPECT_FALSE(celebrating->isMovingBurst());
-    f.scheduler.advance(milliseconds(200));
-    EXPECT_TRUE(celebrating->isMovingBurst()) << "the burst beat";
+    // While the celebration plays the page shows the path, as for the path itself.
+    EXPECT_TRUE(find<VoiceSplitView>(f.page));
+    EXPECT_FALSE(find<LevelCompleteCard>(f.page));
     f.scheduler.advance(seconds(3));
     f.settle();
     ASSERT_EQ(f.shown(), TeachPage::levelCard(1));
@@ -388,17 +386,19 @@ TEST(VoicePage, ThePreflightSheetHoldsTheFirstStartAndItsSwitchTurnsTheSettingOf
     f.model().showsPreflight.set(true);
     f.pressReturn();
     ASSERT_TRUE(f.page->sheet());
-    // 420 wide, and at least 440 tall: as tall as it takes to show its Start button whole.
-    EXPECT_EQ(f.page->sheet()->width(), 420);
-    EXPECT_GE(f.page->sheet()->height(), 440);
+    // 420 by 440, its content in a scroll view that brings the Start button whole into sight.
+    EXPECT_EQ(f.page->sheet()->size(), QSize(420, 440));
     auto* preflight = find<VoicePreflightView>(f.page->sheet());
     ASSERT_TRUE(preflight);
     f.page->sheet()->show();
     QCoreApplication::processEvents();
     QWidget* start = f.page->sheet()->findChild<QWidget*>("teach.preflight.start");
     ASSERT_TRUE(start);
-    const QRect startInSheet(start->mapTo(f.page->sheet(), QPoint()), start->size());
-    EXPECT_TRUE(f.page->sheet()->rect().contains(startInSheet)) << "the Start button is cut";
+    auto* scroll = find<QScrollArea>(f.page->sheet());
+    ASSERT_TRUE(scroll);
+    scroll->ensureWidgetVisible(start, 0, 0);
+    const QRect startInView(start->mapTo(scroll->viewport(), QPoint()), start->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(startInView)) << "the Start button cannot be reached";
     preflight->doNotShowAgain()->setChecked(true);
     EXPECT_FALSE(f.showsPreflight);
     EXPECT_FALSE(f.model().showsPreflight.get());
