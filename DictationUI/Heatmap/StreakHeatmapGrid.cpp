@@ -99,25 +99,6 @@ public:
         return {static_cast<int>(std::ceil(g.rowWidth(owner_->columns_.size()) + labelOverflow())),
                 static_cast<int>(std::ceil(g.rowHeight()))};
     }
-    // Scrolled `offset` points from its leading edge, the weekday letters
-    // stay at the visible leading edge, and a week column that would stand
-    // under them or be cut by them is left out, with its month label: the
-    // map never opens on half a column or a month name without its start.
-    // (Scrolled away with the weeks, the letters left the rows unnamed and
-    // the first week was drawn as half cells.)
-    void setScrolled(int offset) {
-        // A row replaced by a rebuild may still hear from its scroller before
-        // it goes; the columns and the axis are the new row's.
-        if (owner_->row_ != this) return;
-        offset_ = offset;
-        for (std::size_t c = 0; c < owner_->weeks_.size(); ++c) owner_->weeks_[c]->setVisible(showsColumn(c));
-        if (owner_->axis_) owner_->axis_->move(offset, 0);
-        update();
-    }
-    bool showsColumn(std::size_t column) const {
-        const HeatmapGeometry g = owner_->geometry();
-        return g.columnX(column) - offset_ >= g.columnX(0) - 0.5;
-    }
     // How far the last month labels' text reaches past the row's width: the row reports it too, or the
     // scroller cuts the latest month's name.
     double labelOverflow() const {
@@ -143,14 +124,13 @@ protected:
         painter.setOpacity(owner_->axisOpacity());
         const auto symbols = HeatmapGridLayout::weekdaySymbols(owner_->firstWeekday_, env.locale);
         for (std::size_t r = 0; r < 7; ++r) {
-            const QRectF frame = Painting::toQt(g.weekdaySymbol(r)).translated(offset_, 0);
+            const QRectF frame = Painting::toQt(g.weekdaySymbol(r));
             const QString s = QString::fromStdString(symbols[r]);
             painter.drawText(QPointF(frame.center().x() - metrics.horizontalAdvance(s) / 2,
                                      frame.center().y() - metrics.height() / 2 + metrics.ascent()),
                              s);
         }
         for (const auto& [column, text] : owner_->labels_) {
-            if (!showsColumn(column)) continue;
             painter.setOpacity(owner_->columnOpacity(column));
             const QRectF frame = Painting::toQt(g.monthLabel(column));
             painter.drawText(QPointF(frame.x(), frame.center().y() - metrics.height() / 2 + metrics.ascent()),
@@ -160,7 +140,6 @@ protected:
 
 private:
     StreakHeatmapGrid* owner_;
-    int offset_ = 0;
 };
 
 // One group of the legend: the shade ramp, the streak key or the rest-day key.
@@ -358,7 +337,6 @@ void StreakHeatmapGrid::build() {
     row_->resize(row_->sizeHint());
     // The grid with one point above and below, fitting its width or scrolling.
     scroller_ = new FitOrScroll(row_);
-    scroller_->setPlacedObserver([row = row_](int offset) { row->setScrolled(offset); });
     legend_ = new FittingStack;
     // Read as one element, by its label: the swatches and keys are drawn only.
     markSingleElement(*legend_, QAccessible::StaticText);

@@ -119,8 +119,6 @@ void KindsPageView::rebuildOwnSection() {
             row->addWidget(mark(KindsPageModel::mark(record)));
             auto* edit = new QuietButton(QStringLiteral("Edit"));
             auto* remove = new QuietButton(QStringLiteral("Delete"));
-            edit->setAccessibleName(QStringLiteral("Edit ") + QString::fromStdString(record.name));
-            remove->setAccessibleName(QStringLiteral("Delete ") + QString::fromStdString(record.name));
             QObject::connect(edit, &QAbstractButton::clicked, this, [this, record] { model_->edit(record); });
             QObject::connect(remove, &QAbstractButton::clicked, this,
                              [this, record] { spawnDetached(main_, model_->deleteKind(record)); });

@@ -2,10 +2,12 @@
 
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/SetupStepLook.h"
 #include "DictationUI/Pill/WaveformView.h"
 
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -13,6 +15,37 @@
 #include <QVBoxLayout>
 
 namespace quillotte {
+
+namespace {
+
+// The editor's ground: a rounded rectangle with 10-point continuous corners,
+// filled, and stroked 1 point inside its edge.
+class FieldGround final : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setColors(QColor fill, QColor stroke) {
+        fill_ = fill;
+        stroke_ = stroke;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds(rect());
+        painter.fillPath(RoundedShapes::continuous(bounds, 10), fill_);
+        painter.setPen(QPen(stroke_, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(RoundedShapes::continuous(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
+    }
+
+private:
+    QColor fill_;
+    QColor stroke_;
+};
+
+} // namespace
 
 DonePracticeView::DonePracticeView(const DonePracticeState& state, QWidget* parent) : QWidget(parent) {
     auto* stack = new QVBoxLayout(this);
@@ -25,7 +58,8 @@ DonePracticeView::DonePracticeView(const DonePracticeState& state, QWidget* pare
     strip_->hide();
     stack->addWidget(stripHost);
 
-    auto* field = new QWidget(this);
+    auto* field = new FieldGround(this);
+    field->setObjectName(QStringLiteral("practiceField"));
     field->setFixedSize(editorWidth, editorHeight);
     editor_ = new QTextEdit(field);
     editor_->setAcceptRichText(false);
@@ -72,10 +106,10 @@ void DonePracticeView::setEnvironment(const ViewEnvironment& environment) {
     spaceLines();
     const QColor fill = Painting::primary(environment, 0.05);
     const QColor stroke = Painting::resolve(ColorToken::separator, environment);
-    editor_->setStyleSheet(QStringLiteral("QTextEdit { background: %1; border: 1px solid %2; border-radius: 10px; "
-                                          "color: %3; padding: 0px; }")
-                               .arg(fill.name(QColor::HexArgb), stroke.name(QColor::HexArgb),
-                                    Painting::primary(environment).name(QColor::HexArgb)));
+    if (auto* ground = dynamic_cast<FieldGround*>(editor_->parentWidget())) ground->setColors(fill, stroke);
+    editor_->setStyleSheet(
+        QStringLiteral("QTextEdit { background: transparent; border: none; color: %1; padding: 0px; }")
+            .arg(Painting::primary(environment).name(QColor::HexArgb)));
     TextStyle prompt = EditorialStyles::system(body);
     prompt.lineLimit = 2;
     prompt_->setStyle(prompt);

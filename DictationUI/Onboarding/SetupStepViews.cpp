@@ -374,7 +374,8 @@ void SpeechModelStatus::rebuild() {
         bar_->setTextVisible(false);
         bar_->setMaximumWidth(320);
         bar_->setFixedHeight(6);
-        layout->addWidget(bar_, 0, Qt::AlignLeft);
+        // No alignment of its own: aligned, the bar would keep its hint's width, not the 320 points.
+        layout->addWidget(bar_);
         TextStyle style = quietBodyStyle(environment_);
         style.tabularDigits = true;
         line_ = new TextBlock(QString::fromStdString(state_.progressText), style, this);

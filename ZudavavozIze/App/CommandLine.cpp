@@ -151,7 +151,7 @@ std::string CommandLine::helpText(const std::optional<std::string>& whisperModel
                        "and the text is typed into the focused field.\n\n" +
                        usageText() +
                        "\n"
-                       "With no options Quillotte starts in the tray (a second start shows the running one).\n\n"
+                       "With no options Quillotte starts in the tray (a second start goes to the running one).\n\n"
                        "  --dictate-file FILE.wav  dictate a recording instead of the microphone, through\n"
                        "                           the same objects, into the focused field\n"
                        "  --engine ENGINE          the speech engine for this run (settings are not changed)\n"

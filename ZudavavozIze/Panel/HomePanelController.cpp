@@ -194,6 +194,7 @@ void HomePanelController::makeWindows() {
                          });
     keyWatch_ = std::make_unique<KeyWatch>([this](QKeyEvent* event) { return handleKey(event); });
     app->installEventFilter(keyWatch_.get());
+    if (onContentMade) onContentMade(content_.get());
 }
 
 void HomePanelController::applyTransparencyPreference() {

@@ -71,6 +71,8 @@ public:
         if (isShown_) giveFocusBack();
     }
 
+    // Set by the owner: told the content window once it is made.
+    std::function<void(QWidget* content)> onContentMade;
     // Set by the owner: the tray icon's frame on the desktop (y down), or none.
     std::function<std::optional<QRect>()> anchorRect;
     // Set by the owner: the window the tray icon is drawn in, when the tray

@@ -129,15 +129,9 @@ void PresentationController::open(Destination destination) {
     selection.isShowingSettings.set(true);
 }
 
-bool PresentationController::showMainWindow(bool) {
-    // There is no Dock icon to click: a second start is how the user asks
-    // for the running copy, so in the tray presentation its panel opens
-    // (doing nothing would leave that start without an answer); otherwise
-    // the main window comes forward.
-    if (mode_.get() == AppPresentationMode::menuBarPanel) {
-        panel_.show(std::nullopt);
-        return false;
-    }
+bool PresentationController::showMainWindow(bool hasVisibleWindows) {
+    // A second start stands in for the click on a Dock icon there is none of.
+    if (mode_.get() == AppPresentationMode::menuBarPanel) return hasVisibleWindows;
     bringMainWindowForward(std::nullopt);
     return false;
 }

@@ -42,8 +42,8 @@ public:
     void apply(bool isLaunch);
     void open(Destination destination);
     // A second start of the application: in the window presentation the
-    // window comes forward, in the tray presentation the panel opens; false
-    // either way (nothing more for the caller to show).
+    // window comes forward and the answer is false; in the tray presentation
+    // nothing changes and the answer is the flag given.
     bool showMainWindow(bool hasVisibleWindows);
     void showVoicePage();
     // The status readout of the window's toolbar and the panel: what the

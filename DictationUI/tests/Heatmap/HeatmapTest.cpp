@@ -242,11 +242,10 @@ TEST_F(HeatmapRender, ANarrowPlaceScrollsToTheLatestWeekAndStacksTheLegend) {
 }
 
 // Scrolled to the latest week in a place too narrow for the half year, the
-// map still opens whole: the weekday letters at its leading edge, then whole
-// week columns only, and no month name cut to its last letters ("ug" of
-// August) between them. Tried at many widths, so the cut falls everywhere
-// within a column.
-TEST_F(HeatmapRender, AScrolledMapOpensOnTheWeekdayLettersAndWholeColumns) {
+// weekday letters scroll with the weeks: they stand at the grid row's leading
+// edge, out of view, every week is kept, and today's week is wholly in view.
+// Tried at many widths, so the cut falls everywhere within a column.
+TEST_F(HeatmapRender, AScrolledMapOpensOnTheLatestWeekWithTheLettersScrolledAway) {
     const auto history = testing::SampleHistory::make();
     ViewEnvironment env;
     env.locale = "en_US";
@@ -262,55 +261,23 @@ TEST_F(HeatmapRender, AScrolledMapOpensOnTheWeekdayLettersAndWholeColumns) {
         QApplication::processEvents();
         ASSERT_TRUE(grid.scroller()->isScrolling());
         ASSERT_EQ(grid.scroller()->offset(), grid.scroller()->maximumOffset());
-        const HeatmapGeometry g = grid.geometry();
-        const QPoint origin = grid.scroller()->mapTo(&grid, QPoint(0, 0));
-        EXPECT_EQ(grid.weekdayAxis()->mapTo(&grid, QPoint(0, 0)), origin) << "the letters' element is in view";
-
-        // The visible cells: each whole, after the letters, inside the map.
-        int firstShown = grid.scroller()->width();
-        int shown = 0;
+        EXPECT_EQ(grid.weekdayAxis()->mapTo(grid.gridRow(), QPoint(0, 0)), QPoint(0, 0));
+        EXPECT_LT(grid.weekdayAxis()->mapTo(grid.scroller(), QPoint(0, 0)).x(), 0) << "scrolled away";
         bool todayShown = false;
         for (const QWidget* cell : grid.dayCells()) {
-            if (!cell->isVisibleTo(&grid)) continue;
-            ++shown;
+            EXPECT_TRUE(cell->isVisibleTo(&grid)) << cell->accessibleName().toStdString();
+            if (cell->accessibleName().toStdString() != history.heatmap.back().label) continue;
             const int x = cell->mapTo(grid.scroller(), QPoint(0, 0)).x();
-            firstShown = std::min(firstShown, x);
-            EXPECT_GE(x, static_cast<int>(g.columnX(0)) - 1) << cell->accessibleName().toStdString();
-            EXPECT_LE(x + cell->width(), grid.scroller()->width()) << cell->accessibleName().toStdString();
-            todayShown = todayShown || cell->accessibleName().toStdString() == history.heatmap.back().label;
+            todayShown = x >= 0 && x + cell->width() <= grid.scroller()->width();
         }
-        EXPECT_GE(shown, 7 * 10);
         EXPECT_TRUE(todayShown);
-        EXPECT_LT(firstShown - g.columnX(0), g.pitch()) << "no more than a column's width left blank";
-
-        // Drawn at the size it has, over white.
-        QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        grid.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        const auto inkIn = [&](QRect area) {
-            int ink = 0;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    if (qGray(image.pixel(origin + QPoint(x, y))) < 170) ++ink;
-            return ink;
-        };
-        // The seven letters are drawn at the leading edge.
-        EXPECT_GT(inkIn(QRect(0, static_cast<int>(g.cell(0, 0).y), static_cast<int>(g.axisLabelWidth()),
-                              static_cast<int>(7 * g.pitch()))),
-                  20);
-        // Nothing of a month name stands before the first whole column.
-        EXPECT_EQ(
-            inkIn(QRect(static_cast<int>(g.axisLabelWidth()) + 1, 0,
-                        firstShown - static_cast<int>(g.axisLabelWidth()) - 1, static_cast<int>(g.axisRowHeight()))),
-            0);
         grid.hide();
     }
 }
 
-// A map drawn anew for a new locale after it was placed keeps to the same
-// rule: the letters at the leading edge and only whole columns after them,
-// never the first columns cut in half under where the letters should be.
-TEST_F(HeatmapRender, AMapDrawnAnewForANewLocaleOpensOnWholeColumns) {
+// A map drawn anew for a new locale after it was placed opens on the latest
+// week of its new row, the replaced row's scroller heard no more.
+TEST_F(HeatmapRender, AMapDrawnAnewForANewLocaleOpensOnTheLatestWeek) {
     const auto history = testing::SampleHistory::make();
     ViewEnvironment env;
     env.locale = "en_US";
@@ -336,16 +303,11 @@ TEST_F(HeatmapRender, AMapDrawnAnewForANewLocaleOpensOnWholeColumns) {
         QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
         card.render(&image);
         ASSERT_TRUE(grid->scroller()->isScrolling());
-        const HeatmapGeometry g = grid->geometry();
-        EXPECT_EQ(grid->weekdayAxis()->mapTo(grid->scroller(), QPoint(0, 0)), QPoint(0, 0));
-        int shown = 0;
-        for (const QWidget* cell : grid->dayCells()) {
-            if (!cell->isVisibleTo(grid)) continue;
-            ++shown;
-            EXPECT_GE(cell->mapTo(grid->scroller(), QPoint(0, 0)).x(), static_cast<int>(g.columnX(0)) - 1)
-                << cell->accessibleName().toStdString();
-        }
-        EXPECT_GE(shown, 7 * 10);
+        EXPECT_EQ(grid->scroller()->offset(), grid->scroller()->maximumOffset());
+        const QWidget* today = grid->dayCells().back();
+        const int x = today->mapTo(grid->scroller(), QPoint(0, 0)).x();
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x + today->width(), grid->scroller()->width());
     }
 }
 

@@ -326,8 +326,11 @@ TEST(KindsPageRender, BuiltInAndOwnKindsAndTheEditor) {
 
     // Delete removes the kind at once, with no question in between.
     QAbstractButton* remove = nullptr;
-    for (QAbstractButton* button : view.ownRows()->findChildren<QAbstractButton*>())
-        if (button->accessibleName() == QStringLiteral("Delete Recipes")) remove = button;
+    for (QWidget* child : view.ownRows()->findChildren<QWidget*>())
+        if (auto* row = dynamic_cast<EditorialRow*>(child);
+            row && row->titleText()->text() == QStringLiteral("Recipes"))
+            for (QAbstractButton* button : row->findChildren<QAbstractButton*>())
+                if (button->accessibleName() == QStringLiteral("Delete")) remove = button;
     ASSERT_TRUE(remove);
     remove->click();
     scheduler.runUntilIdle();
@@ -407,7 +410,7 @@ TEST(KindsPageRender, ASaveThatComesBackWhileAButtonIsDownKeepsItsClick) {
     spawnDetached(scheduler.main(), model->save(travel));
     QPointer<QAbstractButton> edit;
     for (QAbstractButton* button : view.ownRows()->findChildren<QAbstractButton*>())
-        if (button->accessibleName() == QStringLiteral("Edit Recipes")) edit = button;
+        if (button->accessibleName() == QStringLiteral("Edit")) edit = button;
     ASSERT_TRUE(edit);
     QTest::mousePress(edit, Qt::LeftButton);
     scheduler.runUntilIdle();

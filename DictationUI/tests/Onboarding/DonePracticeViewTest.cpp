@@ -1,16 +1,23 @@
 #include "DictationUI/Onboarding/DonePracticeView.h"
 
+#include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QCoreApplication>
 #include <QFontInfo>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace quillotte {
 namespace {
@@ -86,6 +93,63 @@ TEST(DonePracticeView, TheEditorKeepsHalfItsTextSizeBetweenLines) {
         EXPECT_TRUE(practice.showsPrompt());
         EXPECT_EQ(editor->size(), QSize(460, 132));
     }
+}
+
+// The field's ground has 10-point continuous corners, not circular arcs.
+TEST(DonePracticeView, TheFieldHasContinuousCorners) {
+    testing::ensureApplication();
+    DonePracticeView practice({"Hold right Alt and speak. The words land here.", "Practice text"});
+    practice.show();
+    QCoreApplication::processEvents();
+    QWidget* field = practice.findChild<QWidget*>(QStringLiteral("practiceField"));
+    ASSERT_NE(field, nullptr);
+    const QRectF bounds(field->rect());
+    // The shape as the ground draws it: filled, and stroked 1 point inside its edge.
+    const auto ground = [&](QPainter& painter, const std::function<QPainterPath(QRectF, double)>& shape) {
+        painter.fillPath(shape(bounds, 10), Painting::primary({}, 0.05));
+        painter.setPen(QPen(Painting::resolve(ColorToken::separator, {}), 1));
+        painter.drawPath(shape(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 9.5));
+    };
+    const auto onWhite = [&](const std::function<void(QPainter&)>& paint) {
+        QImage image(field->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        return image;
+    };
+    // Where the ground reaches into the corner, whatever its colours: a pixel
+    // counts when it is at least half as dark as the corner's darkest. The
+    // corner ends before the editor's inset, where the caret may stand.
+    const auto corner = [](const QImage& image) {
+        QImage cut = image.copy(0, 0, 8, 8);
+        int darkest = 0;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x) darkest = std::max(darkest, 255 - qGray(cut.pixel(x, y)));
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x)
+                cut.setPixelColor(x, y, 2 * (255 - qGray(cut.pixel(x, y))) >= darkest ? Qt::black : Qt::white);
+        return cut;
+    };
+    const QImage shown = corner(onWhite([&](QPainter& painter) { field->render(&painter); }));
+    const QImage continuous = corner(onWhite([&](QPainter& painter) {
+        ground(painter, [](QRectF r, double radius) { return RoundedShapes::continuous(r, radius); });
+    }));
+    const QImage circular = corner(onWhite([&](QPainter& painter) {
+        ground(painter, [](QRectF r, double radius) {
+            QPainterPath path;
+            path.addRoundedRect(r, radius, radius);
+            return path;
+        });
+    }));
+    const auto differences = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    };
+    ASSERT_GT(differences(continuous, circular), 0) << "the two corners must be told apart";
+    EXPECT_LT(differences(shown, continuous), differences(shown, circular));
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace quillotte {
@@ -194,6 +196,26 @@ TEST(SetupStepViews, TheModelStatusMovesOnlyItsBarWhileDownloadingAndRebuildsFor
     const auto* row = dynamic_cast<const StatusRow*>(status.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->accessibleName().toStdString(), "Done. The model is on this computer.");
+}
+
+// The download bar is at most 320 points wide, and narrower only in a narrower place.
+TEST(SetupStepViews, TheDownloadBarIsAtMost320PointsWide) {
+    testing::ensureApplication();
+    SpeechModelStatusState downloading;
+    downloading.kind = Kind::downloading;
+    downloading.progress = 0.42;
+    downloading.progressText = "Downloading, 42 per cent";
+    for (const auto& [width, expected] : {std::pair{600, 320}, std::pair{200, 200}}) {
+        SCOPED_TRACE(width);
+        SpeechModelStatus status(downloading);
+        status.resize(width, 80);
+        status.show();
+        QCoreApplication::processEvents();
+        QProgressBar* bar = status.findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->width(), expected);
+        EXPECT_EQ(bar->x(), 0);
+    }
 }
 
 } // namespace

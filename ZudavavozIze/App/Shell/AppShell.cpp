@@ -179,6 +179,10 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
             },
             [self](PresentationCommands::Command command) { self->perform(command); }, formatting));
     };
+    // The panel has no menu bar: the menus' shortcuts work in it all the same.
+    shell->panel_->onContentMade = [self](QWidget* content) {
+        addShellShortcuts(content, [self](PresentationCommands::Command command) { self->perform(command); });
+    };
     shell->followViewSettings();
     shell->presentation_ =
         PresentationController::make(settings, *in.main, presentation, *shell->statusItem_, *shell->panel_,

@@ -41,7 +41,7 @@ public:
     // Applies the presentation and follows its settings and the session.
     void apply();
     // A second start came to this one; false when the window was brought
-    // forward.
+    // forward, in the tray presentation whether a window is shown.
     bool reopen(bool hasVisibleWindows);
     // A command of the main window's menu bar.
     void perform(PresentationCommands::Command command);

@@ -78,4 +78,17 @@ QMenuBar* makeShellMenuBar(QWidget* parent, std::function<PresentationCommands::
     return bar;
 }
 
+void addShellShortcuts(QWidget* window, std::function<void(PresentationCommands::Command)> perform) {
+    for (const auto& item : PresentationCommands::items({})) {
+        if (item.shortcut.empty()) continue;
+        auto* action = new QAction(QString::fromStdString(item.title), window);
+        action->setObjectName(QStringLiteral("shortcut"));
+        action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const PresentationCommands::Command command = item.command;
+        QObject::connect(action, &QAction::triggered, window, [perform, command] { perform(command); });
+        window->addAction(action);
+    }
+}
+
 } // namespace quillotte

@@ -21,4 +21,9 @@ QMenuBar* makeShellMenuBar(QWidget* parent, std::function<PresentationCommands::
                            std::function<void(PresentationCommands::Command)> perform,
                            AppFormattingCenter* formatting = nullptr);
 
+// The same items' shortcuts on a window that has no menu bar (the tray's
+// panel), each handing its command to `perform` while that window has the
+// focus. Main thread.
+void addShellShortcuts(QWidget* window, std::function<void(PresentationCommands::Command)> perform);
+
 } // namespace quillotte

@@ -213,10 +213,11 @@ TEST(PresentationController, RoutesPagesToThePanelOrTheWindow) {
         s.window.s.isShowingSettings.set(false);
         EXPECT_EQ(s.window.shows, 0);
         s.panel.hide();
+        // A second start in the tray presentation changes nothing and
+        // answers the flag it was given.
         EXPECT_FALSE(c.showMainWindow(false));
-        EXPECT_TRUE(s.panel.shown) << "a second start opens the panel in the tray presentation";
-        EXPECT_FALSE(c.showMainWindow(true));
-        EXPECT_TRUE(s.panel.shown);
+        EXPECT_TRUE(c.showMainWindow(true));
+        EXPECT_FALSE(s.panel.shown);
         EXPECT_EQ(s.window.shows, 0) << "and no window";
     }
     {

@@ -74,5 +74,23 @@ TEST(ShellMenuBar, WithoutAFormattingCenterTheDictationMenuEndsAfterThePause) {
     EXPECT_EQ(rowsOf(*dictation), (std::vector<std::string>{"Paste last transcript", "Pause dictation"}));
 }
 
+// A window with no menu bar (the tray's panel) takes the menus' shortcuts,
+// each handing its own command on.
+TEST(ShellMenuBar, AWindowWithoutTheMenuBarTakesTheMenusShortcuts) {
+    ensureApplication();
+    using C = PresentationCommands::Command;
+    QWidget window;
+    std::vector<C> performed;
+    addShellShortcuts(&window, [&](C command) { performed.push_back(command); });
+    std::vector<std::string> keys;
+    for (QAction* action : window.actions()) {
+        EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+        keys.push_back(action->shortcut().toString().toStdString());
+        action->trigger();
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+,", "Ctrl+N", "Ctrl+0", "Ctrl+Y"}));
+    EXPECT_EQ(performed, (std::vector<C>{C::settings, C::openHome, C::showWindow, C::history}));
+}
+
 } // namespace
 } // namespace quillotte
