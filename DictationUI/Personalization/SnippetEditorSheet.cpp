@@ -3,6 +3,7 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -91,7 +92,7 @@ void ExpansionOutline::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Painting::resolve(ColorToken::quaternaryLabel, environment_), strokeWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.drawPath(RoundedShapes::continuous(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius));
 }
 
 SnippetEditorSheet::SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model, SnippetDraft initialDraft,

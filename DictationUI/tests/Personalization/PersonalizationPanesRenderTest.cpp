@@ -429,6 +429,11 @@ TEST_F(PanesRender, BothPanesTakeTheTextSizeOfTheWindowTheyAreShownIn) {
         ASSERT_TRUE(search);
         EXPECT_EQ(search->text(), c.query);
         EXPECT_NEAR(QFontInfo(search->font()).pixelSize(), interface, 0.5);
+        for (const char* name : {"import", "exportCSV", "exportJSON"}) {
+            auto* button = c.pane->findChild<QPushButton*>(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_NEAR(QFontInfo(button->font()).pixelSize(), interface, 0.5) << name;
+        }
         EXPECT_EQ(c.rowCount(), 1u) << "the search still applies";
     }
     auto* summary = dynamic_cast<SymbolText*>(dictionary.findChild<QWidget*>("engineSummary"));
@@ -914,6 +919,16 @@ TEST_F(PanesRender, TheSnippetSheetSpacesItsPartsAndOutlinesItsEditor) {
     EXPECT_GE(outline->height(), 140);
     const QImage drawn = outline->grab().toImage();
     EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 0)), 0) << "the outline's top edge is stroked";
+    // A continuous corner of 6 points runs further along the edge than a
+    // circular one: the top edge reaches its full stroke only past 6 points.
+    QImage stroke(outline->size(), QImage::Format_ARGB32_Premultiplied);
+    stroke.fill(Qt::transparent);
+    outline->render(&stroke, QPoint(), QRegion(), QWidget::RenderFlags());
+    const int fullStroke = qAlpha(stroke.pixel(stroke.width() / 2, 0));
+    ASSERT_GT(fullStroke, 0);
+    int straightFrom = 0;
+    while (straightFrom < stroke.width() / 2 && qAlpha(stroke.pixel(straightFrom, 0)) < fullStroke) ++straightFrom;
+    EXPECT_GT(straightFrom, 6 + 1) << "the editor's outline has continuous corners";
     // The trigger field, then "Expansion" 14 points below it with no problem between.
     auto* caption = [&]() -> QWidget* {
         for (auto* block : childrenOf<TextBlock>(sheet))
