@@ -129,6 +129,7 @@ set(DictationUI_HEADERS
   Kit/MenuButton.h
   Kit/Painting.h
   Kit/Placeholders.h
+  Kit/PlainSymbolButton.h
   Kit/PoseEffect.h
   Kit/QuestionBoxWidth.h
   Kit/RebuildWhenNoButtonIsDown.h
@@ -375,6 +376,7 @@ set(DictationUI_SOURCES
   Kit/MenuButton.cpp
   Kit/Painting.cpp
   Kit/Placeholders.cpp
+  Kit/PlainSymbolButton.cpp
   Kit/PoseEffect.cpp
   Kit/QuestionBoxWidth.cpp
   Kit/RebuildWhenNoButtonIsDown.cpp

@@ -121,8 +121,12 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     pick->setObjectName("pickState");
     pick->setAccessibleName(QStringLiteral("Pick a dictation. Its text, and how it was made, appear here."));
     auto* pickOuter = new QVBoxLayout(pick);
+    // The texts take up to 360 points, leading-aligned there, with 20 around
+    // them: a box of up to 400 centred in the column.
     auto* pickBox = new QWidget;
-    pickBox->setMaximumWidth(360);
+    pickBox->setObjectName("pickBox");
+    pickBox->setMaximumWidth(360 + 2 * 20);
+    pickBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* pickLayout = new QVBoxLayout(pickBox);
     pickLayout->setContentsMargins(20, 20, 20, 20);
     pickLayout->setSpacing(8);
@@ -130,7 +134,14 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
         new TextBlock(QStringLiteral("Pick a dictation."), EditorialStyles::sectionTitle(environment_)));
     pickLayout->addWidget(new TextBlock(QStringLiteral("Its text, and how it was made, appear here."),
                                         EditorialStyles::quietText(13, environment_)));
-    pickOuter->addWidget(pickBox, 0, Qt::AlignCenter);
+    // Centred: the box takes its width first, the two sides share the rest.
+    auto* pickRow = new QHBoxLayout;
+    pickRow->addStretch(1);
+    pickRow->addWidget(pickBox, 1000);
+    pickRow->addStretch(1);
+    pickOuter->addStretch(1);
+    pickOuter->addLayout(pickRow);
+    pickOuter->addStretch(1);
     detailStack_->addWidget(pick);
     detail_ = new HistoryDetailView(actions_.detail);
     detailStack_->addWidget(detail_);

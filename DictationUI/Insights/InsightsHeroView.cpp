@@ -72,8 +72,9 @@ StreakFlame::StreakFlame(const StreakSummary& streak, double size, ClaimBounce c
     hideFromAccessibility(*this);
     // Room for the bounce's growth.
     setFixedSize((SymbolImage::sizeFor(size_) * 1.2).toSize());
+    // The desktop has no symbol effects: the bounce is drawn here as a short
+    // swell of the symbol, up and straight back down, ending where it began.
     connect(lift_.get(), &AnimatedValue::changed, this, [this] {
-        // Up and straight back down: the bounce ends where it began.
         if (lift_->value() >= 0.999 && lift_->target() == 1) lift_->animateTo(0, PillMotion::shortSpring);
         update();
     });

@@ -284,6 +284,8 @@ void InsightsPageView::rebuild() {
     page_->addContent(tabs);
     content->setAlignment(tabs, Qt::AlignHCenter);
 
+    // A failed read is said so: left silent, a first read that failed would
+    // show the empty state "No numbers yet." as if no dictation were stored.
     if (state_.loadError) {
         auto* box = new QWidget;
         box->setObjectName("insightsError");

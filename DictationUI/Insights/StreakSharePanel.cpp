@@ -1,5 +1,7 @@
 #include "DictationUI/Insights/StreakSharePanel.h"
 
+#include "DictationUI/Kit/RoundedShapes.h"
+
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
@@ -48,9 +50,8 @@ StreakSharePanel::StreakSharePanel(ShareCardContent content, const ViewEnvironme
         rounded.fill(Qt::transparent);
         QPainter p(&rounded);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rounded.rect()), 28, 28);
-        p.setClipPath(clip);
+        // 14 points at the preview's scale of 2, on continuous corners.
+        p.setClipPath(RoundedShapes::continuous(QRectF(rounded.rect()), 28));
         p.drawImage(0, 0, scaled);
         p.end();
         rounded.setDevicePixelRatio(2);

@@ -100,7 +100,8 @@ void DictionaryPane::buildPage() {
         },
         [this](PersonalizationFileFormat format) {
             if (auto path = dialogs_.savePath(this, format, "dictionary")) exportTo(*path, format);
-        });
+        },
+        environment);
     noticeBox_ = files;
     page->addContent(files);
 

@@ -1,7 +1,9 @@
 #include "DictationUI/Personalization/PanePageRebuild.h"
 
 #include "DictationUI/Editorial/EditorialPage.h"
+#include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Personalization/PaneSection.h"
+#include "DictationUI/Personalization/PersonalizationTypography.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -45,7 +47,8 @@ QLineEdit* PanePageRebuild::addSearchBar(PaneSection* section, const QString& pr
 }
 
 void PanePageRebuild::addFileButtons(PaneSection* files, std::function<void()> import,
-                                     std::function<void(PersonalizationFileFormat)> exportAs) {
+                                     std::function<void(PersonalizationFileFormat)> exportAs,
+                                     const ViewEnvironment& environment) {
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
@@ -56,6 +59,9 @@ void PanePageRebuild::addFileButtons(PaneSection* files, std::function<void()> i
     exportCsv->setObjectName("exportCSV");
     auto* exportJson = new QPushButton("Export JSON\u2026");
     exportJson->setObjectName("exportJSON");
+    const QFont interface =
+        Painting::font(PersonalizationTypography::style(PersonalizationTypography::Role::interface, environment));
+    for (QPushButton* button : {importButton, exportCsv, exportJson}) button->setFont(interface);
     buttonRow->addWidget(importButton);
     buttonRow->addWidget(exportCsv);
     buttonRow->addWidget(exportJson);

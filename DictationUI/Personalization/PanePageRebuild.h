@@ -39,9 +39,10 @@ public:
     QLineEdit* addSearchBar(PaneSection* section, const QString& prompt, QAbstractButton* add,
                             Observable<std::string>& searchText, const ViewEnvironment& environment);
 
-    // "Import…", "Export CSV…" and "Export JSON…" above `files`' rows.
+    // "Import…", "Export CSV…" and "Export JSON…" above `files`' rows, in
+    // the interface role.
     void addFileButtons(PaneSection* files, std::function<void()> import,
-                        std::function<void(PersonalizationFileFormat)> exportAs);
+                        std::function<void(PersonalizationFileFormat)> exportAs, const ViewEnvironment& environment);
 
 private:
     QWidget* pane_;

@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/PlainSymbolButton.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 
@@ -120,6 +121,8 @@ FirstBaselineRow::Item baselineItem(QWidget* widget) {
     item.fixedWidth = true;
     if (dynamic_cast<QuietButton*>(widget)) {
         item.baseline = [](int, int height) { return QuietButton::baselineAt(height); };
+    } else if (dynamic_cast<PlainSymbolButton*>(widget)) {
+        item.baseline = [](int, int height) { return PlainSymbolButton::baselineAt(height); };
     } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         item.baseline = [box](int, int height) {
             const QFontMetricsF metrics(box->font());

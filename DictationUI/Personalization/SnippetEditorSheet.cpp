@@ -3,6 +3,8 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/PlainSymbolButton.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/PaneSection.h"
@@ -67,12 +69,12 @@ SnippetRow::SnippetRow(SnippetEntry entry, std::shared_ptr<SnippetsPaneModel> mo
         model->start(model->setEnabled(on, e));
     });
     layout->addItem(baselineItem(inUse));
-    auto* edit = new QuietButton(QString(), false, "pencil");
+    auto* edit = new PlainSymbolButton("pencil", false);
     edit->setObjectName("edit");
     edit->setAccessibleName(QString::fromStdString("Edit " + entry_.trigger));
     connect(edit, &QAbstractButton::clicked, this, [model, e = entry_] { model->edit(e); });
     layout->addItem(baselineItem(edit));
-    auto* remove = new QuietButton(QString(), true, "trash");
+    auto* remove = new PlainSymbolButton("trash", true);
     remove->setObjectName("delete");
     remove->setAccessibleName(QString::fromStdString("Delete " + entry_.trigger));
     connect(remove, &QAbstractButton::clicked, this, [onDelete] { onDelete(); });
@@ -91,7 +93,7 @@ void ExpansionOutline::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Painting::resolve(ColorToken::quaternaryLabel, environment_), strokeWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.drawPath(RoundedShapes::continuous(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius));
 }
 
 SnippetEditorSheet::SnippetEditorSheet(std::shared_ptr<SnippetsPaneModel> model, SnippetDraft initialDraft,

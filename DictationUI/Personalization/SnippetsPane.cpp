@@ -104,7 +104,8 @@ void SnippetsPane::buildPage() {
         },
         [this](PersonalizationFileFormat format) {
             if (auto path = dialogs_.savePath(this, format, "snippets")) exportTo(*path, format);
-        });
+        },
+        environment);
     page->addContent(files_);
 
     connect(add_, &QAbstractButton::clicked, this, [this] { model_->startNew(); });

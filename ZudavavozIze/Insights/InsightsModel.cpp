@@ -246,6 +246,8 @@ std::string InsightsModel::timeSavedExplanation(std::string_view locale) const {
 }
 
 std::string InsightsModel::privacyLine() const {
+    // "Stay on this computer" would be untrue while sync copies the history
+    // to a cloud account: the line then says what leaves.
     if (services_.whatLeaves)
         if (auto leaves = services_.whatLeaves()) return *leaves;
     return "Your dictations stay on this computer.";

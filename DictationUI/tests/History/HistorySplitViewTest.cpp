@@ -109,6 +109,18 @@ TEST(HistorySplitView, TheHeadingsAndThePickStateAreReadAsOneElementEach) {
     EXPECT_EQ(pick->role(), QAccessible::StaticText);
     EXPECT_EQ(pick->text(QAccessible::Name), "Pick a dictation. Its text, and how it was made, appear here.");
     EXPECT_EQ(pick->childCount(), 0);
+    // Its texts stand in a column of up to 360 points, leading-aligned, with
+    // 20 points around it, the whole centred in the detail column.
+    QWidget* box = view.findChild<QWidget*>("pickBox");
+    ASSERT_TRUE(box);
+    TextBlock* title = nullptr;
+    for (TextBlock* block : box->findChildren<TextBlock*>())
+        if (block->text() == "Pick a dictation.") title = block;
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->width(), 360);
+    EXPECT_EQ(title->x(), 20);
+    const QWidget* column = box->parentWidget();
+    EXPECT_NEAR(box->geometry().center().x(), column->rect().center().x(), 1);
 
     // The column's heading block, its count line with it, is one heading.
     QWidget* block = view.findChild<QWidget*>("historyColumnHeading");

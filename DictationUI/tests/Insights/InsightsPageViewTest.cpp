@@ -36,6 +36,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -296,6 +297,16 @@ TEST_F(InsightsPageViewTest, AYearOfUseShowsEveryCardAndSharesTheStreakAsAPictur
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->picture());
     EXPECT_EQ(panel->picture()->size(), QSize(1080, 1080));
+    // The preview's corners are continuous, 14 points: its top edge is whole
+    // only past the 14 points a circular corner would take.
+    auto* preview = panel->findChild<QLabel*>("sharePreview");
+    ASSERT_TRUE(preview);
+    const QImage shown = preview->pixmap().toImage();
+    const int ratio = qRound(shown.devicePixelRatio());
+    int straightFrom = 0;
+    while (straightFrom < shown.width() / 2 && qAlpha(shown.pixel(straightFrom, 0)) < 255) ++straightFrom;
+    EXPECT_GT(straightFrom, 14 * ratio + 1);
+    EXPECT_LT(straightFrom, shown.width() / 2);
     QTemporaryDir dir;
     const QString file = dir.filePath("streak.png");
     EXPECT_TRUE(panel->savePicture(file));

@@ -6,6 +6,7 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/PlainSymbolButton.h"
 #include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -187,6 +188,7 @@ double baselineIn(QWidget& root, QWidget* widget) {
     if (auto* text = dynamic_cast<TextBlock*>(widget)) return top + text->firstBaseline();
     if (auto* label = dynamic_cast<SymbolText*>(widget)) return baselineIn(root, label->text());
     if (dynamic_cast<QuietButton*>(widget)) return top + QuietButton::baselineAt(widget->height());
+    if (dynamic_cast<PlainSymbolButton*>(widget)) return top + PlainSymbolButton::baselineAt(widget->height());
     ADD_FAILURE() << "no baseline for " << widget->objectName().toStdString();
     return 0;
 }
@@ -429,6 +431,11 @@ TEST_F(PanesRender, BothPanesTakeTheTextSizeOfTheWindowTheyAreShownIn) {
         ASSERT_TRUE(search);
         EXPECT_EQ(search->text(), c.query);
         EXPECT_NEAR(QFontInfo(search->font()).pixelSize(), interface, 0.5);
+        for (const char* name : {"import", "exportCSV", "exportJSON"}) {
+            auto* button = c.pane->findChild<QPushButton*>(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_NEAR(QFontInfo(button->font()).pixelSize(), interface, 0.5) << name;
+        }
         EXPECT_EQ(c.rowCount(), 1u) << "the search still applies";
     }
     auto* summary = dynamic_cast<SymbolText*>(dictionary.findChild<QWidget*>("engineSummary"));
@@ -870,6 +877,38 @@ TEST_F(PanesRender, ASnippetsSwitchFollowsTheStoreNotTheClick) {
     EXPECT_FALSE(switchOf("sig")->isChecked()) << "a refused change shows the stored flag again";
 }
 
+// A snippet's pencil and trash are plain buttons: the symbol alone, on the
+// row's own ground, with no capsule behind it; the trash in red.
+TEST_F(PanesRender, ASnippetsEditAndDeleteAreThePlatformsPlainButtons) {
+    auto model = SnippetsPaneModel::make(service, scheduler.main());
+    SnippetsPane pane(model, ViewEnvironment{});
+    pane.resize(720, 900);
+    pane.show();
+    settle(scheduler);
+    const auto rows = childrenOf<SnippetRow>(pane);
+    ASSERT_FALSE(rows.empty());
+    QImage picture(rows[0]->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    rows[0]->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (const char* name : {"edit", "delete"}) {
+        SCOPED_TRACE(name);
+        auto* button = rows[0]->findChild<PlainSymbolButton*>(name);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->isDestructive(), std::string(name) == "delete");
+        EXPECT_EQ(button->accessibleName().toStdString(),
+                  std::string(name == std::string("edit") ? "Edit " : "Delete ") + "sig");
+        const QRect area(button->mapTo(rows[0], QPoint()), button->size());
+        // Just inside the button's corners, where a capsule would be filled.
+        for (const QPoint corner :
+             {area.topLeft() + QPoint(2, area.height() / 2), area.topRight() + QPoint(-2, area.height() / 2)})
+            EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << corner.x() << "," << corner.y();
+        int inked = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) inked += qAlpha(picture.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 10) << "the symbol is drawn";
+    }
+}
+
 // The snippet sheet keeps 14 points between its shown parts (a problem line
 // that is not there takes no space), outlines its editor in a 1-point
 // rounded rectangle, and lines up the digits of its counts.
@@ -914,6 +953,16 @@ TEST_F(PanesRender, TheSnippetSheetSpacesItsPartsAndOutlinesItsEditor) {
     EXPECT_GE(outline->height(), 140);
     const QImage drawn = outline->grab().toImage();
     EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, 0)), 0) << "the outline's top edge is stroked";
+    // A continuous corner of 6 points runs further along the edge than a
+    // circular one: the top edge reaches its full stroke only past 6 points.
+    QImage stroke(outline->size(), QImage::Format_ARGB32_Premultiplied);
+    stroke.fill(Qt::transparent);
+    outline->render(&stroke, QPoint(), QRegion(), QWidget::RenderFlags());
+    const int fullStroke = qAlpha(stroke.pixel(stroke.width() / 2, 0));
+    ASSERT_GT(fullStroke, 0);
+    int straightFrom = 0;
+    while (straightFrom < stroke.width() / 2 && qAlpha(stroke.pixel(straightFrom, 0)) < fullStroke) ++straightFrom;
+    EXPECT_GT(straightFrom, 6 + 1) << "the editor's outline has continuous corners";
     // The trigger field, then "Expansion" 14 points below it with no problem between.
     auto* caption = [&]() -> QWidget* {
         for (auto* block : childrenOf<TextBlock>(sheet))
