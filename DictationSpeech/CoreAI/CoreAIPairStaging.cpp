@@ -13,13 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace quillotte::CoreAIPairStaging {
-
-using CoreAIModelStaging::assetPath;
-using CoreAIModelStaging::locate;
-using CoreAIModelStaging::readManifest;
-using CoreAIModelStaging::stagingFolder;
-using CoreAIModelStaging::verify;
+namespace quillotte::CoreAIModelStaging {
 
 namespace {
 
@@ -164,7 +158,7 @@ CoreAIPreviewState previewState(const fs::path& folder) {
     return {folder.string(), true, location->variant + ", encoder and decoder present"};
 }
 
-CoreAIPreviewState previewStateForVariant(std::string_view variant) {
+CoreAIPreviewState previewState(std::string_view variant) {
     auto folder = stagingFolder(variant);
     if (!folder) return {"", false, "No App Group on this build"};
     return previewState(*folder);
@@ -226,4 +220,4 @@ CoreAIPreviewState stageExport(const fs::path& exportFolder, std::string_view va
     return copyExport(exportFolder, *staging);
 }
 
-} // namespace quillotte::CoreAIPairStaging
+} // namespace quillotte::CoreAIModelStaging
