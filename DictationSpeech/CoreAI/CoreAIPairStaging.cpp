@@ -206,6 +206,7 @@ CoreAIPreviewState copyExport(const fs::path& exportFolder, const fs::path& stag
     for (const char* name : {"manifest.json", "encoder.aimodel", "decoder.aimodel"}) {
         const fs::path from = exportFolder / name;
         if (!itemExists(from)) return failed(CoreAIEngineFault::assetMissing(name));
+        // A dangling link goes too, as a plainly wrong result otherwise: left in place, it fails every copy over it.
         if (auto cleared = clear(staging / name, staging); !cleared) return failed(cleared.error());
         fs::copy(from, staging / name, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
         if (ec) return failed(fileError(fmt::format("{} could not be copied", name), ec));

@@ -368,6 +368,25 @@ TEST(CoreAIModelStaging, StagesAnExportByCopying) {
               (CoreAIPreviewState{f.staging().string(), false, "decoder.aimodel is missing"}));
 }
 
+TEST(CoreAIModelStaging, StagesAnExportOverTheDanglingLinksOfAnEarlierResourceStaging) {
+    Fixture f;
+    const fs::path exported = f.scratch.path() / "export";
+    writeText(exported / "encoder.aimodel" / "model.bin", "e");
+    writeText(exported / "decoder.aimodel" / "model.bin", "d");
+    const auto digestOf = [&](const char* name) { return *CoreAIModelStaging::digest(exported / name); };
+    writeText(exported / "manifest.json", manifestJson("encoder.aimodel", digestOf("encoder.aimodel"),
+                                                       "decoder.aimodel", digestOf("decoder.aimodel")));
+    // The links a resource staging made into an application that has since gone.
+    fs::create_directories(f.staging());
+    fs::create_symlink(f.scratch.path() / "gone" / "encoder.aimodel", f.staging() / "encoder.aimodel");
+    fs::create_symlink(f.scratch.path() / "gone" / "decoder.aimodel", f.staging() / "decoder.aimodel");
+
+    const auto state = CoreAIModelStaging::stageExport(exported, "whisper-large-v3-turbo-q6");
+    EXPECT_TRUE(state.isPresent) << state.detail;
+    EXPECT_FALSE(fs::is_symlink(f.staging() / "decoder.aimodel"));
+    EXPECT_EQ(readText(f.staging() / "decoder.aimodel" / "model.bin"), "d");
+}
+
 TEST(CoreAIModelStaging, PreviewsAFolder) {
     Fixture f;
     EXPECT_EQ(CoreAIModelStaging::previewState(std::string_view("whisper-large-v3-turbo-q6")).detail,
