@@ -69,7 +69,8 @@ SilenceGate::Decision SilenceGate::decide(std::string_view transcript, float pea
     if (comparison.empty()) return Decision::stockPhrase;
     // Only an engine that rates its own silence (Whisper) invents stock phrases
     // over noise; from the others a loud "thank you" is what the speaker said.
-    // A stock phrase from such an engine is dropped only when quiet, as lost words: "thanks" said into a chat is typed.
+    // A stock phrase from another engine is dropped only when quiet, as lost words otherwise: dropping a clearly
+    // spoken "thanks" would lose what the user said.
     const bool inventsStockPhrases = noSpeechProbability.has_value();
     if (stockPhrases().contains(comparison) && (inventsStockPhrases || peak < peakFloor)) return Decision::stockPhrase;
     if (peak < peakFloor) return Decision::nothingWasSaid;

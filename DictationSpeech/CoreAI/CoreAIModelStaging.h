@@ -19,7 +19,7 @@ namespace quillotte {
 // Where the pairs of the second Whisper pipeline are staged and how they are
 // checked: a staging folder per variant under the data folder
 // ("CoreAI/<variant>"), holding "manifest.json", the two assets and the
-// receipt "staged.json" (CoreAIPairStaging puts them there). Every operation
+// receipt "staged.json" (the staging operations of CoreAIPairStaging.h put them there). Every operation
 // runs to completion on the caller's thread; nothing is kept between calls.
 // Failures are CoreAIEngineFault or, where a file cannot be read or written,
 // an error that names the file.

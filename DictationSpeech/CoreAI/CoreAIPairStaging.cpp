@@ -13,13 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace quillotte::CoreAIPairStaging {
-
-using CoreAIModelStaging::assetPath;
-using CoreAIModelStaging::locate;
-using CoreAIModelStaging::readManifest;
-using CoreAIModelStaging::stagingFolder;
-using CoreAIModelStaging::verify;
+namespace quillotte::CoreAIModelStaging {
 
 namespace {
 
@@ -164,7 +158,7 @@ CoreAIPreviewState previewState(const fs::path& folder) {
     return {folder.string(), true, location->variant + ", encoder and decoder present"};
 }
 
-CoreAIPreviewState previewStateForVariant(std::string_view variant) {
+CoreAIPreviewState previewState(std::string_view variant) {
     auto folder = stagingFolder(variant);
     if (!folder) return {"", false, "No App Group on this build"};
     return previewState(*folder);
@@ -212,6 +206,7 @@ CoreAIPreviewState copyExport(const fs::path& exportFolder, const fs::path& stag
     for (const char* name : {"manifest.json", "encoder.aimodel", "decoder.aimodel"}) {
         const fs::path from = exportFolder / name;
         if (!itemExists(from)) return failed(CoreAIEngineFault::assetMissing(name));
+        // A dangling link goes too, as a plainly wrong result otherwise: left in place, it fails every copy over it.
         if (auto cleared = clear(staging / name, staging); !cleared) return failed(cleared.error());
         fs::copy(from, staging / name, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
         if (ec) return failed(fileError(fmt::format("{} could not be copied", name), ec));
@@ -226,4 +221,4 @@ CoreAIPreviewState stageExport(const fs::path& exportFolder, std::string_view va
     return copyExport(exportFolder, *staging);
 }
 
-} // namespace quillotte::CoreAIPairStaging
+} // namespace quillotte::CoreAIModelStaging

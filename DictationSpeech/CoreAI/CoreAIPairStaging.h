@@ -16,7 +16,7 @@ namespace quillotte {
 // linked and recorded in a receipt, or an exported pair, copied. Every
 // operation runs to completion on the caller's thread and never fails: every
 // failure becomes the preview state returned.
-namespace CoreAIPairStaging {
+namespace CoreAIModelStaging {
 
 std::optional<std::filesystem::path> resourceFolder(const platform::Bundle& bundle);
 std::optional<std::filesystem::path> resourcePairFolder(std::string_view variant, const platform::Bundle& bundle);
@@ -32,8 +32,9 @@ CoreAIPreviewState stageResourcePair(std::string_view variant);
 CoreAIPreviewState copyExport(const std::filesystem::path& exportFolder, const std::filesystem::path& staging);
 CoreAIPreviewState stageExport(const std::filesystem::path& exportFolder, std::string_view variant);
 CoreAIPreviewState previewState(const std::filesystem::path& folder);
-CoreAIPreviewState previewStateForVariant(std::string_view variant);
+// The preview of a variant's staging folder; pass a std::string_view, as a literal would also name a folder.
+CoreAIPreviewState previewState(std::string_view variant);
 
-} // namespace CoreAIPairStaging
+} // namespace CoreAIModelStaging
 
 } // namespace quillotte

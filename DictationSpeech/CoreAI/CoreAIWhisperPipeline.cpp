@@ -136,6 +136,7 @@ Task<tl::expected<std::shared_ptr<platform::AIModel>, AnyError>> CoreAIWhisperPi
     const bool cached = cache->contains(url, options).value_or(false);
     const MonotonicTime start = environment.clock.now();
     std::shared_ptr<platform::CoreAIRuntime> runtime = environment.runtime;
+    // The runtime here (ggml) blocks while it loads where Core AI's specialisation suspends: the blocking pool.
     auto specialise = [runtime, url, options, cache](std::stop_token) {
         return runtime->specialize(url, options, *cache, platform::ModelCachePolicy::persistent);
     };

@@ -1,6 +1,7 @@
 #include "DictationSpeech/Whisper/CompiledModelCache.h"
 
 #include "DictationCore/Text/CharacterProperties.h"
+#include "DictationCore/Text/Graphemes.h"
 #include "DictationCore/Text/Utf8.h"
 #include "DictationSpeech/Whisper/WhisperModels.h"
 
@@ -72,8 +73,8 @@ std::vector<std::string> CompiledModelCache::otherOSBuildFolders(const std::vect
     for (const auto& name : names) {
         if (name == currentBuild || name.empty() || name.front() == '.') continue;
         bool plain = true;
-        for (UnicodeScalar s : decodeScalars(name))
-            if (!(isLetter(s) || isNumber(s))) plain = false;
+        for (const std::string& character : characters(name))
+            if (!(isLetter(character) || isNumber(character))) plain = false;
         if (plain) out.push_back(name);
     }
     return out;

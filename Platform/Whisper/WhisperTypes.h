@@ -25,7 +25,8 @@ struct WhisperComputeOptions {
 // One pipeline's set-up. `load` keeps the models loaded for decoding;
 // `prewarm` with `load` off only prepares them for their placement and keeps
 // nothing. Models come only from the folder: this layer never downloads
-// while it creates a pipeline.
+// while it creates a pipeline. whisper.cpp reads no hub, repository, token,
+// tokenizer folder, replaceable parts or log level, so the record has none.
 struct WhisperPipelineConfiguration {
     std::string modelFolder;
     WhisperComputeOptions compute;

@@ -129,8 +129,8 @@ TEST(CoreAIModelStaging, APathWrittenAnotherWayNamesTheSameAsset) {
         writeText(pair.folder / "manifest.json", manifestJson(encoder, pair.encoderSha, decoder, pair.decoderSha));
         EXPECT_EQ(CoreAIModelStaging::locate(pair.folder), plain);
         EXPECT_TRUE(CoreAIModelStaging::verify(pair.folder).has_value());
-        const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
-                                                                *platform::Bundle::open(f.scratch.path() / "app"));
+        const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                                 *platform::Bundle::open(f.scratch.path() / "app"));
         EXPECT_TRUE(state.isPresent) << state.detail;
         EXPECT_EQ(fs::read_symlink(f.staging() / "encoder.aimodel"), fs::absolute(pair.folder / "encoder.aimodel"));
         EXPECT_EQ(fs::read_symlink(f.staging() / "decoder.bin"), fs::absolute(pair.folder / "decoder.bin"));
@@ -215,7 +215,7 @@ TEST(CoreAIModelStaging, StagesAResourcePairOnceByLinkAndReceipt) {
     Fixture f;
     SourcePair pair(f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6", true);
     const auto bundle = *platform::Bundle::open(f.scratch.path() / "app");
-    const auto first = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle);
+    const auto first = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle);
     EXPECT_EQ(first, (CoreAIPreviewState{f.staging().string(), true,
                                          "whisper-large-v3-turbo-q6, encoder and decoder present"}));
     EXPECT_EQ(f.messages(),
@@ -232,7 +232,7 @@ TEST(CoreAIModelStaging, StagesAResourcePairOnceByLinkAndReceipt) {
 
     // Unchanged: nothing is touched or logged.
     const auto written = fs::last_write_time(f.staging() / "staged.json");
-    EXPECT_EQ(CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle), first);
+    EXPECT_EQ(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle), first);
     EXPECT_EQ(f.messages().size(), 1u);
     EXPECT_EQ(fs::last_write_time(f.staging() / "staged.json"), written);
 
@@ -240,12 +240,12 @@ TEST(CoreAIModelStaging, StagesAResourcePairOnceByLinkAndReceipt) {
     writeText(f.staging() / "staged.json",
               fmt::format(R"({{"schema":2,"variant":"v","source":"{}","encoderSHA256":"{}","decoderSHA256":"{}"}})",
                           receipt->source, receipt->encoderSHA256, receipt->decoderSHA256));
-    EXPECT_TRUE(CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle).isPresent);
+    EXPECT_TRUE(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle).isPresent);
     EXPECT_EQ(f.messages().size(), 2u);
     fs::remove(f.staging() / "decoder.bin");
     EXPECT_FALSE(
-        CoreAIPairStaging::isStagingCurrent(*CoreAIModelStaging::readManifest(pair.folder), pair.folder, f.staging()));
-    EXPECT_TRUE(CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle).isPresent);
+        CoreAIModelStaging::isStagingCurrent(*CoreAIModelStaging::readManifest(pair.folder), pair.folder, f.staging()));
+    EXPECT_TRUE(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", bundle).isPresent);
     EXPECT_EQ(f.messages().size(), 3u);
     EXPECT_TRUE(fs::exists(pair.folder / "decoder.bin")); // the resource itself is never touched
 }
@@ -253,14 +253,14 @@ TEST(CoreAIModelStaging, StagesAResourcePairOnceByLinkAndReceipt) {
 TEST(CoreAIModelStaging, AMovedApplicationIsStagedAgainWithLinksToTheNewPlace) {
     Fixture f;
     SourcePair pair(f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
-    ASSERT_TRUE(CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
-                                                     *platform::Bundle::open(f.scratch.path() / "app"))
+    ASSERT_TRUE(CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                      *platform::Bundle::open(f.scratch.path() / "app"))
                     .isPresent);
     fs::rename(f.scratch.path() / "app", f.scratch.path() / "moved");
     // The old links dangle now.
-    EXPECT_FALSE(CoreAIPairStaging::previewState(f.staging()).isPresent);
-    const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
-                                                            *platform::Bundle::open(f.scratch.path() / "moved"));
+    EXPECT_FALSE(CoreAIModelStaging::previewState(f.staging()).isPresent);
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "moved"));
     EXPECT_TRUE(state.isPresent);
     EXPECT_TRUE(
         fs::read_symlink(f.staging() / "decoder.bin").string().starts_with((f.scratch.path() / "moved").string()));
@@ -270,8 +270,8 @@ TEST(CoreAIModelStaging, AFailedStagingLeavesNoReceipt) {
     Fixture f;
     SourcePair pair(f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
     writeText(pair.folder / "decoder.bin", "tampered");
-    const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
-                                                            *platform::Bundle::open(f.scratch.path() / "app"));
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "app"));
     EXPECT_EQ(state, (CoreAIPreviewState{f.staging().string(), false, "decoder.bin does not match its checksum"}));
     EXPECT_EQ(f.messages(), std::vector<std::string>{"staging failed: decoder.bin does not match its checksum"});
     EXPECT_TRUE(fs::exists(f.staging() / "manifest.json"));
@@ -284,7 +284,7 @@ TEST(CoreAIModelStaging, AnApplicationFolderWhoseNameIsNotUtf8FailsTheStagingWit
     // A Latin-1 folder name: the receipt's source path cannot be written as JSON text.
     const fs::path app = f.scratch.path() / "caf\xE9";
     SourcePair pair(app / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
-    const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(app));
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(app));
     EXPECT_EQ(state, (CoreAIPreviewState{f.staging().string(), false, "The staging failed"}));
     EXPECT_EQ(f.messages(),
               std::vector<std::string>{"staging failed: staged.json could not be encoded: a text in it is not UTF-8"});
@@ -298,8 +298,8 @@ TEST(CoreAIModelStaging, AManifestCannotReachOutsideTheStagingFolder) {
     const fs::path source = f.scratch.path() / "app" / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6";
     writeText(f.scratch.path() / "victim.txt", "keep me");
     writeText(source / "manifest.json", manifestJson("../../../../victim.txt", "a", "/etc/hostname", "b"));
-    const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
-                                                            *platform::Bundle::open(f.scratch.path() / "app"));
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "app"));
     EXPECT_FALSE(state.isPresent);
     EXPECT_TRUE(state.detail.starts_with("manifest.json could not be read: ")) << state.detail;
     EXPECT_EQ(readText(f.scratch.path() / "victim.txt"), "keep me");
@@ -321,8 +321,8 @@ TEST(CoreAIModelStaging, APathThatReadsAsTheParentFolderRemovesNoSiblingPair) {
     for (const auto& [path, refusedAsRead] : rows) {
         SCOPED_TRACE(path);
         writeText(source / "manifest.json", manifestJson(path, "a", "decoder.bin", "b"));
-        const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
-                                                                *platform::Bundle::open(f.scratch.path() / "app"));
+        const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                                 *platform::Bundle::open(f.scratch.path() / "app"));
         EXPECT_FALSE(state.isPresent);
         EXPECT_EQ(state.detail.starts_with("manifest.json could not be read: "), refusedAsRead) << state.detail;
         EXPECT_EQ(readText(sibling / "manifest.json"), "{}");
@@ -339,8 +339,8 @@ TEST(CoreAIModelStaging, NothingOutsideTheStagingFolderIsRemovedThroughALinkedFo
     writeText(f.scratch.path() / "elsewhere" / "encoder.aimodel", "keep me");
     fs::create_directories(f.staging());
     fs::create_directory_symlink(f.scratch.path() / "elsewhere", f.staging() / "models");
-    const auto state = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6",
-                                                            *platform::Bundle::open(f.scratch.path() / "app"));
+    const auto state = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6",
+                                                             *platform::Bundle::open(f.scratch.path() / "app"));
     EXPECT_FALSE(state.isPresent);
     EXPECT_EQ(readText(f.scratch.path() / "elsewhere" / "encoder.aimodel"), "keep me");
     ASSERT_FALSE(f.messages().empty());
@@ -355,28 +355,47 @@ TEST(CoreAIModelStaging, StagesAnExportByCopying) {
     const auto digestOf = [&](const char* name) { return *CoreAIModelStaging::digest(exported / name); };
     writeText(exported / "manifest.json", manifestJson("encoder.aimodel", digestOf("encoder.aimodel"),
                                                        "decoder.aimodel", digestOf("decoder.aimodel")));
-    const auto state = CoreAIPairStaging::stageExport(exported, "whisper-large-v3-turbo-q6");
+    const auto state = CoreAIModelStaging::stageExport(exported, "whisper-large-v3-turbo-q6");
     EXPECT_TRUE(state.isPresent) << state.detail;
     EXPECT_FALSE(fs::is_symlink(f.staging() / "encoder.aimodel"));
     EXPECT_FALSE(fs::exists(f.staging() / "staged.json"));
     EXPECT_TRUE(f.messages().empty());
 
     writeText(exported / "manifest.json", manifestJson("enc.aimodel", "a", "decoder.aimodel", "b"));
-    EXPECT_EQ(CoreAIPairStaging::stageExport(exported, "whisper-large-v3-turbo-q6").detail, "enc.aimodel is missing");
+    EXPECT_EQ(CoreAIModelStaging::stageExport(exported, "whisper-large-v3-turbo-q6").detail, "enc.aimodel is missing");
     fs::remove_all(exported / "decoder.aimodel");
-    EXPECT_EQ(CoreAIPairStaging::stageExport(exported, "whisper-large-v3-turbo-q6"),
+    EXPECT_EQ(CoreAIModelStaging::stageExport(exported, "whisper-large-v3-turbo-q6"),
               (CoreAIPreviewState{f.staging().string(), false, "decoder.aimodel is missing"}));
+}
+
+TEST(CoreAIModelStaging, StagesAnExportOverTheDanglingLinksOfAnEarlierResourceStaging) {
+    Fixture f;
+    const fs::path exported = f.scratch.path() / "export";
+    writeText(exported / "encoder.aimodel" / "model.bin", "e");
+    writeText(exported / "decoder.aimodel" / "model.bin", "d");
+    const auto digestOf = [&](const char* name) { return *CoreAIModelStaging::digest(exported / name); };
+    writeText(exported / "manifest.json", manifestJson("encoder.aimodel", digestOf("encoder.aimodel"),
+                                                       "decoder.aimodel", digestOf("decoder.aimodel")));
+    // The links a resource staging made into an application that has since gone.
+    fs::create_directories(f.staging());
+    fs::create_symlink(f.scratch.path() / "gone" / "encoder.aimodel", f.staging() / "encoder.aimodel");
+    fs::create_symlink(f.scratch.path() / "gone" / "decoder.aimodel", f.staging() / "decoder.aimodel");
+
+    const auto state = CoreAIModelStaging::stageExport(exported, "whisper-large-v3-turbo-q6");
+    EXPECT_TRUE(state.isPresent) << state.detail;
+    EXPECT_FALSE(fs::is_symlink(f.staging() / "decoder.aimodel"));
+    EXPECT_EQ(readText(f.staging() / "decoder.aimodel" / "model.bin"), "d");
 }
 
 TEST(CoreAIModelStaging, PreviewsAFolder) {
     Fixture f;
-    EXPECT_EQ(CoreAIPairStaging::previewStateForVariant("whisper-large-v3-turbo-q6").detail,
+    EXPECT_EQ(CoreAIModelStaging::previewState(std::string_view("whisper-large-v3-turbo-q6")).detail,
               "No manifest.json in the folder");
     SourcePair pair(f.scratch.path() / "pair");
     fs::remove(pair.folder / "decoder.bin");
-    EXPECT_EQ(CoreAIPairStaging::previewState(pair.folder),
+    EXPECT_EQ(CoreAIModelStaging::previewState(pair.folder),
               (CoreAIPreviewState{pair.folder.string(), false, "decoder.bin is missing"}));
     // A variant the application does not carry shows what is staged, here nothing.
-    EXPECT_EQ(CoreAIPairStaging::stageResourcePair("other", *platform::Bundle::open(f.scratch.path())).detail,
+    EXPECT_EQ(CoreAIModelStaging::stageResourcePair("other", *platform::Bundle::open(f.scratch.path())).detail,
               "No manifest.json in the folder");
 }

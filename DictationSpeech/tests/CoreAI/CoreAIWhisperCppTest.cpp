@@ -162,7 +162,7 @@ TEST(CoreAIWhisperCpp, TheEngineDictatesThroughAStagedPair) {
     const auto app = real.scratch.path() / "app";
     std::filesystem::create_directories(app / "share" / "quillotte" / "CoreAI");
     std::filesystem::rename(real.pair, app / "share" / "quillotte" / "CoreAI" / "whisper-large-v3-turbo-q6");
-    const auto staged = CoreAIPairStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(app));
+    const auto staged = CoreAIModelStaging::stageResourcePair("whisper-large-v3-turbo-q6", *platform::Bundle::open(app));
     ASSERT_TRUE(staged.isPresent) << staged.detail;
 
     auto engine = CoreAIEngine::makeDefault(

@@ -25,6 +25,8 @@ TEST(CompiledModelCache, TellsTheOwnersOfStagingFolders) {
               std::vector<std::string>{"a.tmp.8.bundle"});
     EXPECT_EQ(CompiledModelCache::otherOSBuildFolders({".hidden", "a-b", "a_b", "a.b", "OLD1", "NOW"}, "NOW"),
               std::vector<std::string>{"OLD1"});
+    // A letter with its accent written as a second scalar is still one letter.
+    EXPECT_EQ(CompiledModelCache::otherOSBuildFolders({"Cafe\u0301"}, "NOW"), std::vector<std::string>{"Cafe\u0301"});
     EXPECT_EQ((CompiledModelCache::ReclaimReport{2, 1, 4096}).summary(), "2 staging folders, 1 old OS builds, 4096 bytes");
     EXPECT_TRUE((CompiledModelCache::ReclaimReport{0, 0, 10}).isEmpty());
     EXPECT_TRUE(CompiledModelCache::isProcessAlive(::getpid()));
