@@ -50,7 +50,8 @@ void PlainSymbolButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF symbol = SymbolImage::sizeFor(pointSize);
     const QRectF box(QPointF((width() - symbol.width()) / 2, (height() - symbol.height()) / 2), symbol);
-    QColor ink = destructive_ ? Painting::resolve(ColorToken::systemRed, environment_) : Painting::primary(environment_);
+    QColor ink =
+        destructive_ ? Painting::resolve(ColorToken::systemRed, environment_) : Painting::primary(environment_);
     ink.setAlphaF(float(ink.alphaF() * inkOpacity()));
     SymbolImage::paint(painter, box, symbol_, ink);
 }
