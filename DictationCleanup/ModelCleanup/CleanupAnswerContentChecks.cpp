@@ -174,7 +174,7 @@ std::vector<std::string> CleanupAnswerContentChecks::inventedContentWords(std::s
     const std::unordered_set<std::string> inputSet(inputWords.begin(), inputWords.end());
     const std::unordered_set<std::string> meant = meantSet(meantWords);
     std::vector<std::string> invented;
-    for (std::string& word : CleanupText::numericContentWords(output)) {
+    for (std::string& word : CleanupText::nonNumericContentWords(output)) {
         if (inputSet.contains(word) || meant.contains(word)) continue;
         const bool related = std::any_of(inputWords.begin(), inputWords.end(), [&word](const std::string& known) {
             return word.starts_with(known) || known.starts_with(word);
@@ -210,7 +210,7 @@ std::optional<std::string> CleanupAnswerContentChecks::questionProblem(std::stri
     // length, and the length bound alone lets such an answer replace the
     // speaker's words.
     const std::vector<std::string> invented = inventedContentWords(input, output, meantWords);
-    const std::size_t m = CleanupText::numericContentWords(output).size();
+    const std::size_t m = CleanupText::nonNumericContentWords(output).size();
     if (m > 0 && invented.size() >= 2) {
         const double ratio = static_cast<double>(invented.size()) / static_cast<double>(m);
         if (ratio > inventedContentRatio)
