@@ -344,8 +344,9 @@ bool opensSentence(const CleanupLine& tokens, std::size_t at) {
                                          "also",     "still",     "now",       "then",    "today",   "yesterday",
                                          "tomorrow", "tonight",   "later",     "again"};
     const bool adverb = sentenceAdverbs.contains(first) || (first.size() >= 5 && first.ends_with("ly"));
-    if (adverb && (isClauseSubject(*second) || *second == "it" || *second == "there" ||
-                   openingDeterminers.contains(*second) || CleanupText::isContractedSubject(*second)))
+    if (adverb &&
+        (isClauseSubject(*second) || *second == "it" || *second == "there" || openingDeterminers.contains(*second) ||
+         CleanupText::isContractedSubject(*second) || indefinitePronouns().contains(*second)))
         return true;
     return isContentKey(first) && (auxiliaries().contains(*second) || isNegation(*second));
 }

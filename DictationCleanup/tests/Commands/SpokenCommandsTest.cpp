@@ -396,6 +396,8 @@ TEST_F(SpokenCommandsWithTheWordModel, PeriodAsTheFullStop) {
         {"the oven is preheating period there is flour on the counter",    "the oven is preheating. there is flour on the counter"},
         {"the lease runs out in june period after that we move",           "the lease runs out in june. after that we move"},
         {"the kids fell asleep period anyway the drive was fine",          "the kids fell asleep. anyway the drive was fine"},
+        {"the boat sank period luckily everyone swam ashore",              "the boat sank. luckily everyone swam ashore"},
+        {"the kettle boiled period who wants tea",                         "the kettle boiled. who wants tea"},
     };
     // clang-format on
     for (const auto& row : rows) {
