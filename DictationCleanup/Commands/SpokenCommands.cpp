@@ -183,10 +183,17 @@ const WordSet& determiners() {
     return s;
 }
 
-// A regular past tense ("passed", "failed", "arrived"), which after a noun
-// makes the two a clause and no noun phrase.
+// A past tense ("passed", "failed", "died", "broke", "went"), which after a
+// noun makes the two a clause and no noun phrase.
 bool isPastTense(const std::string& key) {
-    return key.size() >= 5 && key.ends_with("ed") && !CleanupText::functionWords().contains(key);
+    static const WordSet irregular{"broke",  "went",    "came",  "left",  "fell",  "won",    "lost",    "sold",
+                                   "told",   "said",    "made",  "took",  "gave",  "got",    "found",   "held",
+                                   "kept",   "met",     "paid",  "sent",  "spent", "stood",  "wrote",   "rang",
+                                   "sank",   "shook",   "stole", "threw", "woke",  "drove",  "flew",    "grew",
+                                   "knew",   "saw",     "sat",   "froze", "hung",  "bought", "brought", "caught",
+                                   "taught", "thought", "felt",  "slept", "swam",  "burst",  "crashed", "split"};
+    if (irregular.contains(key)) return true;
+    return key.size() >= 4 && key.ends_with("ed") && !CleanupText::functionWords().contains(key);
 }
 
 // A word that stands before a noun and never ends a sentence: the
@@ -321,11 +328,26 @@ bool opensSentence(const CleanupLine& tokens, std::size_t at) {
     if (at >= tokens.size()) return false;
     const std::string& first = tokens[at].key;
     const std::string* second = at + 1 < tokens.size() ? &tokens[at + 1].key : nullptr;
+    // A question or an exclamation opens with its word ("what a mess", "how
+    // did it go", "why not"); after "period" none of them goes on with the noun.
+    static const WordSet questionWords{"what", "how", "why", "who"};
     if (openingDeterminers.contains(first) || first == "please" || first == "it" || isClauseSubject(first) ||
-        CleanupText::isContractedSubject(first) || indefinitePronouns().contains(first))
+        CleanupText::isContractedSubject(first) || indefinitePronouns().contains(first) ||
+        questionWords.contains(first))
         return true;
     if (!second) return false;
     if (auxiliaries().contains(first) && (isClauseSubject(*second) || *second == "it")) return true;
+    if (first == "there" && auxiliaries().contains(*second)) return true;
+    // A sentence adverb and the subject it stands before ("sadly i cannot",
+    // "luckily the rain stopped", "anyway we").
+    static const WordSet sentenceAdverbs{"anyway",   "otherwise", "meanwhile", "however", "besides", "instead",
+                                         "also",     "still",     "now",       "then",    "today",   "yesterday",
+                                         "tomorrow", "tonight",   "later",     "again"};
+    const bool adverb = sentenceAdverbs.contains(first) || (first.size() >= 5 && first.ends_with("ly"));
+    if (adverb &&
+        (isClauseSubject(*second) || *second == "it" || *second == "there" || openingDeterminers.contains(*second) ||
+         CleanupText::isContractedSubject(*second) || indefinitePronouns().contains(*second)))
+        return true;
     return isContentKey(first) && (auxiliaries().contains(*second) || isNegation(*second));
 }
 
@@ -389,10 +411,10 @@ public:
             std::size_t i = 0;
             while (i < block.tokens.size()) {
                 auto command = SpokenCommands::recognise(block.tokens, i, lastWord(), options_, reversals_.empty());
-                // The word list keeps "period" a word before "we" and "they" ("a busy period we
-                // spent"), but with its verb the subject opens the next sentence: typed as a word,
-                // "period" would run the speaker's two sentences together. The noun's evidence
-                // below still decides.
+                // The word list keeps "period" a word before "we", "they", "after" and "before" ("a
+                // busy period we spent"), but with its verb the subject, or "after that" and its
+                // subject, opens the next sentence: typed as a word, "period" would run the speaker's
+                // two sentences together. The noun's evidence below still decides.
                 if (!command && periodBeforeSubject(block.tokens, i))
                     command = Recognised{SpokenCommandName::period, 1};
                 // A scratch phrase said as plain English ("never mind the noise") would throw away the
@@ -445,6 +467,10 @@ private:
         // likely after the words before, they name the span.
         const std::optional<double> likely = likelihoodHere("period");
         if (!likely || *likely >= periodNounLikelihood) return false;
+        // "after that we move", "before that they": the time phrase opens
+        // the next sentence as its subject would.
+        if ((tokens[i + 1].key == "after" || tokens[i + 1].key == "before") && tokens[i + 2].key == "that")
+            return i + 3 < tokens.size() && isClauseSubject(tokens[i + 3].key);
         const std::string& subject = tokens[i + 1].key;
         if (subject != "we" && subject != "they") return false;
         const std::string& verb = tokens[i + 2].key;

@@ -69,12 +69,6 @@ std::vector<AnswerWord> answerWords(std::string_view answer) {
 
 } // namespace
 
-const std::unordered_set<std::string>& CleanupAnswerCuts::fillerSounds() {
-    static const std::unordered_set<std::string> sounds{"um",  "uh", "uhm", "erm", "er", "ah",
-                                                        "hmm", "mm", "mhm", "uhh", "umm"};
-    return sounds;
-}
-
 std::string CleanupAnswerCuts::echoForm(std::string_view text) {
     return nfc(CleanupText::joined(CleanupText::words(CleanupText::lowercased(text)), " "));
 }
@@ -145,7 +139,7 @@ std::optional<std::size_t> CleanupAnswerCuts::addedEndingStart(std::string_view 
         for (std::string& text : canonicalPieces(inputWords[k])) {
             if (hasNumberCharacter(text)) continue;
             InputPiece piece;
-            piece.filler = fillers.contains(k) || fillerSounds().contains(text);
+            piece.filler = fillers.contains(k) || RestartDetection::fillerSounds().contains(text);
             piece.droppable = piece.filler || restartPositions.contains(k) ||
                               CleanupAnswerContentChecks::leadInWords().contains(text);
             piece.text = std::move(text);

@@ -16,7 +16,6 @@ namespace quillotte {
 struct CleanupAnswerCuts {
     // The shortest tail of a long text before the cursor tried as an echo.
     static constexpr std::size_t echoWindow = 40;
-    static const std::unordered_set<std::string>& fillerSounds();
 
     // Lower-cased, white-space runs as single spaces.
     static std::string echoForm(std::string_view text);

@@ -81,6 +81,7 @@ CleanupFailure CleanupFailureMapping::mapSessionError(const platform::LanguageMo
     using E = platform::LanguageModelSessionError;
     if (const auto* generation = error.getIf<E::Generation>()) return mapGenerationError(generation->error);
     if (error.getIf<E::Cancelled>()) return code(CleanupFailureCode::cancelled);
+    // No operating-system version gates the model errors here: the model behind the session reports them on any system.
     if (const auto* model = error.getIf<E::Model>()) return mapLanguageModelError(model->error);
     if (mapUnknownError) return mapUnknownError(error);
     return code(CleanupFailureCode::unknownGenerationError);

@@ -8,6 +8,7 @@ namespace quillotte {
 namespace {
 
 struct Cache {
+    // A plain mutex stands in for the unfair lock, which Linux does not have.
     std::mutex mutex;
     std::optional<bool> answer;
     const platform::ProcessEntitlements* source = nullptr;

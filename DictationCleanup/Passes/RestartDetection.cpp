@@ -289,6 +289,12 @@ bool RestartDetection::isFillerWord(std::string_view word) {
     return set.contains(word);
 }
 
+const std::unordered_set<std::string>& RestartDetection::fillerSounds() {
+    static const std::unordered_set<std::string> sounds{"um",  "uh", "uhm", "erm", "er", "ah",
+                                                        "hmm", "mm", "mhm", "uhh", "umm"};
+    return sounds;
+}
+
 const std::vector<RestartDetection::Phrase>& RestartDetection::fillerPhrases() {
     static const std::vector<Phrase> phrases{{"you", "know"}, {"sort", "of"}, {"kind", "of"}};
     return phrases;

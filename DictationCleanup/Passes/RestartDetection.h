@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quillotte {
@@ -58,6 +59,8 @@ struct RestartDetection {
     static bool phraseBelongsToSentence(const CleanupLine& words, std::size_t position, std::size_t length);
 
     static bool isFillerWord(std::string_view word);
+    // The 11 hesitation sounds: um, uh, uhm, erm, er, ah, hmm, mm, mhm, uhh, umm.
+    static const std::unordered_set<std::string>& fillerSounds();
     static const std::vector<Phrase>& fillerPhrases();
 };
 

@@ -324,7 +324,7 @@ std::vector<std::string> CleanupText::contentWords(std::string_view text) {
     return result;
 }
 
-std::vector<std::string> CleanupText::nonNumericContentWords(std::string_view text) {
+std::vector<std::string> CleanupText::numericContentWords(std::string_view text) {
     std::vector<std::string> result;
     for (std::string& word : contentWords(text)) {
         bool hasNumber = false;

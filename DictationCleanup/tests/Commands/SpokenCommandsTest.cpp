@@ -353,6 +353,9 @@ TEST_F(SpokenCommandsWithTheWordModel, PeriodDescribingANounAndSaidLast) {
         {"the cottage kept all its period features",  "the cottage kept all its period features"},
         {"the flat is in a lovely period building",   "the flat is in a lovely period building"},
         {"the vase is from the ming period",          "the vase is from the ming period"},
+        {"they furnished the hall with period pieces", "they furnished the hall with period pieces"},
+        {"the film uses period music throughout",     "the film uses period music throughout"},
+        {"the trial period after that we extended",   "the trial period after that we extended"},
         {"she wore the blue dress period it looked great", "she wore the blue dress. it looked great"},
         {"we watched two films period both were good", "we watched two films. both were good"},
         {"we hired a van period thanks for the tip",  "we hired a van. thanks for the tip"},
@@ -384,6 +387,17 @@ TEST_F(SpokenCommandsWithTheWordModel, PeriodAsTheFullStop) {
         {"i booked the room period see you there",                         "i booked the room. see you there"},
         {"lunch is on me today period",                                    "lunch is on me today."},
         {"the printer on the second floor is broken period",               "the printer on the second floor is broken."},
+        // What follows opens a sentence: a question word, a sentence adverb
+        // and its subject, "there" and its verb, "after that" and a subject;
+        // or what comes before is a clause with an irregular or short past.
+        {"the heater broke period this room is freezing",                  "the heater broke. this room is freezing"},
+        {"the cat knocked over the vase period what a mess",               "the cat knocked over the vase. what a mess"},
+        {"the car died on the motorway period luckily a mechanic stopped", "the car died on the motorway. luckily a mechanic stopped"},
+        {"the oven is preheating period there is flour on the counter",    "the oven is preheating. there is flour on the counter"},
+        {"the lease runs out in june period after that we move",           "the lease runs out in june. after that we move"},
+        {"the kids fell asleep period anyway the drive was fine",          "the kids fell asleep. anyway the drive was fine"},
+        {"the boat sank period luckily everyone swam ashore",              "the boat sank. luckily everyone swam ashore"},
+        {"the kettle boiled period who wants tea",                         "the kettle boiled. who wants tea"},
     };
     // clang-format on
     for (const auto& row : rows) {

@@ -105,7 +105,7 @@ TEST(CleanupText, CollectsTokensToKeep) {
     EXPECT_THAT(CleanupText::numberTokens("a.1"), ElementsAre("1"));
     EXPECT_THAT(CleanupText::numberTokens("1st \u00BD"), ElementsAre("1", "\u00BD"));
     EXPECT_THAT(CleanupText::contentWords("The cat sat on the mat"), ElementsAre("cat", "sat", "mat"));
-    EXPECT_THAT(CleanupText::nonNumericContentWords("mp3 meeting 2024 meeting"), ElementsAre("meeting", "meeting"));
+    EXPECT_THAT(CleanupText::numericContentWords("mp3 meeting 2024 meeting"), ElementsAre("meeting", "meeting"));
     EXPECT_THAT(CleanupText::requiredTokens("Paris is nice. Rome is too and so is NASA."), ElementsAre("NASA"));
     EXPECT_THAT(CleanupText::requiredTokens("we flew to Oslo and oslo"), ElementsAre("Oslo"));
     EXPECT_THAT(CleanupText::requiredTokens("I think"), IsEmpty());
