@@ -38,6 +38,7 @@ GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide sou
     // The clock alone (blinks, glances, breathing) needs no more than its
     // own frame rate; a change of pose follows every display frame.
     timeline_->setTimerType(Qt::PreciseTimer);
+    // Qt's timers here count whole milliseconds: 34 ms is the nearest to 1/30 s that never runs faster.
     timeline_->setInterval(static_cast<int>(std::ceil(GuideMotion::frameInterval * 1000)));
     connect(timeline_, &QTimer::timeout, this, [this] {
         update();
