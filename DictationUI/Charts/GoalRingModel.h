@@ -33,8 +33,9 @@ struct GoalRingModel {
     static long percent(double fraction);
 
     // The circle the strokes follow fills the frame; a stroke is centred on
-    // it, so half the line lies outside the frame. The ring's widget keeps
-    // that half inside itself: the frame stands `lineWidth / 2` in.
+    // it, so half the line lies outside the frame. A widget's painting is
+    // clipped to its rectangle, so the ring's widget keeps that half inside
+    // itself: the frame stands `lineWidth / 2` in.
     static RectF circleIn(const RectF& frame) { return frame; }
     // The band a stroke covers: from radius − lw/2 to radius + lw/2.
     struct Band {

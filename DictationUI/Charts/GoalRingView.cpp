@@ -2,6 +2,7 @@
 
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationUI/Design/EditorialColors.h"
+#include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
@@ -145,10 +146,7 @@ GoalRing::GoalRing(double fraction, std::optional<std::int64_t> number, bool isG
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The serif at a fixed 24 points: it does not follow the text size.
-    TextStyle style;
-    style.face = TextStyle::Face::serif;
-    style.size = GoalRingModel::numberSize;
-    style.weight = 500;
+    TextStyle style = EditorialType::serifFont(GoalRingModel::numberSize, 500);
     style.tabularDigits = true;
     style.lineLimit = 1;
     numberBlock_->setStyle(style);

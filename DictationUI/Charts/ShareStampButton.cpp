@@ -51,8 +51,8 @@ void ShareStampButton::pressChanged() {
         scale_->set(scale);
         opacity_->set(opacity);
     } else {
-        scale_->animateTo(scale, PillMotion::shortSpring);
-        opacity_->animateTo(opacity, PillMotion::shortSpring);
+        scale_->animateTo(scale, PillMotion::pressSpring);
+        opacity_->animateTo(opacity, PillMotion::pressSpring);
     }
     update();
 }
@@ -132,7 +132,7 @@ PersonaMark::PersonaMark(std::string primarySymbol, std::string secondarySymbol,
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(lift_.get(), &AnimatedValue::changed, this, [this] {
-        // Up and straight back down: the bounce ends where it began.
+        // Qt has no symbol effects: the bounce is the symbol growing and straight back, ending where it began.
         if (lift_->value() >= 0.999 && lift_->target() == 1) lift_->animateTo(0, PillMotion::shortSpring);
         update();
     });

@@ -30,9 +30,9 @@ class AnimatedValue;
 class WeekRingStripView final : public QWidget, public EnvironmentAware, public FirstAppearance {
 public:
     using FutureStyle = WeekRingStripModel::FutureStyle;
-    // Room above the rings for the outer half of the widest stroke; a
-    // caller that lines the ring's frame up with its neighbours takes it
-    // off the spacing above.
+    // A widget's painting is clipped to its rectangle: room above the rings
+    // for the outer half of the widest stroke. A caller that lines the
+    // ring's frame up with its neighbours takes it off the spacing above.
     static constexpr double strokeRoom = 2;
 
     WeekRingStripView(std::vector<WeekStripDay> days, DynamicColor tint, DynamicColor track, double ringSize,

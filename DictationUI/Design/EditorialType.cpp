@@ -17,8 +17,17 @@ double sectionTitleFontSize(double r) {
 }
 
 double readingLineSpacing(double r) { return readingFontSize(r) * 0.5; }
+TextStyle serifFont(double size, int weight) {
+    TextStyle style;
+    style.face = TextStyle::Face::serif;
+    style.size = size;
+    style.weight = weight;
+    return style;
+}
+
 double readingMeasure(double r) { return 65 * readingFontSize(r) * 0.5; }
 
+// The desktop has one text scale, not one per text style: every scaled style follows that one factor.
 double serifSize(double base, double readingShare, const ViewEnvironment& environment) {
     const double scaled = base * environment.dynamicTypeScale;
     return scaled * (1 + (std::max(environment.readingScale, 1.0) - 1) * readingShare);

@@ -80,6 +80,8 @@ double footerFontSize(double readingScale);
 double sectionTitleFontSize(double readingScale);
 // max(14 × r, 11) × 0.5.
 double readingLineSpacing(double readingScale);
+// The system font at a fixed size and weight in its serif design.
+TextStyle serifFont(double size, int weight);
 // The reading measure, about 65 characters: 65 × max(14 × r, 11) × 0.5.
 double readingMeasure(double readingScale);
 // A serif size: the base scaled by the desktop's text size, then grown by the

@@ -40,14 +40,15 @@ const std::vector<GuidePlacement>& all() {
 
 std::optional<GuidePlacement> placement(std::string_view screen) {
     for (const auto& row : all())
-        if (row.screen == screen) return row;
+        if (canonicallyEqual(row.screen, screen)) return row;
     return std::nullopt;
 }
 
-const std::set<std::string, std::less<>>& absent() {
-    static const std::set<std::string, std::less<>> names{
-        "The keyboard", "The Mac pill",   "The keyboard's pill", "Notifications", "Badges",          "Alerts",
-        "Home Screen widgets", "The menu bar icon", "A list row", "History's detail", "The streak hero",
+const std::set<std::string, CanonicalLess>& absent() {
+    static const std::set<std::string, CanonicalLess> names{
+        "The keyboard", "The Mac pill",     "The keyboard's pill", "Notifications",
+        "Badges",       "Alerts",           "Home Screen widgets", "The menu bar icon",
+        "A list row",   "History's detail", "The streak hero",
     };
     return names;
 }
@@ -56,8 +57,13 @@ const std::set<std::string, std::less<>>& absent() {
 
 std::size_t std::hash<quillotte::GuidePlacement>::operator()(const quillotte::GuidePlacement& p) const noexcept {
     quillotte::Hasher hasher;
-    hasher.combine(p.screen).combine(p.slot).combine(p.size).combine(p.narrowSize.has_value());
+    hasher.combineHash(quillotte::canonicalHash(p.screen))
+        .combineHash(quillotte::canonicalHash(p.slot))
+        .combine(p.size)
+        .combine(p.narrowSize.has_value());
     if (p.narrowSize) hasher.combine(*p.narrowSize);
-    hasher.combine(static_cast<int>(p.expression)).combine(p.offShows).combine(p.collapsesWhenOff);
+    hasher.combine(static_cast<int>(p.expression))
+        .combineHash(quillotte::canonicalHash(p.offShows))
+        .combine(p.collapsesWhenOff);
     return hasher.finalize();
 }

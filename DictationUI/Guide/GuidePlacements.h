@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationCore/Text/Normalization.h"
 #include "DictationUI/Guide/GuideExpression.h"
 
 #include <functional>
@@ -22,7 +23,12 @@ struct GuidePlacement {
     GuideExpression expression = GuideExpression::rest;
     std::string offShows;
     bool collapsesWhenOff = false;
-    friend bool operator==(const GuidePlacement&, const GuidePlacement&) = default;
+    // Texts compare by canonical equivalence, as every text of the system does.
+    friend bool operator==(const GuidePlacement& a, const GuidePlacement& b) {
+        return canonicallyEqual(a.screen, b.screen) && canonicallyEqual(a.slot, b.slot) && a.size == b.size &&
+               a.narrowSize == b.narrowSize && a.expression == b.expression &&
+               canonicallyEqual(a.offShows, b.offShows) && a.collapsesWhenOff == b.collapsesWhenOff;
+    }
 };
 
 // The design record of every surface the guide may appear on, and of those
@@ -32,7 +38,7 @@ namespace GuidePlacements {
 const std::vector<GuidePlacement>& all();
 // The first row whose screen is exactly `screen`.
 std::optional<GuidePlacement> placement(std::string_view screen);
-const std::set<std::string, std::less<>>& absent();
+const std::set<std::string, CanonicalLess>& absent();
 
 } // namespace GuidePlacements
 

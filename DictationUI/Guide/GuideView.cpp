@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <ctime>
 
 namespace quillotte {
 
@@ -30,7 +31,6 @@ GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide sou
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    elapsed_.start();
     connect(ticker_, &FrameTicker::tick, this, [this] {
         update();
         updateTicker();
@@ -38,6 +38,7 @@ GuideView::GuideView(double size, GuideExpression expression, GuideSoundSide sou
     // The clock alone (blinks, glances, breathing) needs no more than its
     // own frame rate; a change of pose follows every display frame.
     timeline_->setTimerType(Qt::PreciseTimer);
+    // Qt's timers here count whole milliseconds: 34 ms is the nearest to 1/30 s that never runs faster.
     timeline_->setInterval(static_cast<int>(std::ceil(GuideMotion::frameInterval * 1000)));
     connect(timeline_, &QTimer::timeout, this, [this] {
         update();
@@ -49,7 +50,10 @@ GuideView::~GuideView() = default;
 
 double GuideView::now() const {
     if (motionClock_) return motionClock_();
-    return static_cast<double>(elapsed_.nsecsElapsed()) / 1e9;
+    // The continuous clock: a hop's waits keep counting while the machine sleeps.
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 void GuideView::setMotionClockForTesting(std::function<double()> seconds) { motionClock_ = std::move(seconds); }

@@ -5,7 +5,6 @@
 #include "DictationUI/Guide/GuideSchedule.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -57,7 +56,7 @@ public:
     // Where the wall clock and the window's activity come from; tests set them.
     void setWallClockForTesting(std::function<double()> secondsSinceReferenceDate);
     void setSceneActiveForTesting(std::optional<bool> active);
-    // The steady clock, in seconds, that changes of pose are timed by.
+    // The continuous clock, in seconds, that changes of pose are timed by.
     void setMotionClockForTesting(std::function<double()> seconds);
 
     void setEnvironment(const ViewEnvironment& environment) override;
@@ -89,7 +88,6 @@ private:
     bool onScreen_ = false;
     bool bodyStarted_ = false;
     double expressionChangedAt_ = -1;
-    QElapsedTimer elapsed_;
     mutable GuideBodyMotion body_;
     FrameTicker* ticker_;
     QTimer* timeline_;

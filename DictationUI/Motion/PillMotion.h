@@ -20,6 +20,8 @@ inline constexpr Animation appearSpring = Animation::spring(0.35, 0.82);
 inline constexpr Animation snapSpring = Animation::spring(0.25, 1.0);
 inline constexpr Animation arrivalSpring = Animation::spring(0.3, 0.6);
 inline constexpr Animation shortSpring = Animation::spring(0.28, 0.65);
+// The press feedback of the share stamp: the short spring under its own name.
+inline constexpr Animation pressSpring = shortSpring;
 inline constexpr Animation longFade = Animation::easeOut(0.28);
 // The marquee step of the home panel's status line, in seconds.
 inline constexpr double marqueeStep = 3.0;

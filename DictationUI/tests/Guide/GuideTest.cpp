@@ -278,6 +278,19 @@ TEST(GuidePlacements, RowsHashByEveryField) {
     EXPECT_FALSE(rows.contains(history));
 }
 
+TEST(GuidePlacements, TextsCompareByCanonicalEquivalence) {
+    // "Caf\u00E9" written with a combining accent is the same text.
+    GuidePlacement composed{"Caf\u00E9",           "the slot",         44,   std::nullopt,
+                            GuideExpression::rest, "r\u00E9sum\u00E9", false};
+    GuidePlacement decomposed = composed;
+    decomposed.screen = "Cafe\u0301";
+    decomposed.offShows = "re\u0301sume\u0301";
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(std::hash<GuidePlacement>{}(composed), std::hash<GuidePlacement>{}(decomposed));
+    decomposed.slot = "the other slot";
+    EXPECT_NE(composed, decomposed);
+}
+
 TEST(GuidePlacements, TheTableIsLookedUpByExactName) {
     EXPECT_EQ(GuidePlacements::all().size(), 16u);
     const auto history = GuidePlacements::placement("History");
