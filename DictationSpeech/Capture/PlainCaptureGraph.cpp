@@ -58,7 +58,7 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
     hardwareFormat_ = hardware;
     targetFormat_ = chosenTarget;
     converter_ = box;
-    auto tapped = CaptureTap::install(input, hardware, box, sink_, uptime_, CaptureSink::Source::plain);
+    auto tapped = CaptureTap::installCaptureTap(input, hardware, box, sink_, uptime_, CaptureSink::Source::plain);
     if (!tapped) return tl::unexpected(AudioCaptureError::engineFailed("tap " + std::to_string(tapped.error().code)));
     isTapInstalled_ = true;
     isBuilt_ = true;
