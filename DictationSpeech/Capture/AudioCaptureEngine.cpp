@@ -51,7 +51,7 @@ std::weak_ptr<InputChangeWatch> AudioCaptureEngine::weakWatch() {
 
 std::optional<std::string> AudioCaptureEngine::focusDevice() {
     if (!env_.catalogue) return options_.inputDeviceUID;
-    if (options_.inputDeviceUID && env_.catalogue->hasDevice(*options_.inputDeviceUID)) return options_.inputDeviceUID;
+    if (options_.inputDeviceUID && env_.catalogue->deviceID(*options_.inputDeviceUID)) return options_.inputDeviceUID;
     return env_.catalogue->defaultInputUID();
 }
 

@@ -1,6 +1,7 @@
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
 
 #include "DictationSpeech/Capture/ConverterBox.h"
+#include "DictationSpeech/Capture/LevelSmoother.h"
 
 #include <fmt/format.h>
 
@@ -160,7 +161,7 @@ std::vector<float> monoSamples(const AudioPcmBuffer& buffer) {
     }
 }
 
-bool mixDown(const AudioPcmBuffer& source, AudioPcmBuffer& destination) {
+bool fold(const AudioPcmBuffer& source, AudioPcmBuffer& destination) {
     const std::uint32_t frames = source.frameLength();
     if (frames == 0) return false;
     const AudioFormat& d = destination.format();
@@ -192,23 +193,8 @@ bool mixDown(const AudioPcmBuffer& source, AudioPcmBuffer& destination) {
     return true;
 }
 
-float rootMeanSquare(std::span<const float> samples) {
-    if (samples.empty()) return 0;
-    double sum = 0;
-    for (float s : samples) sum += double(s) * double(s);
-    const float rms = float(std::sqrt(sum / double(samples.size())));
-    return std::isfinite(rms) && rms > 0 ? rms : 0.0f;
-}
-
-double normalisedLevel(float rms, float floorDecibels) {
-    if (!std::isfinite(rms) || !(rms > 0)) return 0;
-    const double db = 20 * std::log10(double(rms));
-    if (!(db > double(floorDecibels))) return 0;
-    return std::min(1.0, (db - double(floorDecibels)) / double(-floorDecibels));
-}
-
 double level(std::span<const float> samples, float floorDecibels) {
-    return normalisedLevel(rootMeanSquare(samples), floorDecibels);
+    return LevelSmoother::normalizedLevel(LevelSmoother::rootMeanSquare(samples), floorDecibels);
 }
 
 std::optional<AudioFormat> monoFloatFormat(const AudioFormat& format) {
@@ -227,7 +213,7 @@ bool conversionCarriesSound(ConverterBox& converter, const AudioFormat& format, 
     // next call: without the reset they would open the first dictation.
     converter.reset();
     if (!converted) return false;
-    return rootMeanSquare(monoSamples(*converted)) > 0.001f;
+    return LevelSmoother::rootMeanSquare(monoSamples(*converted)) > 0.001f;
 }
 
 } // namespace quillotte::AudioFormatBridge

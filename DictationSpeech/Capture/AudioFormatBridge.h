@@ -36,11 +36,7 @@ std::vector<float> channelSamples(const platform::AudioPcmBuffer& buffer, std::u
 // Writes the average of the source's channels into a mono float32
 // destination with room enough, without allocating when the source is
 // float32; false (destination untouched) otherwise.
-bool mixDown(const platform::AudioPcmBuffer& source, platform::AudioPcmBuffer& destination);
-// 0 for no samples and for a result that is not a positive normal number.
-float rootMeanSquare(std::span<const float> samples);
-// 0...1 above the floor in dB.
-double normalisedLevel(float rms, float floorDecibels);
+bool fold(const platform::AudioPcmBuffer& source, platform::AudioPcmBuffer& destination);
 double level(std::span<const float> samples, float floorDecibels);
 // Mono 32-bit float, deinterleaved, at the format's rate; none without a rate.
 std::optional<platform::AudioFormat> monoFloatFormat(const platform::AudioFormat& format);

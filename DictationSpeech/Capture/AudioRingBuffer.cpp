@@ -24,7 +24,7 @@ void AudioRingBuffer::append(AudioChunk chunk) {
     if (drop > 0) chunks.erase(chunks.begin(), chunks.begin() + std::ptrdiff_t(drop));
 }
 
-std::vector<AudioChunk> AudioRingBuffer::recent(Duration span) const {
+std::vector<AudioChunk> AudioRingBuffer::suffix(Duration span) const {
     if (span <= Duration{} || chunks.empty()) return {};
     Duration taken{};
     std::size_t first = chunks.size();

@@ -22,7 +22,7 @@ struct AudioRingBuffer {
     // The newest chunks whose durations reach `span` (the crossing chunk
     // included; all of them when they fall short), oldest first. Empty for a
     // span not above zero or an empty ring.
-    std::vector<AudioChunk> recent(Duration span) const;
+    std::vector<AudioChunk> suffix(Duration span) const;
     // Keeps the storage.
     void removeAll();
     bool isEmpty() const { return chunks.empty(); }

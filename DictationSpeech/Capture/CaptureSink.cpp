@@ -42,7 +42,7 @@ std::int64_t CaptureSink::beginSession(AsyncStream<AudioChunk>::Continuation aud
                                        std::optional<platform::SignpostInterval> firstBufferInterval,
                                        std::optional<AsyncStream<Handover>::Continuation> handover) {
     std::lock_guard guard(lock_);
-    std::vector<AudioChunk> head = ring_.recent(preRoll);
+    std::vector<AudioChunk> head = ring_.suffix(preRoll);
     Duration span{};
     for (const AudioChunk& chunk : head) {
         span += chunkDuration(chunk);
@@ -171,8 +171,8 @@ void CaptureSink::accept(std::vector<float> samples, double sampleRate, Monotoni
 }
 
 void CaptureSink::deliverLocked(std::vector<float> samples, double sampleRate, MonotonicTime capturedAt) {
-    const float rms = AudioFormatBridge::rootMeanSquare(samples);
-    const double target = AudioFormatBridge::normalisedLevel(rms, levelFloorDecibels);
+    const float rms = LevelSmoother::rootMeanSquare(samples);
+    const double target = LevelSmoother::normalizedLevel(rms, levelFloorDecibels);
     float chunkPeak = 0;
     for (float s : samples) chunkPeak = std::max(chunkPeak, std::fabs(s));
     AudioChunk chunk{std::move(samples), sampleRate, capturedAt};
@@ -188,7 +188,7 @@ void CaptureSink::deliverLocked(std::vector<float> samples, double sampleRate, M
         }
     }
     lastChunkAt_ = capturedAt;
-    const double smoothed = smoother_.update(target, length);
+    const double smoothed = smoother_.next(length, target);
     if (levels_) levels_->yield(AudioLevel{smoothed, capturedAt, double(rms)});
 }
 

@@ -4,10 +4,11 @@
 
 namespace quillotte::CaptureTap {
 
-tl::expected<void, platform::AudioInputFailure> install(platform::AudioInputEngine& input,
-                                                        const platform::AudioFormat& format,
-                                                        std::shared_ptr<ConverterBox> converter, CaptureSink& sink,
-                                                        UptimeClock& uptime, CaptureSink::Source source) {
+tl::expected<void, platform::AudioInputFailure> installCaptureTap(platform::AudioInputEngine& input,
+                                                                  const platform::AudioFormat& format,
+                                                                  std::shared_ptr<ConverterBox> converter,
+                                                                  CaptureSink& sink, UptimeClock& uptime,
+                                                                  CaptureSink::Source source) {
     CaptureSink* target = &sink;
     UptimeClock* clock = &uptime;
     return input.installTap(

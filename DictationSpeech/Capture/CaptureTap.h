@@ -23,11 +23,11 @@ inline constexpr std::uint32_t bufferSize = 4800;
 // Installs the capture tap on `input` in the hardware `format`. The handler
 // runs on the backend's audio thread and touches only `converter` and
 // `sink`, each under its own lock; both must outlive the tap.
-[[nodiscard]] tl::expected<void, platform::AudioInputFailure> install(platform::AudioInputEngine& input,
-                                                                     const platform::AudioFormat& format,
-                                                                     std::shared_ptr<ConverterBox> converter,
-                                                                     CaptureSink& sink, UptimeClock& uptime,
-                                                                     CaptureSink::Source source);
+[[nodiscard]] tl::expected<void, platform::AudioInputFailure> installCaptureTap(platform::AudioInputEngine& input,
+                                                                                const platform::AudioFormat& format,
+                                                                                std::shared_ptr<ConverterBox> converter,
+                                                                                CaptureSink& sink, UptimeClock& uptime,
+                                                                                CaptureSink::Source source);
 
 std::string_view voiceProcessingSummary(bool enabled);
 

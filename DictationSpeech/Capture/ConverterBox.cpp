@@ -43,7 +43,7 @@ std::optional<AudioPcmBuffer> ConverterBox::convert(const AudioPcmBuffer& buffer
             folded_ = AudioPcmBuffer::make(*foldedFormat_, buffer.frameLength());
             if (!folded_) return std::nullopt;
         }
-        if (!AudioFormatBridge::mixDown(buffer, *folded_)) return std::nullopt;
+        if (!AudioFormatBridge::fold(buffer, *folded_)) return std::nullopt;
         mono = AudioFormatBridge::monoSamples(*folded_);
     } else {
         mono = AudioFormatBridge::monoSamples(buffer);

@@ -66,7 +66,7 @@ tl::expected<void, AudioCaptureError> FocusGraph::build(std::optional<std::strin
     std::shared_ptr<ConverterBox> box = ConverterBox::make(hardware, target_);
     if (!box) return tl::unexpected(AudioCaptureError::formatUnsupported());
     converter_ = box;
-    auto tapped = CaptureTap::install(input, hardware, box, sink_, uptime_, CaptureSink::Source::focus);
+    auto tapped = CaptureTap::installCaptureTap(input, hardware, box, sink_, uptime_, CaptureSink::Source::focus);
     if (!tapped) return tl::unexpected(AudioCaptureError::engineFailed("tap " + std::to_string(tapped.error().code)));
     isTapInstalled_ = true;
     log_.notice("focus graph ready, hardware %{public}s, target %{public}s", AudioFormatBridge::describe(hardware),

@@ -2,6 +2,8 @@
 
 #include "DictationCore/Support/Duration.h"
 
+#include <span>
+
 namespace quillotte {
 
 // Attack/release smoothing of the input level shown in meters: rises with
@@ -13,7 +15,11 @@ struct LevelSmoother {
 
     // Moves toward `target` over `elapsed`; snaps to the target within
     // 0.0005, and whenever the time constant or the elapsed time is zero.
-    double update(double target, Duration elapsed);
+    double next(Duration elapsed, double target);
+    // 0 for no samples and for a result that is not a positive normal number.
+    static float rootMeanSquare(std::span<const float> samples);
+    // 0...1 above the floor in dB.
+    static double normalizedLevel(float rms, float floorDecibels);
     void reset() { value = 0; }
 
     friend bool operator==(const LevelSmoother&, const LevelSmoother&) = default;

@@ -12,7 +12,7 @@ PlainCaptureGraph::PlainCaptureGraph(Environment environment, CaptureSink& sink,
 std::optional<platform::AudioInputSnapshot> PlainCaptureGraph::snapshot(const std::optional<std::string>& device) {
     if (env_.inputSnapshot) return env_.inputSnapshot();
     if (!env_.catalogue) return std::nullopt;
-    return env_.catalogue->snapshot(device);
+    return env_.catalogue->current(device);
 }
 
 tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<platform::AudioFormat> target,
@@ -39,7 +39,7 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
     }
     log_.info("%{public}s", CaptureTap::voiceProcessingSummary(input.isVoiceProcessingEnabled()));
     // Pinning: the chosen device when it is there, else the default input.
-    if (device && env_.catalogue && !env_.catalogue->hasDevice(*device)) {
+    if (device && env_.catalogue && !env_.catalogue->deviceID(*device)) {
         log_.notice("pinned input device is gone, falling back to the system default");
         input.pinDevice(std::nullopt);
     } else {
@@ -58,7 +58,7 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
     hardwareFormat_ = hardware;
     targetFormat_ = chosenTarget;
     converter_ = box;
-    auto tapped = CaptureTap::install(input, hardware, box, sink_, uptime_, CaptureSink::Source::plain);
+    auto tapped = CaptureTap::installCaptureTap(input, hardware, box, sink_, uptime_, CaptureSink::Source::plain);
     if (!tapped) return tl::unexpected(AudioCaptureError::engineFailed("tap " + std::to_string(tapped.error().code)));
     isTapInstalled_ = true;
     isBuilt_ = true;

@@ -11,11 +11,7 @@ std::optional<PillPresentation> PillContentState::presentationFor(const PillCont
         if (inputs.microphoneIsSilent) return PillPresentation::silentMicrophone();
         if (inputs.isPreparing) return PillPresentation::preparing();
     }
-    // An empty preview may only be hidden (a password field, the setting
-    // off), so it does not prove that nothing was heard.
-    const PillHeardWords heard =
-        heardWordsOf(inputs.previewText) == PillHeardWords::some ? PillHeardWords::some : PillHeardWords::unknown;
-    return PillPresentation::make(inputs.state, inputs.hint, heard);
+    return PillPresentation::make(inputs.state, inputs.hint);
 }
 
 bool PillContentState::takePresentation(const PillContentInputs& inputs) {

@@ -26,9 +26,6 @@ struct PillContentInputs {
     bool isPreparing = false;
     // The microphone sends nothing at all while the session listens.
     bool microphoneIsSilent = false;
-    // The live preview: whether words were heard decides the very slow
-    // transcribing capsule's words.
-    std::string previewText;
 };
 
 // The content view's own state and rules, without a display: which

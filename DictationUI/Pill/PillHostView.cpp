@@ -122,7 +122,6 @@ void PillHostView::refreshContent() {
     inputs.showsRestingIndicator = m.showsRestingIndicator.get();
     inputs.isPreparing = m.isPreparing.get();
     inputs.microphoneIsSilent = m.microphoneIsSilent.get();
-    inputs.previewText = m.previewText.get();
     content_->setInputs(inputs);
     marker_->setVisible(PillHostRules::showsListMarker(m));
 }

@@ -11,15 +11,20 @@ namespace PillMetrics {
 
 inline constexpr double minimumWidth = 120;
 inline constexpr double height = 44;
+// The resting mark's glass identity: its own under Reduce Motion, else the
+// capsule's, so that the two morph into each other.
+constexpr std::string_view surfaceIdentity(bool reduceMotion);
 inline constexpr double horizontalPadding = 14;
 inline constexpr double maximumWidth = 320;
 inline constexpr double spacing = 8;
 inline constexpr double labelLineSpacing = 6.5;
 inline constexpr std::string_view capsuleIdentity = "pill";
-inline constexpr std::string_view markIdentity = "pill.mark";
 inline constexpr double glassTintOpacity = 0.62;
 inline constexpr double fillWhite = 73.0 / 255.0;
 inline constexpr double strokeOpacity = 0.55;
+// One point rounded up to whole device pixels; scales below 1 count as 1.
+double hairlineWidth(double displayScale);
+inline constexpr std::string_view markIdentity = "pill.mark";
 inline constexpr int barCount = 14;
 inline constexpr double barWidth = 3;
 inline constexpr double barGap = 2.5;
@@ -28,18 +33,14 @@ inline constexpr double waveformHeight = 20;
 inline constexpr double reducedMotionAmplitude = 0.4;
 inline constexpr double restingLow = 0.28;
 inline constexpr double restingHigh = 0.6;
-inline constexpr double waveformWidth = 74.5;
-
-// The resting mark's glass identity: its own under Reduce Motion, else the
-// capsule's, so that the two morph into each other.
-constexpr std::string_view surfaceIdentity(bool reduceMotion) { return reduceMotion ? markIdentity : capsuleIdentity; }
-// One point rounded up to whole device pixels; scales below 1 count as 1.
-double hairlineWidth(double displayScale);
 // Height of a silent bar; repeats every 14 bars.
 double restingBarHeight(int index);
 constexpr double barPitch(double scale) { return (barWidth + barGap) * scale; }
+inline constexpr double waveformWidth = 74.5;
 // Height of a sounding bar, the level clamped to [0, 1].
 double barHeight(bool reduced, double level);
+
+constexpr std::string_view surfaceIdentity(bool reduceMotion) { return reduceMotion ? markIdentity : capsuleIdentity; }
 
 } // namespace PillMetrics
 

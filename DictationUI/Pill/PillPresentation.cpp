@@ -25,7 +25,7 @@ PillPresentation row(std::string symbol, std::string label, bool waveform, std::
 
 // The slow and very slow forms of a waiting stage.
 PillPresentation waiting(std::string symbol, std::string onTimeLabel, bool onTimeWaveform, PillSymbolEffect effect,
-                         PillProgressHint hint, bool isTranscribing, PillHeardWords heard) {
+                         PillProgressHint hint) {
     switch (hint) {
     case PillProgressHint::onTime:
         return row(symbol, onTimeLabel, onTimeWaveform, onTimeLabel, effect, true);
@@ -33,32 +33,9 @@ PillPresentation waiting(std::string symbol, std::string onTimeLabel, bool onTim
         return row(symbol, "Still working\u2026", false, "Still working", effect, true);
     case PillProgressHint::verySlow: break;
     }
-    PillPresentation p;
-    if (!isTranscribing) {
-        // Giving up on the clean-up inserts the raw transcript.
-        p = row(symbol, "Taking long. Insert raw text?", false, "Taking long. Insert the raw text?", effect, false);
-        p.actionTitle = "Insert raw";
-        return p;
-    }
-    // Giving up on the transcript finishes with the words heard so far and
-    // cancels when there are none, so the words say which of the two it is.
-    switch (heard) {
-    case PillHeardWords::some:
-        p = row(symbol, "Taking long. Insert what was heard?", false, "Taking long. Insert the words heard so far?",
-                effect, false);
-        p.actionTitle = "Insert";
-        break;
-    case PillHeardWords::none:
-        p = row(symbol, "Taking long. Nothing heard yet.", false, "Taking long. Nothing heard yet. Cancel?", effect,
-                false);
-        p.actionTitle = "Cancel";
-        break;
-    case PillHeardWords::unknown:
-        p = row(symbol, "Taking long. Stop waiting?", false,
-                "Taking long. Stop waiting and keep the words heard so far?", effect, false);
-        p.actionTitle = "Stop";
-        break;
-    }
+    PillPresentation p =
+        row(symbol, "Taking long. Insert raw text?", false, "Taking long. Insert the raw text?", effect, false);
+    p.actionTitle = "Insert raw";
     return p;
 }
 
@@ -74,17 +51,16 @@ bool operator==(const PillPresentation& a, const PillPresentation& b) {
 
 std::string_view PillPresentation::wordUnit(std::int64_t count) { return count == 1 ? "word" : "words"; }
 
-std::optional<PillPresentation> PillPresentation::make(const SessionState& state, PillProgressHint hint,
-                                                       PillHeardWords heard) {
+std::optional<PillPresentation> PillPresentation::make(const SessionState& state, PillProgressHint hint) {
     if (state.is<SessionState::Idle>() || state.is<SessionState::Armed>()) return std::nullopt;
     if (state.is<SessionState::Listening>()) {
         return row("mic.fill", "Listening", true, "Listening", PillSymbolEffect::none, true);
     }
     if (state.is<SessionState::Transcribing>()) {
-        return waiting("mic.fill", "Writing it down", true, PillSymbolEffect::none, hint, true, heard);
+        return waiting("mic.fill", "Writing it down", true, PillSymbolEffect::none, hint);
     }
     if (state.is<SessionState::Refining>()) {
-        return waiting("sparkles", "Tidying up", false, PillSymbolEffect::pulse, hint, false, heard);
+        return waiting("sparkles", "Tidying up", false, PillSymbolEffect::pulse, hint);
     }
     if (state.is<SessionState::Inserting>()) {
         return row("text.cursor", "Inserting", false, "Inserting", PillSymbolEffect::none, false);
@@ -136,15 +112,11 @@ const PillPresentation& PillPresentation::silentMicrophone() {
 }
 
 std::string PillPresentation::errorText(const SessionError& error) {
-    if (const auto* failed = error.getIf<SessionError::SpeechEngineFailed>()) {
-        // Only an empty result is the user's to fix; a time-out or an engine
-        // fault is not.
-        if (failed->code == "noSpeech" || failed->code == "empty") return "Nothing heard. Hold the key and speak.";
-        return "The speech engine failed. Try again.";
-    }
+    if (error.is<SessionError::SpeechEngineFailed>()) return "Nothing heard. Hold the key and speak.";
     if (error.is<SessionError::InsertionFailed>()) return "The text could not be inserted.";
     if (error.is<SessionError::MicrophonePermissionDenied>()) return "Quillotte needs the microphone.";
     if (error.is<SessionError::MicrophoneUnavailable>()) return "The microphone is not available.";
+    // "needs Input Monitoring" names a permission this desktop does not have.
     if (error.is<SessionError::InputMonitoringPermissionDenied>()) return "Quillotte cannot read the keyboard.";
     if (error.is<SessionError::SpeechEngineUnavailable>()) return "The speech model is not ready.";
     return "Cancelled.";
@@ -176,10 +148,6 @@ std::string PillPresentation::blockedActionTitle(const BlockedInsertionReason& r
     // Nothing is on the clipboard to paste; the action inserts again.
     if (reason.is<BlockedInsertionReason::CopyFailed>()) return "Try again";
     return "Paste";
-}
-
-PillHeardWords heardWordsOf(std::string_view previewText) {
-    return trimmingWhiteSpaceAndNewlines(previewText).empty() ? PillHeardWords::none : PillHeardWords::some;
 }
 
 } // namespace quillotte

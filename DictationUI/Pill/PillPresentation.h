@@ -12,17 +12,6 @@
 
 namespace quillotte {
 
-// Whether the live preview had words when the transcript is slow to come:
-// the pill's action then finishes with them, or cancels when there are none.
-enum class PillHeardWords { unknown, none, some };
-
-template <>
-struct EnumTable<PillHeardWords> {
-    static constexpr std::array entries{EnumEntry{PillHeardWords::unknown, "unknown"},
-                                        EnumEntry{PillHeardWords::none, "none"},
-                                        EnumEntry{PillHeardWords::some, "some"}};
-};
-
 // What the pill's capsule shows for one session state: the single place
 // where the pill's words are decided. Pure values; any thread.
 struct PillPresentation {
@@ -40,11 +29,8 @@ struct PillPresentation {
     bool cancelsOnClick = false;
     PillAnnouncementPriority announcementPriority = PillAnnouncementPriority::medium;
 
-    // None for idle and armed: the pill then shows no capsule. `heard` only
-    // changes the very slow transcribing state, whose action finishes with
-    // the words heard so far or cancels when there are none.
-    static std::optional<PillPresentation> make(const SessionState& state, PillProgressHint hint,
-                                                PillHeardWords heard = PillHeardWords::unknown);
+    // None for idle and armed: the pill then shows no capsule.
+    static std::optional<PillPresentation> make(const SessionState& state, PillProgressHint hint);
     // Shown instead of the listening capsule while the speech model is
     // still being prepared.
     static const PillPresentation& preparing();
@@ -61,8 +47,5 @@ struct PillPresentation {
 
     friend bool operator==(const PillPresentation& a, const PillPresentation& b);
 };
-
-// Some words when the preview holds anything but white space.
-PillHeardWords heardWordsOf(std::string_view previewText);
 
 } // namespace quillotte

@@ -22,9 +22,11 @@ public:
     virtual std::vector<AudioInputDevice> inputDevices() = 0;
     // The device with that uid, or the default input when none is given or
     // it is gone; none without any input device.
-    virtual std::optional<AudioInputSnapshot> snapshot(const std::optional<std::string>& uid) = 0;
-    // Whether a device with that uid exists.
-    virtual bool hasDevice(const std::string& uid) = 0;
+    virtual std::optional<AudioInputSnapshot> current(const std::optional<std::string>& uid) = 0;
+    // The device with that uid, as the capture addresses it; none when it is
+    // gone. Sources are addressed by their name, which is the uid, so the
+    // answer is the uid itself: there is no separate object number here.
+    virtual std::optional<std::string> deviceID(const std::string& uid) = 0;
     // The uid of the default input device, when there is one.
     virtual std::optional<std::string> defaultInputUID() = 0;
     // Changes of the device list and of the default input, keeping only the

@@ -12,7 +12,7 @@ std::vector<AudioInputDevice> FakeAudioDeviceCatalog::inputDevices() {
     return out;
 }
 
-std::optional<AudioInputSnapshot> FakeAudioDeviceCatalog::snapshot(const std::optional<std::string>& uid) {
+std::optional<AudioInputSnapshot> FakeAudioDeviceCatalog::current(const std::optional<std::string>& uid) {
     std::lock_guard lock(mutex_);
     auto find = [&](const std::string& id) -> const Device* {
         for (const auto& d : devices_)
@@ -25,11 +25,11 @@ std::optional<AudioInputSnapshot> FakeAudioDeviceCatalog::snapshot(const std::op
     return AudioInputSnapshot{chosen->device.uid, chosen->sampleRate, chosen->device.inputChannelCount};
 }
 
-bool FakeAudioDeviceCatalog::hasDevice(const std::string& uid) {
+std::optional<std::string> FakeAudioDeviceCatalog::deviceID(const std::string& uid) {
     std::lock_guard lock(mutex_);
     for (const auto& d : devices_)
-        if (d.device.uid == uid) return true;
-    return false;
+        if (d.device.uid == uid) return uid;
+    return std::nullopt;
 }
 
 std::optional<std::string> FakeAudioDeviceCatalog::defaultInputUID() {

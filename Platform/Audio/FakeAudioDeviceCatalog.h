@@ -16,8 +16,8 @@ public:
     };
 
     std::vector<AudioInputDevice> inputDevices() override;
-    std::optional<AudioInputSnapshot> snapshot(const std::optional<std::string>& uid) override;
-    bool hasDevice(const std::string& uid) override;
+    std::optional<AudioInputSnapshot> current(const std::optional<std::string>& uid) override;
+    std::optional<std::string> deviceID(const std::string& uid) override;
     std::optional<std::string> defaultInputUID() override;
     AsyncStream<AudioHardwareChange> changes() override;
 

@@ -104,7 +104,7 @@ std::vector<AudioInputDevice> PulseAudioDeviceCatalog::inputDevices() {
     return devices;
 }
 
-std::optional<AudioInputSnapshot> PulseAudioDeviceCatalog::snapshot(const std::optional<std::string>& uid) {
+std::optional<AudioInputSnapshot> PulseAudioDeviceCatalog::current(const std::optional<std::string>& uid) {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     auto sources = d->connection->sourcesLocked();
     // The server describes its default source only through this same list, so
@@ -125,11 +125,13 @@ std::optional<AudioInputSnapshot> PulseAudioDeviceCatalog::snapshot(const std::o
     return AudioInputSnapshot{chosen->name, chosen->sampleRate, std::int64_t(chosen->channels)};
 }
 
-bool PulseAudioDeviceCatalog::hasDevice(const std::string& uid) {
+std::optional<std::string> PulseAudioDeviceCatalog::deviceID(const std::string& uid) {
     PulseAudioCaptureConnection::Lock lock(*d->connection);
     auto sources = d->connection->sourcesLocked();
-    if (!sources) return false;
-    return std::any_of(sources->begin(), sources->end(), [&](const auto& s) { return s.name == uid && !s.isMonitor; });
+    if (!sources) return std::nullopt;
+    const bool found =
+        std::any_of(sources->begin(), sources->end(), [&](const auto& s) { return s.name == uid && !s.isMonitor; });
+    return found ? std::optional<std::string>(uid) : std::nullopt;
 }
 
 std::optional<std::string> PulseAudioDeviceCatalog::defaultInputUID() {

@@ -35,7 +35,9 @@ public:
     // Post-event access: the desktop lets this process post keys.
     virtual bool canPost() = 0;
     // The key that types exactly `character` with no modifier held in the
-    // current layout (the lowest such code); none when no key does.
+    // current layout (the lowest such code); none when no key does. Every
+    // code of the keymap is tried: codes 0...50 are not the main block here
+    // (X codes are evdev codes + 8), so that bound would be untrue.
     virtual std::optional<unsigned> keyCodeForCharacter(std::string_view character) = 0;
     virtual std::optional<unsigned> keyCode(NamedKey key) = 0;
     // The modifiers whose keys are down now, whoever holds them.

@@ -10,6 +10,9 @@ namespace quillotte {
 // Which key of the user's current layout types a character with no modifier
 // held: "v" for paste, "c" for copy, "z" for undo sit on other keys in some
 // layouts. Looked up anew each time, so a layout change applies at once.
+// Callable from any thread: the keymap is read over the key poster's own
+// connection under its lock; no layout service here is bound to the main
+// thread.
 namespace KeyboardLayout {
 
 // The lowest key code that types exactly `character` (case-sensitive: "V"

@@ -94,7 +94,7 @@ bool PasteboardInserter::pressPaste(unsigned vKey, bool withShift) {
     return true;
 }
 
-Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string text) {
+Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string text, InsertionTarget) {
     co_await hop(s_.work);
     if (SecureInput::isEnabled())
         co_return tl::unexpected(
@@ -180,8 +180,7 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string 
             log_.error("the pasteboard never settled, nothing was pasted");
             co_return tl::unexpected(InsertionError::pasteboardChangedUnderneath());
         }
-        // Nothing changes until the clipboard tells of it.
-        co_await activity.wait(s_.clock, s_.work, deadline - now);
+        co_await sleepIgnoringCancellation(s_.clock, s_.work, settlePollInterval);
     }
 
     auto restore = [pasteboard, snapshot, afterWrite] { restorePasteboard(*snapshot, *pasteboard, afterWrite); };
@@ -324,7 +323,7 @@ Task<tl::expected<void, InsertionError>> PasteboardInserter::pastePrimary(std::s
             log_.error("the primary selection never settled, nothing was pasted");
             co_return tl::unexpected(InsertionError::pasteboardChangedUnderneath());
         }
-        co_await activity.wait(s_.clock, s_.work, deadline - now);
+        co_await sleepIgnoringCancellation(s_.clock, s_.work, settlePollInterval);
     }
 
     std::vector<unsigned> held;

@@ -53,6 +53,8 @@ public:
     static constexpr Duration fetchGrace = milliseconds(100);
     // How long after the keys the target may take to fetch the text.
     static constexpr Duration fetchLimit = seconds(2);
+    // How often the clipboard is looked at until it holds the text.
+    static constexpr Duration settlePollInterval = milliseconds(1);
 
     struct Services {
         platform::Pasteboard& pasteboard;
@@ -88,7 +90,7 @@ public:
     // (Wayland), so the chain types at once instead of waiting. After every
     // failure past the write the saved clipboard is written back (if nobody
     // wrote since).
-    Task<tl::expected<void, InsertionError>> insert(std::string text) override;
+    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override;
 
     // Puts back at once the user's clipboard that a paste into `pasteboard`
     // is still to give back, if any: at quit, while the clipboard is still

@@ -43,20 +43,20 @@ TEST(AudioRingBuffer, KeepsTheNewestWithinCapacityAndGivesWholeChunksOfPreRoll) 
     for (int i = 0; i < 5; ++i) ring.append(chunkOf(6400, 16000, i)); // 0.4 s each
     EXPECT_EQ(ring.chunks.size(), 2u);
     EXPECT_EQ(ring.total, milliseconds(800));
-    auto head = ring.recent(milliseconds(500));
+    auto head = ring.suffix(milliseconds(500));
     ASSERT_EQ(head.size(), 2u);
     EXPECT_EQ(head.front().capturedAt.nanoseconds, 3);
     ring.append(chunkOf(32000, 16000, 9)); // a single 2 s chunk stays alone
     EXPECT_EQ(ring.chunks.size(), 1u);
-    EXPECT_TRUE(ring.recent(Duration{}).empty());
+    EXPECT_TRUE(ring.suffix(Duration{}).empty());
 }
 
 TEST(LevelSmoother, RisesWithTheAttackAndSnapsNearTheTarget) {
     LevelSmoother s{milliseconds(40), milliseconds(120), 0};
-    EXPECT_NEAR(s.update(1, milliseconds(10)), 1 - std::exp(-0.25), 1e-9);
+    EXPECT_NEAR(s.next(milliseconds(10), 1), 1 - std::exp(-0.25), 1e-9);
     s.value = 0.9996;
-    EXPECT_EQ(s.update(1, milliseconds(10)), 1.0);
-    EXPECT_EQ(s.update(0.5, Duration{}), 0.5);
+    EXPECT_EQ(s.next(milliseconds(10), 1), 1.0);
+    EXPECT_EQ(s.next(Duration{}, 0.5), 0.5);
 }
 
 TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
@@ -76,7 +76,7 @@ TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
     stereo->floatChannel(1)[0] = 0.4f;
     EXPECT_NEAR(AudioFormatBridge::monoSamples(*stereo)[0], 0.3f, 1e-6);
     auto wide = platform::AudioPcmBuffer::make(AudioFormat::standard(48000, 2), 4);
-    EXPECT_FALSE(AudioFormatBridge::mixDown(*stereo, *wide));
+    EXPECT_FALSE(AudioFormatBridge::fold(*stereo, *wide));
     auto f64 = platform::AudioPcmBuffer::make({AudioFormat::CommonFormat::float64, 16000, 1, false}, 2);
     f64->setFrameLength(2);
     EXPECT_TRUE(AudioFormatBridge::monoSamples(*f64).empty());
@@ -87,7 +87,7 @@ TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
     interleaved->setFrameLength(2);
     std::copy(frames.begin(), frames.end(), interleaved->floatChannel(0));
     auto mono = platform::AudioPcmBuffer::make(AudioFormat::monoFloat(48000), 2);
-    ASSERT_TRUE(AudioFormatBridge::mixDown(*interleaved, *mono));
+    ASSERT_TRUE(AudioFormatBridge::fold(*interleaved, *mono));
     EXPECT_NEAR(mono->floatChannel(0)[0], 0.3f, 1e-6);
     EXPECT_NEAR(mono->floatChannel(0)[1], -0.4f, 1e-6);
     auto interleaved16 = AudioFormatBridge::makeBuffer(std::vector<float>{0.5f, -1.0f},
@@ -100,13 +100,12 @@ TEST(AudioFormatBridge, BuffersSamplesAndLevels) {
     EXPECT_EQ(back[1], -1.0f);
 
     // A subnormal RMS is still finite and above zero, so it is the result; only a non-finite one reads as 0.
-    EXPECT_NEAR(AudioFormatBridge::rootMeanSquare(std::vector<float>(4, 1e-39f)), 1e-39f, 1e-44f) << "subnormal";
-    EXPECT_GT(AudioFormatBridge::rootMeanSquare(std::vector<float>(4, 1e-39f)), 0.0f) << "subnormal";
-    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(std::vector<float>{1.0f, std::numeric_limits<float>::infinity()}),
-              0.0f);
-    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(std::vector<float>{std::numeric_limits<float>::quiet_NaN()}), 0.0f);
-    EXPECT_EQ(AudioFormatBridge::normalisedLevel(1.0f, -50), 1.0);
-    EXPECT_EQ(AudioFormatBridge::normalisedLevel(0.003f, -50), 0.0);
+    EXPECT_NEAR(LevelSmoother::rootMeanSquare(std::vector<float>(4, 1e-39f)), 1e-39f, 1e-44f) << "subnormal";
+    EXPECT_GT(LevelSmoother::rootMeanSquare(std::vector<float>(4, 1e-39f)), 0.0f) << "subnormal";
+    EXPECT_EQ(LevelSmoother::rootMeanSquare(std::vector<float>{1.0f, std::numeric_limits<float>::infinity()}), 0.0f);
+    EXPECT_EQ(LevelSmoother::rootMeanSquare(std::vector<float>{std::numeric_limits<float>::quiet_NaN()}), 0.0f);
+    EXPECT_EQ(LevelSmoother::normalizedLevel(1.0f, -50), 1.0);
+    EXPECT_EQ(LevelSmoother::normalizedLevel(0.003f, -50), 0.0);
 }
 
 TEST(AudioResampler, KeepsOneConverterPerInputRateAndCarriesTheSignal) {

@@ -1,5 +1,6 @@
 #include "DictationSpeech/Capture/ConverterBox.h"
 #include "DictationSpeech/Capture/AudioFormatBridge.h"
+#include "DictationSpeech/Capture/LevelSmoother.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,8 @@ TEST(ConverterBox, ARateChangeConvertsEachChannelAsItsOwnStream) {
     EXPECT_NEAR(double(frames), 16000.0, 400.0); // one continuous second, less the filter's delay
     ASSERT_GT(left.size(), 8000u);
     const std::vector<float> steady(left.end() - 8000, left.end());
-    EXPECT_NEAR(AudioFormatBridge::rootMeanSquare(steady), 0.5 / std::sqrt(2.0), 0.01);
-    EXPECT_EQ(AudioFormatBridge::rootMeanSquare(right), 0.0f);
+    EXPECT_NEAR(LevelSmoother::rootMeanSquare(steady), 0.5 / std::sqrt(2.0), 0.01);
+    EXPECT_EQ(LevelSmoother::rootMeanSquare(right), 0.0f);
 }
 
 TEST(ConverterBox, AnEmptyBufferOfSeveralChannelsGivesNothing) {

@@ -61,7 +61,7 @@ std::vector<MessageRow> messageRows() {
     rows.push_back({"cancelled",          SessionState::error(E::cancelled())});
     rows.push_back({"stillWorking",       SessionState::transcribing(),        PillProgressHint::slow});
     rows.push_back({"insertRaw",          SessionState::refining("so the plan"), PillProgressHint::verySlow});
-    rows.push_back({"stopWaiting",        SessionState::transcribing(),        PillProgressHint::verySlow});
+    rows.push_back({"insertRawWriting",   SessionState::transcribing(),        PillProgressHint::verySlow});
     // clang-format on
     return rows;
 }

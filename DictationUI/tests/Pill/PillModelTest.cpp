@@ -97,12 +97,8 @@ TEST(PillContentState, PreparingReplacesOnlyTheListeningCapsule) {
     EXPECT_EQ(PillContentState::presentationFor(in)->label, "Preparing the speech model");
     in.state = SessionState::transcribing();
     EXPECT_EQ(PillContentState::presentationFor(in)->label, "Writing it down");
-    // A hidden preview proves nothing: the very slow capsule says what its
-    // button does either way.
     in.hint = PillProgressHint::verySlow;
-    EXPECT_EQ(PillContentState::presentationFor(in)->actionTitle, "Stop");
-    in.previewText = "so the plan";
-    EXPECT_EQ(PillContentState::presentationFor(in)->actionTitle, "Insert");
+    EXPECT_EQ(PillContentState::presentationFor(in)->actionTitle, "Insert raw");
 }
 
 // A microphone that sends nothing makes the listening capsule say so, even

@@ -16,7 +16,6 @@ struct Row {
     const char* name;
     SessionState state;
     PillProgressHint hint;
-    PillHeardWords heard;
     const char* symbol;
     const char* label;
     bool waveform;
@@ -33,38 +32,36 @@ const SessionState blockedCopied = SessionState::blockedInsertion("x", BlockedIn
 
 // clang-format off
 const Row kRows[] = {
-    {"listening",             SessionState::listening(),    P::onTime,   PillHeardWords::unknown, "mic.fill", "Listening", true, none, none, "Listening", PillSymbolEffect::none, true, medium},
-    {"transcribingOnTime",    SessionState::transcribing(), P::onTime,   PillHeardWords::unknown, "mic.fill", "Writing it down", true, none, none, "Writing it down", PillSymbolEffect::none, true, medium},
-    {"transcribingSlow",      SessionState::transcribing(), P::slow,     PillHeardWords::unknown, "mic.fill", "Still working\u2026", false, none, none, "Still working", PillSymbolEffect::none, true, medium},
-    {"transcribingVerySlowWithWords", SessionState::transcribing(), P::verySlow, PillHeardWords::some, "mic.fill", "Taking long. Insert what was heard?", false, none, "Insert", "Taking long. Insert the words heard so far?", PillSymbolEffect::none, false, medium},
-    {"transcribingVerySlowNothingHeard", SessionState::transcribing(), P::verySlow, PillHeardWords::none, "mic.fill", "Taking long. Nothing heard yet.", false, none, "Cancel", "Taking long. Nothing heard yet. Cancel?", PillSymbolEffect::none, false, medium},
-    {"transcribingVerySlowUnknown", SessionState::transcribing(), P::verySlow, PillHeardWords::unknown, "mic.fill", "Taking long. Stop waiting?", false, none, "Stop", "Taking long. Stop waiting and keep the words heard so far?", PillSymbolEffect::none, false, medium},
-    {"refiningOnTime",        refining, P::onTime,   PillHeardWords::unknown, "sparkles", "Tidying up", false, none, none, "Tidying up", PillSymbolEffect::pulse, true, medium},
-    {"refiningSlow",          refining, P::slow,     PillHeardWords::unknown, "sparkles", "Still working\u2026", false, none, none, "Still working", PillSymbolEffect::pulse, true, medium},
-    {"refiningVerySlow",      refining, P::verySlow, PillHeardWords::some,    "sparkles", "Taking long. Insert raw text?", false, none, "Insert raw", "Taking long. Insert the raw text?", PillSymbolEffect::pulse, false, medium},
-    {"inserting",             SessionState::inserting("a b", false), P::slow, PillHeardWords::unknown, "text.cursor", "Inserting", false, none, none, "Inserting", PillSymbolEffect::none, false, medium},
-    {"rawFallback",           SessionState::rawFallback("a b", CleanupFailure::timedOut()), P::onTime, PillHeardWords::unknown, "text.cursor", "Inserting", false, "raw", none, "Inserting the raw transcript, clean-up did not run", PillSymbolEffect::none, false, medium},
-    {"blockedSecureNamed",    SessionState::blockedInsertion("x", BlockedInsertionReason::secureInputActive("KeePassXC")), P::onTime, PillHeardWords::unknown, "doc.on.clipboard", "KeePassXC has secure keyboard entry on. Text copied instead.", false, none, "Paste", "KeePassXC has secure keyboard entry on. Text copied instead.", PillSymbolEffect::none, false, high},
-    {"blockedSecureUnnamed",  SessionState::blockedInsertion("x", BlockedInsertionReason::secureInputActive()), P::onTime, PillHeardWords::unknown, "doc.on.clipboard", "Another app has secure keyboard entry on. Text copied instead.", false, none, "Paste", "Another app has secure keyboard entry on. Text copied instead.", PillSymbolEffect::none, false, high},
-    {"blockedDenyList",       SessionState::blockedInsertion("x", BlockedInsertionReason::appOnDenyList("org.keepassxc.KeePassXC")), P::verySlow, PillHeardWords::unknown, "doc.on.clipboard", "Insertion is off in this app. Text copied instead.", false, none, "Paste", "Insertion is off in this app. Text copied instead.", PillSymbolEffect::none, false, high},
-    {"blockedPasswordField",  SessionState::blockedInsertion("x", BlockedInsertionReason::secureTextField()), P::onTime, PillHeardWords::unknown, "doc.on.clipboard", "That is a password field. Text copied instead.", false, none, "Paste", "That is a password field. Text copied instead.", PillSymbolEffect::none, false, high},
-    {"blockedCopyOnly",       SessionState::blockedInsertion("x", BlockedInsertionReason::copyOnlyMode()), P::onTime, PillHeardWords::unknown, "doc.on.clipboard", "Text copied to the clipboard.", false, none, "Paste", "Text copied to the clipboard.", PillSymbolEffect::none, false, high},
-    {"blockedPostEvents",     SessionState::blockedInsertion("x", BlockedInsertionReason::postEventNotGranted()), P::onTime, PillHeardWords::unknown, "doc.on.clipboard", "Quillotte cannot type here yet. Restart Quillotte, then try again. Text copied.", false, none, "Restart", "Quillotte cannot type here yet. Restart Quillotte, then try again. Text copied.", PillSymbolEffect::none, false, high},
-    {"blockedNoStrategy",     SessionState::blockedInsertion("x", BlockedInsertionReason::noStrategyAvailable()), P::onTime, PillHeardWords::unknown, "doc.on.clipboard", "No text field is active. Text copied.", false, none, "Paste", "No text field is active. Text copied.", PillSymbolEffect::none, false, high},
-    {"blockedCopyFailed",     blockedCopied, P::onTime, PillHeardWords::unknown, "doc.on.clipboard", "Could not copy the text.", false, none, "Try again", "Could not copy the text.", PillSymbolEffect::none, false, high},
-    {"doneOneWord",           SessionState::done(1, false), P::onTime, PillHeardWords::unknown, "checkmark", "+1 word", false, none, none, "Inserted 1 word", PillSymbolEffect::bounceOnce, false, medium},
-    {"doneNoWords",           SessionState::done(0, false), P::slow, PillHeardWords::unknown, "checkmark", "+0 words", false, none, none, "Inserted 0 words", PillSymbolEffect::bounceOnce, false, medium},
-    {"doneTwelveRaw",         SessionState::done(12, true), P::onTime, PillHeardWords::unknown, "checkmark", "+12 words", false, "raw", none, "Inserted 12 words, raw transcript", PillSymbolEffect::bounceOnce, false, medium},
-    {"errorNoSpeech",         SessionState::error(SessionError::speechEngineFailed("noSpeech")), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "Nothing heard. Hold the key and speak.", false, none, "Try again", "Nothing heard. Hold the key and speak.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorEmpty",            SessionState::error(SessionError::speechEngineFailed("empty")), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "Nothing heard. Hold the key and speak.", false, none, "Try again", "Nothing heard. Hold the key and speak.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorFinaliseTimedOut", SessionState::error(SessionError::speechEngineFailed("finaliseTimedOut")), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "The speech engine failed. Try again.", false, none, "Try again", "The speech engine failed. Try again.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorEngineCode",       SessionState::error(SessionError::speechEngineFailed("-3")), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "The speech engine failed. Try again.", false, none, "Try again", "The speech engine failed. Try again.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorInsertion",        SessionState::error(SessionError::insertionFailed(InsertionError::timedOut())), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "The text could not be inserted.", false, none, "Try again", "The text could not be inserted.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorMicrophoneDenied", SessionState::error(SessionError::microphonePermissionDenied()), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "Quillotte needs the microphone.", false, none, "Open Settings", "Quillotte needs the microphone.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorMicrophoneMissing", SessionState::error(SessionError::microphoneUnavailable()), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "The microphone is not available.", false, none, "Try again", "The microphone is not available.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorInputMonitoring",  SessionState::error(SessionError::inputMonitoringPermissionDenied()), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "Quillotte cannot read the keyboard.", false, none, "Open Settings", "Quillotte cannot read the keyboard.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorEngineUnavailable", SessionState::error(SessionError::speechEngineUnavailable()), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "The speech model is not ready.", false, none, "Try again", "The speech model is not ready.", PillSymbolEffect::wiggleOnce, false, high},
-    {"errorCancelled",        SessionState::error(SessionError::cancelled()), P::onTime, PillHeardWords::unknown, "exclamationmark.triangle", "Cancelled.", false, none, none, "Cancelled.", PillSymbolEffect::wiggleOnce, false, high},
+    {"listening",             SessionState::listening(),    P::onTime,    "mic.fill", "Listening", true, none, none, "Listening", PillSymbolEffect::none, true, medium},
+    {"transcribingOnTime",    SessionState::transcribing(), P::onTime,    "mic.fill", "Writing it down", true, none, none, "Writing it down", PillSymbolEffect::none, true, medium},
+    {"transcribingSlow",      SessionState::transcribing(), P::slow,      "mic.fill", "Still working\u2026", false, none, none, "Still working", PillSymbolEffect::none, true, medium},
+    {"transcribingVerySlow",  SessionState::transcribing(), P::verySlow, "mic.fill", "Taking long. Insert raw text?", false, none, "Insert raw", "Taking long. Insert the raw text?", PillSymbolEffect::none, false, medium},
+    {"refiningOnTime",        refining, P::onTime,    "sparkles", "Tidying up", false, none, none, "Tidying up", PillSymbolEffect::pulse, true, medium},
+    {"refiningSlow",          refining, P::slow,      "sparkles", "Still working\u2026", false, none, none, "Still working", PillSymbolEffect::pulse, true, medium},
+    {"refiningVerySlow",      refining, P::verySlow,     "sparkles", "Taking long. Insert raw text?", false, none, "Insert raw", "Taking long. Insert the raw text?", PillSymbolEffect::pulse, false, medium},
+    {"inserting",             SessionState::inserting("a b", false), P::slow,  "text.cursor", "Inserting", false, none, none, "Inserting", PillSymbolEffect::none, false, medium},
+    {"rawFallback",           SessionState::rawFallback("a b", CleanupFailure::timedOut()), P::onTime,  "text.cursor", "Inserting", false, "raw", none, "Inserting the raw transcript, clean-up did not run", PillSymbolEffect::none, false, medium},
+    {"blockedSecureNamed",    SessionState::blockedInsertion("x", BlockedInsertionReason::secureInputActive("KeePassXC")), P::onTime,  "doc.on.clipboard", "KeePassXC has secure keyboard entry on. Text copied instead.", false, none, "Paste", "KeePassXC has secure keyboard entry on. Text copied instead.", PillSymbolEffect::none, false, high},
+    {"blockedSecureUnnamed",  SessionState::blockedInsertion("x", BlockedInsertionReason::secureInputActive()), P::onTime,  "doc.on.clipboard", "Another app has secure keyboard entry on. Text copied instead.", false, none, "Paste", "Another app has secure keyboard entry on. Text copied instead.", PillSymbolEffect::none, false, high},
+    {"blockedDenyList",       SessionState::blockedInsertion("x", BlockedInsertionReason::appOnDenyList("org.keepassxc.KeePassXC")), P::verySlow,  "doc.on.clipboard", "Insertion is off in this app. Text copied instead.", false, none, "Paste", "Insertion is off in this app. Text copied instead.", PillSymbolEffect::none, false, high},
+    {"blockedPasswordField",  SessionState::blockedInsertion("x", BlockedInsertionReason::secureTextField()), P::onTime,  "doc.on.clipboard", "That is a password field. Text copied instead.", false, none, "Paste", "That is a password field. Text copied instead.", PillSymbolEffect::none, false, high},
+    {"blockedCopyOnly",       SessionState::blockedInsertion("x", BlockedInsertionReason::copyOnlyMode()), P::onTime,  "doc.on.clipboard", "Text copied to the clipboard.", false, none, "Paste", "Text copied to the clipboard.", PillSymbolEffect::none, false, high},
+    {"blockedPostEvents",     SessionState::blockedInsertion("x", BlockedInsertionReason::postEventNotGranted()), P::onTime,  "doc.on.clipboard", "Quillotte cannot type here yet. Restart Quillotte, then try again. Text copied.", false, none, "Restart", "Quillotte cannot type here yet. Restart Quillotte, then try again. Text copied.", PillSymbolEffect::none, false, high},
+    {"blockedNoStrategy",     SessionState::blockedInsertion("x", BlockedInsertionReason::noStrategyAvailable()), P::onTime,  "doc.on.clipboard", "No text field is active. Text copied.", false, none, "Paste", "No text field is active. Text copied.", PillSymbolEffect::none, false, high},
+    {"blockedCopyFailed",     blockedCopied, P::onTime,  "doc.on.clipboard", "Could not copy the text.", false, none, "Try again", "Could not copy the text.", PillSymbolEffect::none, false, high},
+    {"doneOneWord",           SessionState::done(1, false), P::onTime,  "checkmark", "+1 word", false, none, none, "Inserted 1 word", PillSymbolEffect::bounceOnce, false, medium},
+    {"doneNoWords",           SessionState::done(0, false), P::slow,  "checkmark", "+0 words", false, none, none, "Inserted 0 words", PillSymbolEffect::bounceOnce, false, medium},
+    {"doneTwelveRaw",         SessionState::done(12, true), P::onTime,  "checkmark", "+12 words", false, "raw", none, "Inserted 12 words, raw transcript", PillSymbolEffect::bounceOnce, false, medium},
+    {"errorNoSpeech",         SessionState::error(SessionError::speechEngineFailed("noSpeech")), P::onTime,  "exclamationmark.triangle", "Nothing heard. Hold the key and speak.", false, none, "Try again", "Nothing heard. Hold the key and speak.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorEmpty",            SessionState::error(SessionError::speechEngineFailed("empty")), P::onTime,  "exclamationmark.triangle", "Nothing heard. Hold the key and speak.", false, none, "Try again", "Nothing heard. Hold the key and speak.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorFinaliseTimedOut", SessionState::error(SessionError::speechEngineFailed("finaliseTimedOut")), P::onTime,  "exclamationmark.triangle", "Nothing heard. Hold the key and speak.", false, none, "Try again", "Nothing heard. Hold the key and speak.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorEngineCode",       SessionState::error(SessionError::speechEngineFailed("-3")), P::onTime,  "exclamationmark.triangle", "Nothing heard. Hold the key and speak.", false, none, "Try again", "Nothing heard. Hold the key and speak.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorInsertion",        SessionState::error(SessionError::insertionFailed(InsertionError::timedOut())), P::onTime,  "exclamationmark.triangle", "The text could not be inserted.", false, none, "Try again", "The text could not be inserted.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorMicrophoneDenied", SessionState::error(SessionError::microphonePermissionDenied()), P::onTime,  "exclamationmark.triangle", "Quillotte needs the microphone.", false, none, "Open Settings", "Quillotte needs the microphone.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorMicrophoneMissing", SessionState::error(SessionError::microphoneUnavailable()), P::onTime,  "exclamationmark.triangle", "The microphone is not available.", false, none, "Try again", "The microphone is not available.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorInputMonitoring",  SessionState::error(SessionError::inputMonitoringPermissionDenied()), P::onTime,  "exclamationmark.triangle", "Quillotte cannot read the keyboard.", false, none, "Open Settings", "Quillotte cannot read the keyboard.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorEngineUnavailable", SessionState::error(SessionError::speechEngineUnavailable()), P::onTime,  "exclamationmark.triangle", "The speech model is not ready.", false, none, "Try again", "The speech model is not ready.", PillSymbolEffect::wiggleOnce, false, high},
+    {"errorCancelled",        SessionState::error(SessionError::cancelled()), P::onTime,  "exclamationmark.triangle", "Cancelled.", false, none, none, "Cancelled.", PillSymbolEffect::wiggleOnce, false, high},
 };
 // clang-format on
 
@@ -82,7 +79,7 @@ TEST_P(PresentationTable, Make) {
     expected.symbolEffect = r.effect;
     expected.cancelsOnClick = r.cancels;
     expected.announcementPriority = r.priority;
-    const std::optional<PillPresentation> made = PillPresentation::make(r.state, r.hint, r.heard);
+    const std::optional<PillPresentation> made = PillPresentation::make(r.state, r.hint);
     ASSERT_TRUE(made.has_value());
     EXPECT_EQ(made->label, expected.label);
     EXPECT_EQ(made->accessibilityLabel, expected.accessibilityLabel);
@@ -115,7 +112,7 @@ TEST(PillPresentation, StatesOutsideTheWaitsIgnoreTheHint) {
 TEST(PillPresentation, OnlyTheVerySlowHintOffersAButtonAndStopsCancellingWhileWaiting) {
     for (const SessionState& state : {SessionState::transcribing(), SessionState::refining("x")}) {
         for (PillProgressHint hint : allCases<PillProgressHint>()) {
-            const auto p = *PillPresentation::make(state, hint, PillHeardWords::some);
+            const auto p = *PillPresentation::make(state, hint);
             EXPECT_EQ(p.actionTitle.has_value(), hint == PillProgressHint::verySlow);
             EXPECT_EQ(p.cancelsOnClick, hint != PillProgressHint::verySlow);
         }
@@ -151,12 +148,6 @@ TEST(PillPresentation, PreparingIsBuiltOnce) {
     EXPECT_EQ(p.accessibilityLabel, "Preparing the speech model. Keep speaking, your words are being recorded.");
     EXPECT_EQ(p.symbolEffect, PillSymbolEffect::pulse);
     EXPECT_TRUE(p.cancelsOnClick);
-}
-
-TEST(PillPresentation, HeardWordsFromThePreview) {
-    EXPECT_EQ(heardWordsOf(""), PillHeardWords::none);
-    EXPECT_EQ(heardWordsOf(" \n\t"), PillHeardWords::none);
-    EXPECT_EQ(heardWordsOf("so the plan is"), PillHeardWords::some);
 }
 
 } // namespace

@@ -409,18 +409,22 @@ TEST_F(InsertersTest, AClipboardThatNeverSettlesIsRestoredAndNothingIsPasted) {
               std::vector<std::string>{"the pasteboard never settled, nothing was pasted"});
 }
 
-// The keys wait for the clipboard's news that it holds the text, and go the
-// moment it comes: no clock has to run for it, nor for the target's fetch.
+// The keys wait until the clipboard holds the text, looked at every
+// millisecond, and go at the first look that finds it; the target's fetch
+// needs no clock.
 TEST_F(InsertersTest, ThePasteKeysGoWhenTheClipboardTellsItHoldsTheText) {
     pasteboard.copyFromElsewhere({textItem("old")});
     pasteboard.hideWritesForReads(-1);
     auto inserter = pasteInserter();
     auto handle = spawn(scheduler.main(), inserter.insert("dictated"));
     scheduler.runUntilIdle();
+    scheduler.advance(milliseconds(3));
     EXPECT_TRUE(keys.events().empty());
     EXPECT_FALSE(handle.isFinished());
     pasteboard.showHiddenWrite();
     scheduler.runUntilIdle();
+    EXPECT_TRUE(keys.events().empty());
+    scheduler.advance(PasteboardInserter::settlePollInterval);
     EXPECT_EQ(keys.events().size(), 4u);
     EXPECT_EQ(pasteboard.string(), "dictated");
     scheduler.advance(seconds(1));
