@@ -33,9 +33,9 @@ public:
     // Errors: blocked (not allowed for this target), strategyUnavailable,
     // failed(code), noFocusedElement, pasteboardUnavailable,
     // pasteboardChangedUnderneath (another process wrote it mid-paste), timedOut.
-    // The target is the chain's, handed on unchanged; the inserters here
-    // check the focused field themselves as they run.
-    virtual Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget target = {}) = 0;
+    // The chain keeps the session's target to itself; each inserter checks
+    // the focused field as it runs.
+    virtual Task<tl::expected<void, InsertionError>> insert(std::string text) = 0;
 };
 
 } // namespace quillotte

@@ -16,7 +16,7 @@ public:
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override { co_return InsertionAvailability::available(); }
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override {
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         std::fwrite(text.data(), 1, text.size(), out_);
         std::fputc('\n', out_);
         std::fflush(out_);

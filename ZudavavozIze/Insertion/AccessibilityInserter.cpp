@@ -15,7 +15,7 @@ Task<InsertionAvailability> AccessibilityInserter::availability() {
     co_return InsertionAvailability::missingAccessibilityPermission();
 }
 
-Task<tl::expected<void, InsertionError>> AccessibilityInserter::insert(std::string text, InsertionTarget) {
+Task<tl::expected<void, InsertionError>> AccessibilityInserter::insert(std::string text) {
     co_await hop(work_);
     co_return write(text);
 }

@@ -27,7 +27,7 @@ public:
     // blocked(secureTextField) for a password field; failed("axSetSelectedText:N")
     // when the application refuses the write; failed("axWriteNotVisible")
     // when the value did not change.
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override;
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override;
 
     // The synchronous body of insert, on the calling thread.
     tl::expected<void, InsertionError> write(const std::string& text) const;

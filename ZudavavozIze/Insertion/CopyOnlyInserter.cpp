@@ -43,7 +43,7 @@ bool writeText(platform::Pasteboard& pasteboard, const std::string& text, bool s
 
 Task<InsertionAvailability> CopyOnlyInserter::availability() { co_return InsertionAvailability::available(); }
 
-Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insert(std::string text, InsertionTarget) {
+Task<tl::expected<void, InsertionError>> CopyOnlyInserter::insert(std::string text) {
     platform::Pasteboard* pasteboard = &pasteboard_;
     auto write = [pasteboard, &text] { return writeText(*pasteboard, text, false); };
     const bool written = co_await on(main_, write);

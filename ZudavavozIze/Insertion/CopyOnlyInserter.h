@@ -47,7 +47,7 @@ public:
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override;
     // Errors: pasteboardUnavailable when the clipboard refuses the text.
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override;
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override;
     // The same for a text meant for a password field: marked as a secret,
     // and taken off once pasted (a fetch by the application in front, see
     // Pasteboard::pasteCount) or after secretLifetime, as long as the

@@ -83,7 +83,7 @@ Task<InsertionOutcome> InsertionChain::run(InsertionChain chain, std::string tex
         if (!inserter) continue;
 
         if (s == InsertionStrategy::copyOnly) {
-            tl::expected<void, InsertionError> copied = co_await inserter->insert(text, target);
+            tl::expected<void, InsertionError> copied = co_await inserter->insert(text);
             if (copied) {
                 const BlockedInsertionReason reason = self.fallbackReason(target.bundleIdentifier, attempts);
                 self.log.info("fell back to copy only: skipped=%{public}ld postEventMissing=%{bool,public}d",
@@ -105,7 +105,7 @@ Task<InsertionOutcome> InsertionChain::run(InsertionChain chain, std::string tex
             continue;
         }
 
-        tl::expected<void, InsertionError> result = co_await inserter->insert(text, target);
+        tl::expected<void, InsertionError> result = co_await inserter->insert(text);
         if (result) co_return InsertionOutcome::inserted(s);
         if (const auto* blocked = result.error().getIf<InsertionError::Blocked>())
             co_return InsertionOutcome::blocked(blocked->reason);

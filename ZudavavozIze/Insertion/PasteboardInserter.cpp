@@ -94,7 +94,7 @@ bool PasteboardInserter::pressPaste(unsigned vKey, bool withShift) {
     return true;
 }
 
-Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string text, InsertionTarget) {
+Task<tl::expected<void, InsertionError>> PasteboardInserter::insert(std::string text) {
     co_await hop(s_.work);
     if (SecureInput::isEnabled())
         co_return tl::unexpected(

@@ -90,7 +90,7 @@ public:
     // (Wayland), so the chain types at once instead of waiting. After every
     // failure past the write the saved clipboard is written back (if nobody
     // wrote since).
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override;
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override;
 
     // Puts back at once the user's clipboard that a paste into `pasteboard`
     // is still to give back, if any: at quit, while the clipboard is still

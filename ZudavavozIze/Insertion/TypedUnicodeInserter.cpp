@@ -59,7 +59,7 @@ Task<InsertionAvailability> TypedUnicodeInserter::availability() {
     co_return InsertionAvailability::unavailable(std::string(InsertionChain::postEventAccessNotGranted));
 }
 
-Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::string text, InsertionTarget) {
+Task<tl::expected<void, InsertionError>> TypedUnicodeInserter::insert(std::string text) {
     co_await hop(work_);
     if (SecureInput::isEnabled())
         co_return tl::unexpected(

@@ -48,7 +48,7 @@ public:
     // or anyone's) for longer than heldModifierLimit before a chunk;
     // failed("couldNotBuildEvent") when a chunk could not be typed (in both
     // cases the chunks before it stay typed).
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override;
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override;
 
     // The text cut into chunks of at most `maximumUnits` UTF-16 units, each
     // ending at a character boundary. A single character longer than that

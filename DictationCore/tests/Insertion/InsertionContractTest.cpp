@@ -54,7 +54,7 @@ public:
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override { co_return availability_; }
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override {
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         inserted.push_back(std::move(text));
         co_return outcome_;
     }

@@ -15,7 +15,7 @@ struct ScriptedInserter final : TextInserter {
     std::vector<std::string> texts;
     InsertionStrategy strategy() const override { return InsertionStrategy::paste; }
     Task<InsertionAvailability> availability() override { co_return InsertionAvailability::available(); }
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override {
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         texts.push_back(std::move(text));
         if (error) co_return tl::unexpected(*error);
         co_return tl::expected<void, InsertionError>{};

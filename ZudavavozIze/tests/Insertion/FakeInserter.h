@@ -19,9 +19,8 @@ public:
         ++availabilityCalls;
         co_return availabilityAnswer;
     }
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget target = {}) override {
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         inserted.push_back(std::move(text));
-        targets.push_back(std::move(target));
         if (onInsert) onInsert();
         co_return result;
     }
@@ -31,7 +30,6 @@ public:
     std::function<void()> onInsert;
     int availabilityCalls = 0;
     std::vector<std::string> inserted;
-    std::vector<InsertionTarget> targets;
 
 private:
     InsertionStrategy strategy_;

@@ -96,8 +96,8 @@ TEST_F(InsertionChainTest, ACancelledChainTriesNoFurtherStrategy) {
     EXPECT_TRUE(copy->inserted.empty());
 }
 
-// Every inserter asked, the copy-only one too, gets the caller's text and target as they were given.
-TEST_F(InsertionChainTest, EachInserterIsHandedTheTextAndTargetUnchanged) {
+// Every inserter asked, the copy-only one too, gets the caller's text as it was given.
+TEST_F(InsertionChainTest, EachInserterIsHandedTheTextUnchanged) {
     chain.defaultStrategy = S::accessibilityWrite;
     accessibility->result = tl::unexpected(InsertionError::failed("axWriteNotVisible"));
     paste->result = tl::unexpected(InsertionError::failed("couldNotPostKeystroke"));
@@ -107,7 +107,6 @@ TEST_F(InsertionChainTest, EachInserterIsHandedTheTextAndTargetUnchanged) {
     for (const auto& inserter : {accessibility, paste, typed, copy}) {
         SCOPED_TRACE(std::string(rawValue(inserter->strategy())));
         EXPECT_EQ(inserter->inserted, std::vector<std::string>{"hello"});
-        EXPECT_EQ(inserter->targets, std::vector<InsertionTarget>{target});
     }
 }
 

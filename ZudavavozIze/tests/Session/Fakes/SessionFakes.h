@@ -222,7 +222,7 @@ public:
 
     InsertionStrategy strategy() const override { return strategy_; }
     Task<InsertionAvailability> availability() override { co_return availabilityAnswer; }
-    Task<tl::expected<void, InsertionError>> insert(std::string text, InsertionTarget = {}) override {
+    Task<tl::expected<void, InsertionError>> insert(std::string text) override {
         texts.push_back(text);
         if (onInsert) onInsert(text);
         if (hang == Hang::untilCancelled) {
