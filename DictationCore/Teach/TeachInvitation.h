@@ -14,7 +14,8 @@ struct TeachInvitationContext {
     bool hasFinishedOnboarding = false;
     std::int64_t dictations = 0;
     std::int64_t fixThisUses = 0;
-    // The user has recorded a take (TeachStorage::hasAnyTake).
+    // At least one take's audio is in the take storage (TeachStorage::allTakes
+    // not empty); a skipped take has no audio and does not count.
     bool hasAnyTake = false;
 
     friend bool operator==(const TeachInvitationContext&, const TeachInvitationContext&) = default;

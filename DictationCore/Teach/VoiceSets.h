@@ -98,7 +98,8 @@ struct VoiceSets {
     static const std::optional<VoiceSets>& fromResource();
     // Where that resource is looked for: in the folder the program names
     // (its installed resources), else in the resources of the source tree
-    // it was built from.
+    // it was built from. Linux has no library resource bundles, so the file
+    // ships with the application's resources.
     static std::filesystem::path resourceFile();
     // Names the program's resource folder; called once at start, before the
     // sets are first read.
