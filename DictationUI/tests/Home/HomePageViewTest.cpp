@@ -498,6 +498,29 @@ TEST_F(HomePageViewTest, CopyingAndOpeningHistory) {
     EXPECT_EQ(clicks.historyOpens, 2) << "the copy button opens nothing";
 }
 
+// Each copy's reset comes 1.2 s after that copy, and a later copy does not put
+// an earlier one's off: copies at 0, 1.0 and 1.2 s read "Copy" again at 1.2 s
+// (the first's reset) and at 2.2 s (the second's), not 1.2 s after the last.
+TEST_F(HomePageViewTest, EveryCopyResetsCopiedOnItsOwnBeat) {
+    show(busyDay());
+    HomeLeadCard* card = page->leadCard();
+    const auto title = [card] { return card->copyButton()->title().toStdString(); };
+    card->copyButton()->click();
+    card->advanceCopiedForTesting(1000);
+    EXPECT_EQ(title(), "Copied");
+    card->copyButton()->click();
+    card->advanceCopiedForTesting(200);
+    EXPECT_EQ(title(), "Copy") << "the first copy's reset was put off";
+    card->copyButton()->click();
+    EXPECT_EQ(title(), "Copied");
+    card->advanceCopiedForTesting(999);
+    EXPECT_EQ(title(), "Copied");
+    card->advanceCopiedForTesting(1);
+    EXPECT_EQ(title(), "Copy") << "the second copy's reset ends the third's Copied";
+    card->finishCopiedForTesting();
+    EXPECT_FALSE(card->showsCopied());
+}
+
 // The page is drawn anew whenever the state changes, and a figure may come
 // in while a button is held down (or while the accessibility bus's press
 // plays its short click): the click still lands, and the page follows the
