@@ -203,6 +203,7 @@ void HomePanelController::applyTransparencyPreference() {
     if (!backdropView_) return;
     const bool opaque = services_.reducesTransparency && services_.reducesTransparency();
     backdropView_->setOpaqueFill(opaque);
+    // The compositor's blur behind the window stands in for the material.
     if (services_.windows) services_.windows->setBlurBehind(platform::NativeWindowId(backdrop_->winId()), !opaque);
 }
 
