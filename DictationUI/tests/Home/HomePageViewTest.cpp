@@ -932,6 +932,23 @@ TEST_F(HomePageViewTest, TodaysGoalStaysInPlaceAsTheHeadlineChanges) {
     }
 }
 
+// Side by side, the status column keeps 32 points on its trailing side with
+// the 1-point line as their last, and the numbers stand 32 points after it.
+TEST_F(HomePageViewTest, TheHeroColumnsStandAroundTheirLine) {
+    for (const int width : {890, 1300}) {
+        SCOPED_TRACE(width);
+        show(busyDay(), width);
+        HomeHeroView* hero = page->hero();
+        ASSERT_TRUE(hero->isWide());
+        const QRect status(hero->statusColumn()->mapTo(hero, QPoint(0, 0)), hero->statusColumn()->size());
+        const QRect line(hero->columnDivider()->mapTo(hero, QPoint(0, 0)), hero->columnDivider()->size());
+        const int numbers = hero->numbersColumn()->mapTo(hero, QPoint(0, 0)).x();
+        EXPECT_EQ(line.width(), 1);
+        EXPECT_EQ(line.right(), status.right() + 32);
+        EXPECT_EQ(numbers, status.right() + 1 + 32 + 32);
+    }
+}
+
 TEST_F(HomePageViewTest, TheHeroIsWideFrom756Points) {
     show(busyDay(), 1000);
     EXPECT_TRUE(page->hero()->isWide());
