@@ -387,16 +387,22 @@ void HomeHeroView::arrange(bool wide) {
     while (row_->count() > 0) delete row_->takeAt(0);
     if (divider_) divider_->deleteLater();
     row_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    row_->setSpacing(wide ? 32 : 24);
+    row_->setSpacing(wide ? 0 : 24);
     divider_ = new EditorialDivider(wide ? EditorialDivider::Axis::vertical : EditorialDivider::Axis::horizontal);
     divider_->setEnvironment(environment_);
     fitStatusColumn();
     row_->addWidget(statusColumn_, 0);
+    // Side by side, the line is the last point of the status column's 32-point
+    // trailing inset, and the numbers stand 32 points after it.
+    if (wide) row_->addSpacing(32 - dividerWidth);
     row_->addWidget(divider_);
+    if (wide) row_->addSpacing(32);
     row_->addWidget(numbersColumn_, 1);
     if (guide_) guide_->setVisible(wide);
     if (compactGuide_) compactGuide_->setVisible(!wide);
 }
+
+QWidget* HomeHeroView::columnDivider() const { return divider_; }
 
 int HomeHeroView::statusColumnWidth(double contentWidth) {
     // Half of what the two columns share, less the 32 points on the

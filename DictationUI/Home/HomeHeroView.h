@@ -36,6 +36,7 @@ public:
     // Where the symbol's disc meets the title's first baseline, as a share
     // of the disc's height.
     static constexpr double discBaseline = 0.72;
+    static constexpr int dividerWidth = 1;
 
     HomeHeroView(const HomePageState& state, bool isFirstRun, const HomePageActions& actions,
                  const ViewEnvironment& environment, QWidget* parent = nullptr);
@@ -56,6 +57,8 @@ public:
     // The status column's width side by side, for the card's content width.
     static int statusColumnWidth(double contentWidth);
     QWidget* statusColumn() const { return statusColumn_; }
+    QWidget* numbersColumn() const { return numbersColumn_; }
+    QWidget* columnDivider() const;
     // A hero made anew for a new status takes over the tint the one it
     // replaces shows and moves its card to its own over 0.2 s (at once under
     // Reduce Motion), as if the card had stayed.

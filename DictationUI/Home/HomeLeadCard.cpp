@@ -133,16 +133,18 @@ HomeLeadCard::HomeLeadCard(const std::optional<HomePageRules::Latest>& latest, c
     column->addPulledLayout(buttons, 8);
     column->addStretch(1);
 
-    copiedTimer_ = new QVariantAnimation(this);
-    copiedTimer_->setStartValue(0.0);
-    copiedTimer_->setEndValue(1.0);
-    copiedTimer_->setDuration(copiedMilliseconds);
-    connect(copiedTimer_, &QVariantAnimation::finished, this, [this] { setCopied(false); });
     connect(copy_, &QAbstractButton::clicked, this, [this, copy = actions.copy, text = latest->text] {
         if (copy) copy(text);
         setCopied(true);
-        // A later copy does not put the first one's reset off.
-        if (copiedTimer_->state() != QAbstractAnimation::Running) copiedTimer_->start();
+        // Each copy has its own reset, 1.2 s after it; none puts off another's.
+        auto* reset = new QVariantAnimation(this);
+        reset->setStartValue(0.0);
+        reset->setEndValue(1.0);
+        reset->setDuration(copiedMilliseconds);
+        connect(reset, &QVariantAnimation::finished, this, [this] { setCopied(false); });
+        std::erase_if(resets_, [](const QPointer<QVariantAnimation>& ended) { return ended.isNull(); });
+        resets_.emplace_back(reset);
+        reset->start(QAbstractAnimation::DeleteWhenStopped);
     });
 }
 
@@ -158,9 +160,14 @@ void HomeLeadCard::setCopied(bool copied) {
     copy_->setAccessibleName(QStringLiteral("Copy"));
 }
 
-void HomeLeadCard::finishCopiedForTesting() {
-    if (copiedTimer_ && copiedTimer_->state() == QAbstractAnimation::Running)
-        copiedTimer_->setCurrentTime(copiedTimer_->duration());
+void HomeLeadCard::advanceCopiedForTesting(int milliseconds) {
+    std::erase_if(resets_, [](const QPointer<QVariantAnimation>& reset) { return reset.isNull(); });
+    // The oldest first, as they would end.
+    for (const QPointer<QVariantAnimation>& reset : std::vector<QPointer<QVariantAnimation>>(resets_))
+        if (reset && reset->state() == QAbstractAnimation::Running)
+            reset->setCurrentTime(std::min(reset->currentTime() + milliseconds, reset->duration()));
 }
+
+void HomeLeadCard::finishCopiedForTesting() { advanceCopiedForTesting(copiedMilliseconds); }
 
 } // namespace quillotte

@@ -4,12 +4,14 @@
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Motion/Animation.h"
 
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QMenu;
-class QVariantAnimation;
 
 namespace quillotte {
 
@@ -36,6 +38,8 @@ public:
     QWidget* rowLine() const { return rowLine_; }
     bool showsCopied() const { return showsCopied_; }
     void finishCopiedForTesting();
+    // Moves every running reset of "Copied" on by `milliseconds`.
+    void advanceCopiedForTesting(int milliseconds);
     // How Copy turns into "Copied" (the settle spring) and back (the short
     // fade); at once under Reduce Motion.
     static std::optional<Animation> copiedChange(bool copied, bool reduceMotion);
@@ -48,7 +52,7 @@ private:
     QuietButton* share_ = nullptr;
     QMenu* shareMenu_ = nullptr;
     QWidget* rowLine_ = nullptr;
-    QVariantAnimation* copiedTimer_ = nullptr;
+    std::vector<QPointer<QVariantAnimation>> resets_;
     bool reduceMotion_ = false;
     bool showsCopied_ = false;
 };

@@ -41,6 +41,8 @@ enum class PanelWindowKind { backdrop, content };
 // the pill's, drawn off screen without keyboard input, which the panel's
 // pages need.
 std::unique_ptr<QWidget> makePanelWindow(const char* name, PanelWindowKind kind) {
+    // A window manager's title bar cannot be made clear and one with the
+    // toolbar: the content window is frameless too, its toolbar shows the title.
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     if (kind == PanelWindowKind::backdrop)
         flags |= Qt::WindowDoesNotAcceptFocus;
@@ -201,6 +203,7 @@ void HomePanelController::applyTransparencyPreference() {
     if (!backdropView_) return;
     const bool opaque = services_.reducesTransparency && services_.reducesTransparency();
     backdropView_->setOpaqueFill(opaque);
+    // The compositor's blur behind the window stands in for the material.
     if (services_.windows) services_.windows->setBlurBehind(platform::NativeWindowId(backdrop_->winId()), !opaque);
 }
 

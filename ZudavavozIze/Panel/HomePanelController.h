@@ -85,7 +85,8 @@ public:
     // The desktop's Reduce Transparency changed: the backdrop's fill follows.
     void applyTransparencyPreference();
     // The tray icon may have moved or changed size (the window services saw
-    // its window move): a shown panel that is not coming or going follows it.
+    // its window move): a shown panel that is not coming or going follows it,
+    // or its arrow would point where the icon no longer is.
     void anchorMayHaveMoved();
 
     // Where the panel goes now, in desktop coordinates (y down): the

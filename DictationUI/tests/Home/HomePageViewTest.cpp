@@ -498,6 +498,29 @@ TEST_F(HomePageViewTest, CopyingAndOpeningHistory) {
     EXPECT_EQ(clicks.historyOpens, 2) << "the copy button opens nothing";
 }
 
+// Each copy's reset comes 1.2 s after that copy, and a later copy does not put
+// an earlier one's off: copies at 0, 1.0 and 1.2 s read "Copy" again at 1.2 s
+// (the first's reset) and at 2.2 s (the second's), not 1.2 s after the last.
+TEST_F(HomePageViewTest, EveryCopyResetsCopiedOnItsOwnBeat) {
+    show(busyDay());
+    HomeLeadCard* card = page->leadCard();
+    const auto title = [card] { return card->copyButton()->title().toStdString(); };
+    card->copyButton()->click();
+    card->advanceCopiedForTesting(1000);
+    EXPECT_EQ(title(), "Copied");
+    card->copyButton()->click();
+    card->advanceCopiedForTesting(200);
+    EXPECT_EQ(title(), "Copy") << "the first copy's reset was put off";
+    card->copyButton()->click();
+    EXPECT_EQ(title(), "Copied");
+    card->advanceCopiedForTesting(999);
+    EXPECT_EQ(title(), "Copied");
+    card->advanceCopiedForTesting(1);
+    EXPECT_EQ(title(), "Copy") << "the second copy's reset ends the third's Copied";
+    card->finishCopiedForTesting();
+    EXPECT_FALSE(card->showsCopied());
+}
+
 // The page is drawn anew whenever the state changes, and a figure may come
 // in while a button is held down (or while the accessibility bus's press
 // plays its short click): the click still lands, and the page follows the
@@ -906,6 +929,23 @@ TEST_F(HomePageViewTest, TodaysGoalStaysInPlaceAsTheHeadlineChanges) {
             SCOPED_TRACE(page->hero()->titleText()->text().toStdString());
             EXPECT_EQ(goalLabelX(), ready);
         }
+    }
+}
+
+// Side by side, the status column keeps 32 points on its trailing side with
+// the 1-point line as their last, and the numbers stand 32 points after it.
+TEST_F(HomePageViewTest, TheHeroColumnsStandAroundTheirLine) {
+    for (const int width : {890, 1300}) {
+        SCOPED_TRACE(width);
+        show(busyDay(), width);
+        HomeHeroView* hero = page->hero();
+        ASSERT_TRUE(hero->isWide());
+        const QRect status(hero->statusColumn()->mapTo(hero, QPoint(0, 0)), hero->statusColumn()->size());
+        const QRect line(hero->columnDivider()->mapTo(hero, QPoint(0, 0)), hero->columnDivider()->size());
+        const int numbers = hero->numbersColumn()->mapTo(hero, QPoint(0, 0)).x();
+        EXPECT_EQ(line.width(), 1);
+        EXPECT_EQ(line.right(), status.right() + 32);
+        EXPECT_EQ(numbers, status.right() + 1 + 32 + 32);
     }
 }
 
