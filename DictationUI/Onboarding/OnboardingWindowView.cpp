@@ -5,7 +5,9 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/BorderedButton.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
@@ -55,14 +57,18 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        const QRectF track(0, 0, width(), height());
         painter.setBrush(Painting::resolve(ColorToken::quaternaryLabel, environment_));
-        painter.drawRoundedRect(track, 2, 2);
+        painter.drawPath(capsule(QRectF(0, 0, width(), height())));
         painter.setBrush(Painting::resolve(ColorToken::accent, environment_));
-        painter.drawRoundedRect(QRectF(0, 0, std::clamp(fill(), 0.0, double(width())), height()), 2, 2);
+        painter.drawPath(capsule(QRectF(0, 0, std::clamp(fill(), 0.0, double(width())), height())));
     }
 
 private:
+    static QPainterPath capsule(const QRectF& rect) {
+        if (rect.width() <= 0) return {};
+        return RoundedShapes::continuous(rect, std::min(rect.width(), rect.height()) / 2);
+    }
+
     AnimatedValue* shown_;
     ViewEnvironment environment_;
 };
@@ -103,6 +109,8 @@ OnboardingWindowView::OnboardingWindowView(OnboardingWindowActions actions, QWid
     headerBox->setSpacing(10);
     header_ = new TextBlock(this);
     bar_ = new ProgressCapsule(this);
+    // The header reads as its text alone.
+    hideFromAccessibility(*bar_);
     headerBox->addWidget(header_);
     headerBox->addWidget(bar_);
     root->addLayout(headerBox);

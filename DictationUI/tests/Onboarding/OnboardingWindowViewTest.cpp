@@ -1,5 +1,6 @@
 #include "DictationUI/Onboarding/OnboardingWindowView.h"
 
+#include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -86,6 +88,11 @@ TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndG
         window.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(window.header().text().toStdString(), "Step 2 of 6");
+        const std::vector<QObject*> elements = testing::accessibleElements(&window);
+        EXPECT_NE(std::find(elements.begin(), elements.end(), &window.header()), elements.end());
+        EXPECT_EQ(window.header().accessibleName().toStdString(), "Step 2 of 6");
+        EXPECT_EQ(std::find(elements.begin(), elements.end(), window.progressBar()), elements.end())
+            << "the header is one element: its bar is not read";
         ASSERT_NE(window.stepView(), nullptr);
         EXPECT_EQ(window.stepView()->title().text().toStdString(), "Let Quillotte hear you");
         ASSERT_NE(window.statusRow(), nullptr);
@@ -312,6 +319,32 @@ TEST(OnboardingWindowView, TheBorderedButtonsKeepTheirLabelsClearOfTheFrame) {
         ASSERT_GE(first, 0) << "no label drawn";
         EXPECT_GE(first, ButtonMetrics::labelPadding - 3);
         EXPECT_GE(image.width() - 1 - last, ButtonMetrics::labelPadding - 3);
+    }
+}
+
+// The header and the card fill the width inside the 20-point margins up to
+// 1080 points; a wider window keeps them at the leading edge.
+TEST(OnboardingWindowView, TheColumnKeepsToTheLeadingEdgeUpTo1080Points) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    showGrantStep(window);
+    auto* card = window.findChild<EditorialCard*>();
+    ASSERT_TRUE(card);
+    struct Case {
+        int windowWidth;
+        int width;
+    };
+    for (const Case c : {Case{660, 620}, Case{1100, 1060}, Case{1400, 1080}}) {
+        SCOPED_TRACE(c.windowWidth);
+        window.resize(c.windowWidth, 600);
+        QCoreApplication::processEvents();
+        for (const QWidget* part : {static_cast<const QWidget*>(&window.header()), static_cast<const QWidget*>(card)}) {
+            const QRect place(part->mapTo(&window, QPoint(0, 0)), part->size());
+            EXPECT_EQ(place.left(), 20);
+            EXPECT_EQ(place.width(), c.width);
+        }
+        EXPECT_EQ(window.header().mapTo(&window, QPoint(0, 0)).y(), 20);
     }
 }
 
