@@ -186,7 +186,6 @@ void OnboardingWindowView::setEnvironment(const ViewEnvironment& environment) {
     TextStyle header = EditorialStyles::system(12, 600);
     header.ink = TextStyle::Ink::quiet;
     header.inkOpacity = EditorialType::quietInkOpacity(environment.increaseContrast);
-    header.tabularDigits = true;
     header_->setStyle(header);
     propagateEnvironment(card_, environment);
     header_->setEnvironment(environment);

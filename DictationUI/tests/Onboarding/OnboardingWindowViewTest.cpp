@@ -91,6 +91,12 @@ TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndG
         const std::vector<QObject*> elements = testing::accessibleElements(&window);
         EXPECT_NE(std::find(elements.begin(), elements.end(), &window.header()), elements.end());
         EXPECT_EQ(window.header().accessibleName().toStdString(), "Step 2 of 6");
+        const TextStyle& headerStyle = window.header().style();
+        EXPECT_EQ(headerStyle.face, TextStyle::Face::system);
+        EXPECT_EQ(headerStyle.size, 12);
+        EXPECT_EQ(headerStyle.weight, 600);
+        EXPECT_EQ(headerStyle.ink, TextStyle::Ink::quiet);
+        EXPECT_FALSE(headerStyle.tabularDigits) << "the system font's own digits";
         EXPECT_EQ(std::find(elements.begin(), elements.end(), window.progressBar()), elements.end())
             << "the header is one element: its bar is not read";
         ASSERT_NE(window.stepView(), nullptr);
