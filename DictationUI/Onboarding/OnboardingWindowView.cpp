@@ -16,11 +16,13 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -200,6 +202,9 @@ void OnboardingWindowView::paintEvent(QPaintEvent*) {
 
 void OnboardingWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A window restored from the taskbar was on screen all along: coming
+    // on screen again would start the run over at its first step.
+    if (event->spontaneous()) return;
     if (actions_.appear) actions_.appear();
     refresh();
     entranceReady_ = true;
@@ -207,6 +212,8 @@ void OnboardingWindowView::showEvent(QShowEvent* event) {
 
 void OnboardingWindowView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // Minimised, the window is still open.
+    if (event->spontaneous()) return;
     entranceReady_ = false;
     if (actions_.disappear) actions_.disappear();
 }

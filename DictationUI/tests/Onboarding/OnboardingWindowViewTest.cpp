@@ -354,5 +354,22 @@ TEST(OnboardingWindowView, TheColumnKeepsToTheLeadingEdgeUpTo1080Points) {
     }
 }
 
+// Minimising and restoring the window is no leaving and coming back: the
+// run goes on at the step it was on.
+TEST(OnboardingWindowView, MinimisingIsNoLeaving) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    showGrantStep(window);
+    ASSERT_EQ(recorder.calls, (std::vector<std::string>{"appear"}));
+    window.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    window.setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"appear"}));
+    window.close();
+    EXPECT_EQ(recorder.calls.back(), "disappear");
+}
+
 } // namespace
 } // namespace quillotte
