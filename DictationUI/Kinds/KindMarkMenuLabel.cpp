@@ -75,7 +75,6 @@ KindMarkMenuLabel::KindMarkMenuLabel(Source source, QString accessibilityLabel,
     setAccessibleName(accessibilityLabel);
     setAccessibleDescription(accessibilityHint.value_or(QString()));
     setMetrics(metrics_);
-    setCursor(Qt::PointingHandCursor);
     QObject::connect(fade_, &AnimatedValue::changed, this, [this] { update(); });
     if (source_.kind) kind_ = source_.kind();
     QObject::connect(this, &QToolButton::clicked, this, [this] { openMenu(); });

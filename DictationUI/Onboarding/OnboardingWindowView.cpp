@@ -5,7 +5,9 @@
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/BorderedButton.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Kit/RoundedShapes.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
@@ -14,11 +16,13 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,14 +59,18 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        const QRectF track(0, 0, width(), height());
         painter.setBrush(Painting::resolve(ColorToken::quaternaryLabel, environment_));
-        painter.drawRoundedRect(track, 2, 2);
+        painter.drawPath(capsule(QRectF(0, 0, width(), height())));
         painter.setBrush(Painting::resolve(ColorToken::accent, environment_));
-        painter.drawRoundedRect(QRectF(0, 0, std::clamp(fill(), 0.0, double(width())), height()), 2, 2);
+        painter.drawPath(capsule(QRectF(0, 0, std::clamp(fill(), 0.0, double(width())), height())));
     }
 
 private:
+    static QPainterPath capsule(const QRectF& rect) {
+        if (rect.width() <= 0) return {};
+        return RoundedShapes::continuous(rect, std::min(rect.width(), rect.height()) / 2);
+    }
+
     AnimatedValue* shown_;
     ViewEnvironment environment_;
 };
@@ -103,6 +111,8 @@ OnboardingWindowView::OnboardingWindowView(OnboardingWindowActions actions, QWid
     headerBox->setSpacing(10);
     header_ = new TextBlock(this);
     bar_ = new ProgressCapsule(this);
+    // The header reads as its text alone.
+    hideFromAccessibility(*bar_);
     headerBox->addWidget(header_);
     headerBox->addWidget(bar_);
     root->addLayout(headerBox);
@@ -178,7 +188,6 @@ void OnboardingWindowView::setEnvironment(const ViewEnvironment& environment) {
     TextStyle header = EditorialStyles::system(12, 600);
     header.ink = TextStyle::Ink::quiet;
     header.inkOpacity = EditorialType::quietInkOpacity(environment.increaseContrast);
-    header.tabularDigits = true;
     header_->setStyle(header);
     propagateEnvironment(card_, environment);
     header_->setEnvironment(environment);
@@ -193,6 +202,9 @@ void OnboardingWindowView::paintEvent(QPaintEvent*) {
 
 void OnboardingWindowView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A window restored from the taskbar was on screen all along: coming
+    // on screen again would start the run over at its first step.
+    if (event->spontaneous()) return;
     if (actions_.appear) actions_.appear();
     refresh();
     entranceReady_ = true;
@@ -200,6 +212,8 @@ void OnboardingWindowView::showEvent(QShowEvent* event) {
 
 void OnboardingWindowView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // Minimised, the window is still open.
+    if (event->spontaneous()) return;
     entranceReady_ = false;
     if (actions_.disappear) actions_.disappear();
 }

@@ -56,6 +56,7 @@ public:
     QAbstractButton* primaryButton() const { return primary_; }
     QAbstractButton* secondaryButton() const { return secondary_; }
     const TextBlock& header() const { return *header_; }
+    const QWidget* progressBar() const { return bar_; }
     double progressBarFill() const;
     // While a new step comes in: how far from its place it still is, and
     // whether it is still fading in.

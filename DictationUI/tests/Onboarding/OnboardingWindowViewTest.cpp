@@ -1,5 +1,6 @@
 #include "DictationUI/Onboarding/OnboardingWindowView.h"
 
+#include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/TextBlock.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -86,6 +88,17 @@ TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndG
         window.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(window.header().text().toStdString(), "Step 2 of 6");
+        const std::vector<QObject*> elements = testing::accessibleElements(&window);
+        EXPECT_NE(std::find(elements.begin(), elements.end(), &window.header()), elements.end());
+        EXPECT_EQ(window.header().accessibleName().toStdString(), "Step 2 of 6");
+        const TextStyle& headerStyle = window.header().style();
+        EXPECT_EQ(headerStyle.face, TextStyle::Face::system);
+        EXPECT_EQ(headerStyle.size, 12);
+        EXPECT_EQ(headerStyle.weight, 600);
+        EXPECT_EQ(headerStyle.ink, TextStyle::Ink::quiet);
+        EXPECT_FALSE(headerStyle.tabularDigits) << "the system font's own digits";
+        EXPECT_EQ(std::find(elements.begin(), elements.end(), window.progressBar()), elements.end())
+            << "the header is one element: its bar is not read";
         ASSERT_NE(window.stepView(), nullptr);
         EXPECT_EQ(window.stepView()->title().text().toStdString(), "Let Quillotte hear you");
         ASSERT_NE(window.statusRow(), nullptr);
@@ -313,6 +326,49 @@ TEST(OnboardingWindowView, TheBorderedButtonsKeepTheirLabelsClearOfTheFrame) {
         EXPECT_GE(first, ButtonMetrics::labelPadding - 3);
         EXPECT_GE(image.width() - 1 - last, ButtonMetrics::labelPadding - 3);
     }
+}
+
+// The header and the card fill the width inside the 20-point margins up to
+// 1080 points; a wider window keeps them at the leading edge.
+TEST(OnboardingWindowView, TheColumnKeepsToTheLeadingEdgeUpTo1080Points) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    showGrantStep(window);
+    auto* card = window.findChild<EditorialCard*>();
+    ASSERT_TRUE(card);
+    struct Case {
+        int windowWidth;
+        int width;
+    };
+    for (const Case c : {Case{660, 620}, Case{1100, 1060}, Case{1400, 1080}}) {
+        SCOPED_TRACE(c.windowWidth);
+        window.resize(c.windowWidth, 600);
+        QCoreApplication::processEvents();
+        for (const QWidget* part : {static_cast<const QWidget*>(&window.header()), static_cast<const QWidget*>(card)}) {
+            const QRect place(part->mapTo(&window, QPoint(0, 0)), part->size());
+            EXPECT_EQ(place.left(), 20);
+            EXPECT_EQ(place.width(), c.width);
+        }
+        EXPECT_EQ(window.header().mapTo(&window, QPoint(0, 0)).y(), 20);
+    }
+}
+
+// Minimising and restoring the window is no leaving and coming back: the
+// run goes on at the step it was on.
+TEST(OnboardingWindowView, MinimisingIsNoLeaving) {
+    testing::ensureApplication();
+    Recorder recorder;
+    OnboardingWindowView window(recorder.actions());
+    showGrantStep(window);
+    ASSERT_EQ(recorder.calls, (std::vector<std::string>{"appear"}));
+    window.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    window.setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"appear"}));
+    window.close();
+    EXPECT_EQ(recorder.calls.back(), "disappear");
 }
 
 } // namespace
