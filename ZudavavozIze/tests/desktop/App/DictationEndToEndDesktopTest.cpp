@@ -271,7 +271,13 @@ TEST(ApplicationStart, ASecondStartAsksTheFirstToShowItselfAndEnds) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->waitForExit(), 0);
     EXPECT_TRUE(first->waitForLog("reopen, visible windows"));
-    EXPECT_TRUE(first->waitForLog("panel shown")) << "the tray presentation opens its panel";
+    // The first takes the starts in turn: once it has logged a third one, the second's answer is over. The
+    // tray presentation has no main window to bring forward and leaves its panel as it was.
+    auto third = testing::AppProcess::start({{}, {}, first->home()});
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->waitForExit(), 0);
+    EXPECT_TRUE(first->waitForCount("reopen, visible windows", 2));
+    EXPECT_EQ(first->log().find("panel shown"), std::string::npos) << first->log();
     EXPECT_EQ(second->log().find("launched"), std::string::npos);
     EXPECT_EQ(first->terminate(), 0);
 }
