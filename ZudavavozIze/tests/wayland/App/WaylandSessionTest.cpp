@@ -3,7 +3,7 @@
 // Wayland one and makes no X11 backend, even with an X display named in
 // DISPLAY (XWayland), and where the trigger cannot be read (no portal, no
 // readable keyboard device) it still starts and says what is missing and how
-// to fix it, in the log and in the status item's tooltip and menu line.
+// to fix it, in the log and in the tray menu's status line.
 #include "Platform/tests/desktop/helpers/support/ShortcutsPortalProcess.h"
 #include "ZudavavozIze/tests/desktop/support/AppProcess.h"
 
@@ -43,8 +43,7 @@ TEST_F(WaylandSession, WithoutPortalOrKeyboardDeviceTheAppStartsAndSaysWhatIsMis
     ASSERT_TRUE(app->waitForLog("the trigger is not running: "));
     EXPECT_TRUE(app->waitForLog(missing));
     EXPECT_TRUE(app->waitForLog("sudo usermod -aG input $USER"));
-    // The status item's tooltip, and the menu's status line with it.
-    EXPECT_TRUE(app->waitForLog("The trigger is not running: " + missing));
+    // The user reads it in the tray menu's status line; the X11 desktop tests open that menu.
     EXPECT_EQ(app->log().find("no X display"), std::string::npos) << app->log();
     EXPECT_EQ(app->log().find("XTest"), std::string::npos) << app->log();
     EXPECT_EQ(app->terminate(), 0);
