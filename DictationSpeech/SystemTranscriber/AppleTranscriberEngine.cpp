@@ -126,7 +126,7 @@ Task<tl::expected<void, SpeechEngineError>> AppleTranscriberEngine::prepare(std:
     analyzerFormat_ = format;
     const long installed = long(env_.system->installedLocales().size());
     descriptor_ = SpeechEngineSessionDescriptor{
-        identifier_, modelBuildString(moduleName_, *supported, env_.system->recognizerBuild(), installed), *supported,
+        identifier_, appleModelBuild(moduleName_, *supported, env_.system->recognizerBuild(), installed), *supported,
         options.names};
     if (kind_ == Kind::speechTranscriber) {
         log_.notice("prepared, format %{public}s", AudioFormatBridge::describe(format));

@@ -35,8 +35,8 @@ std::optional<Duration> speechDuration(std::span<const TranscriptSegment> segmen
 
 SpeechEngineError describeSpeechError(const AnyError& error) { return SpeechEngineError::from(error); }
 
-std::string modelBuildString(const std::string& module, const std::string& locale, const std::string& recognizerBuild,
-                             long installedCount) {
+std::string appleModelBuild(const std::string& module, const std::string& locale, const std::string& recognizerBuild,
+                            long installedCount) {
     return module + "/" + locale + "/" + recognizerBuild + "/installed:" + std::to_string(installedCount);
 }
 

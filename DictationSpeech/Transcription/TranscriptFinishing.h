@@ -22,8 +22,8 @@ std::optional<Duration> speechDuration(std::span<const TranscriptSegment> segmen
 SpeechEngineError describeSpeechError(const AnyError& error);
 // module/locale/recogniser build/installed:count. The recogniser's own build
 // stands where an operating system version would: here it is not part of the system.
-std::string modelBuildString(const std::string& module, const std::string& locale, const std::string& recognizerBuild,
-                             long installedCount);
+std::string appleModelBuild(const std::string& module, const std::string& locale, const std::string& recognizerBuild,
+                            long installedCount);
 
 namespace SpeechCapabilities {
 inline constexpr SpeechEngineCapabilities dictationTranscriber{true, true, true, true, true};
