@@ -16,6 +16,9 @@ namespace quillotte {
 struct AppleTranscriptionRunner::Decoder {
     BlockingPool* blocking = nullptr;
     std::unique_ptr<platform::SpeechRecognizer> recognizer;
+    // Set by the collector when the recogniser's end of input fails; finish
+    // reads it after the collector ended.
+    std::optional<AnyError> finalizeFailure;
 };
 
 std::shared_ptr<AppleTranscriptionRunner> AppleTranscriptionRunner::make(Environment environment,
@@ -124,7 +127,10 @@ AppleTranscriptionRunner::collectResults(std::shared_ptr<Decoder> decoder, Async
         };
         auto ended = co_await runBlocking(*decoder->blocking, std::move(last));
         publish(ended.second);
-        if (!ended.first) failure = ended.first.error();
+        if (!ended.first) {
+            failure = ended.first.error();
+            decoder->finalizeFailure = failure;
+        }
     }
     if (failure) log.error("result stream ended with an error: %{public}ld", failure->code());
     long characters = 0;
@@ -161,6 +167,9 @@ Task<tl::expected<std::vector<TranscriptSegment>, AnyError>> AppleTranscriptionR
     if (!collector_) co_return std::vector<TranscriptSegment>{};
     TaskHandle<std::vector<TranscriptSegment>> collector = *collector_;
     std::vector<TranscriptSegment> finals = co_await collector.value();
+    // The recogniser finalises inside the collector, so its failure is known
+    // only once the collector ended; it goes to the caller, not the finals.
+    if (decoder_->finalizeFailure) co_return tl::unexpected(*decoder_->finalizeFailure);
     co_return finals;
 }
 

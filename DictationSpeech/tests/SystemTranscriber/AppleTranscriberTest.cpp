@@ -131,6 +131,28 @@ TEST(AppleTranscriptionRunner, AFailingRecogniserEndsTheSessionWithTheFinalsSoFa
     EXPECT_EQ(f.drain(std::move(*stream)).size(), 2u);
 }
 
+// A recogniser that fails at the end of input fails the finish: the finals
+// heard before it are not passed off as the whole transcript.
+TEST(AppleTranscriptionRunner, AFailedFinalisationFailsTheFinish) {
+    Fixture f;
+    auto script = helloWorld();
+    script.endError = AnyError::foreign("quillotte.Recognizer", 9, "the decoder could not finish");
+    f.system->setScript(script);
+    auto runner = f.runner();
+    ASSERT_TRUE(f.run(runner->prepare({})).has_value());
+    auto stream = f.run(runner->start());
+    ASSERT_TRUE(stream.has_value());
+    f.run(runner->feed(chunk(1600)));
+    f.run(runner->feed(chunk(1600)));
+    f.run(runner->endInput());
+    auto finals = f.run(runner->finish());
+    ASSERT_FALSE(finals.has_value());
+    EXPECT_EQ(finals.error().code(), 9);
+    EXPECT_EQ(f.system->record().endCalls, 1);
+    EXPECT_EQ(f.drain(std::move(*stream)).size(), 3u);
+    EXPECT_TRUE(f.run(runner->finish())->empty());
+}
+
 TEST(AppleTranscriptionRunner, StartsOnceAndCancelEndsItForGood) {
     {
         Fixture f;
