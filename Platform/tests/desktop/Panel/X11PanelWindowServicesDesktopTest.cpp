@@ -129,6 +129,11 @@ TEST_F(X11PanelWindowServicesTest, AStepOfTheWheelIsNoPress) {
     // has come through by then, at the pointer's place.
     const unsigned long marks[] = {desktop->createWindow("mark-a", "Mark", 4243),
                                    desktop->createWindow("mark-b", "Mark", 4244)};
+    // Probes of the live check may still be on their way, and a press is told
+    // where the pointer is when it comes through: they are all through once a
+    // change of the active window made after them is.
+    desktop->makeFrontmost(marks[1]);
+    ASSERT_TRUE(pumpUntil([&] { return !active.empty() && active.back() == NativeWindowId(marks[1]); }));
     int step = 0;
     for (unsigned button : {2u, 3u, 4u, 5u, 6u, 7u}) {
         SCOPED_TRACE("button " + std::to_string(button));
