@@ -335,7 +335,10 @@ TEST(OnboardingWindowView, TheColumnKeepsToTheLeadingEdgeUpTo1080Points) {
     Recorder recorder;
     OnboardingWindowView window(recorder.actions());
     showGrantStep(window);
-    auto* card = window.findChild<EditorialCard*>();
+    // The card has no meta-object of its own, so it is told from the other widgets by its type.
+    const EditorialCard* card = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if ((card = dynamic_cast<const EditorialCard*>(child))) break;
     ASSERT_TRUE(card);
     struct Case {
         int windowWidth;
