@@ -38,13 +38,16 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
                        off.error().description);
     }
     log_.info("%{public}s", CaptureTap::voiceProcessingSummary(input.isVoiceProcessingEnabled()));
-    // Pinning: the chosen device when it is there, else the default input.
+    // Pinning: the chosen device when it is there, else the default input of
+    // this moment, so a later change of default waits for the rebuild (which
+    // is deferred to key-up during a dictation) instead of moving the stream.
+    std::optional<std::string> pinned = device;
     if (device && env_.catalogue && !env_.catalogue->deviceID(*device)) {
         log_.notice("pinned input device is gone, falling back to the system default");
-        input.pinDevice(std::nullopt);
-    } else {
-        input.pinDevice(device);
+        pinned.reset();
     }
+    if (!pinned && env_.catalogue) pinned = env_.catalogue->defaultInputUID();
+    input.pinDevice(pinned);
     const platform::AudioFormat hardware = input.inputFormat();
     if (!hardware.isUsable()) {
         if (env_.microphoneAccessDenied && env_.microphoneAccessDenied())

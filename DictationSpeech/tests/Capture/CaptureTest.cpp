@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillotte {
@@ -372,6 +373,33 @@ TEST(AudioCaptureEngine, ConfigurationBurstsBecomeOneDebouncedRebuild) {
     f.scheduler.advance(milliseconds(500));
     EXPECT_EQ(run(f.scheduler, f.engine->graphBuildCount()), 2);
     EXPECT_EQ(run(f.scheduler, f.engine->lastInputSnapshot())->deviceUID, "usb");
+}
+
+// With no device chosen, or the chosen one gone, the graph is pinned to the
+// default input of the moment it is built, and a rebuild pins the new default.
+TEST(AudioCaptureEngine, TheGraphIsPinnedToTheDefaultInputOfItsBuild) {
+    struct Row {
+        std::optional<std::string> chosen;
+        bool gone;
+    };
+    for (const Row& row : {Row{std::nullopt, false}, Row{"usb-headset", true}}) {
+        SCOPED_TRACE(row.chosen.value_or("no device chosen"));
+        auto options = EngineFixture::zeroWindow();
+        options.inputDeviceUID = row.chosen;
+        EngineFixture f(options);
+        ASSERT_TRUE(run(f.scheduler, f.engine->prepare(AudioFormat::monoFloat(16000))));
+        EXPECT_EQ(f.input->pinnedDevice(), std::optional<std::string>("mic"));
+        const auto lines = f.logs->messages("AudioCapture");
+        EXPECT_EQ(
+            std::count(lines.begin(), lines.end(), "pinned input device is gone, falling back to the system default"),
+            row.gone ? 1 : 0);
+        f.catalogue->setDevices({{{"mic", "Microphone", 2, true}, 48000}, {{"usb", "USB", 1, true}, 44100}}, "usb");
+        f.catalogue->change(platform::AudioHardwareChange::defaultInputDeviceChanged);
+        f.scheduler.runUntilIdle();
+        f.scheduler.advance(milliseconds(500));
+        EXPECT_EQ(run(f.scheduler, f.engine->graphBuildCount()), 2);
+        EXPECT_EQ(f.input->pinnedDevice(), std::optional<std::string>("usb"));
+    }
 }
 
 // The sleep seam stands in for the ring's wind-down only: a rebuild still
