@@ -47,7 +47,9 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
         pinned.reset();
     }
     if (!pinned && env_.catalogue) pinned = env_.catalogue->defaultInputUID();
+    // Choosing a source by name cannot fail here, so there is no pinning status to log.
     input.pinDevice(pinned);
+    // A source reports one format: there is no input and output bus pair to reconcile.
     const platform::AudioFormat hardware = input.inputFormat();
     if (!hardware.isUsable()) {
         if (env_.microphoneAccessDenied && env_.microphoneAccessDenied())
@@ -64,6 +66,7 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
     auto tapped = CaptureTap::installCaptureTap(input, hardware, box, sink_, uptime_, CaptureSink::Source::plain);
     if (!tapped) return tl::unexpected(AudioCaptureError::engineFailed("tap " + std::to_string(tapped.error().code)));
     isTapInstalled_ = true;
+    // A recording stream needs no preparing before it starts: there is no engine prepare step.
     isBuilt_ = true;
     lastInputSnapshot_ = snapshot(device);
     const bool carries = conversionCarriesSound(*box, hardware, chosenTarget);
