@@ -244,10 +244,13 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
                                              &application->services.main(), terminate});
         application->shell->apply();
     };
-    shell.showItself = [application] {
-        if (!application->shell || !application->shell->reopen(hasVisibleWindow())) return;
+    shell.showItself = [application](bool hasVisibleWindows) {
+        if (!application->shell) return hasVisibleWindows;
+        const bool answer = application->shell->reopen(hasVisibleWindows);
+        if (!answer) return answer;
         if (TrayIcon* icon = application->shell->statusItem().icon())
             icon->showMessage("Quillotte", application->delegate->environment()->trigger().triggerHint());
+        return answer;
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
     shell.showSettings = [] { showSettingsWindow(); };

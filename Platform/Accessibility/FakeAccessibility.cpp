@@ -44,9 +44,12 @@ public:
         if (!f) return std::nullopt;
         return static_cast<std::int64_t>(f->text.size());
     }
-    std::optional<TextRange> lineRangeForIndex(std::int64_t) override {
+    // The field knows one line: an index outside it has no line.
+    std::optional<TextRange> lineRangeForIndex(std::int64_t index) override {
         auto f = message("lineRangeForIndex");
-        return f ? f->line : std::nullopt;
+        if (!f || !f->line || index < f->line->location || index >= f->line->location + f->line->length)
+            return std::nullopt;
+        return f->line;
     }
     std::optional<ScreenRect> boundsForRange(TextRange range) override {
         auto f = message("boundsForRange");

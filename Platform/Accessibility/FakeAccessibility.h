@@ -20,6 +20,7 @@ public:
         // at the range; `answerOverride` replaces every answer.
         std::u16string text;
         std::optional<std::optional<std::string>> answerOverride;
+        // The one line the field answers for, asked by an index inside it.
         std::optional<TextRange> line;
         std::optional<ScreenRect> lineBounds;
         std::optional<ScreenRect> wholeBounds;

@@ -36,6 +36,8 @@ DictationAppDelegate::DictationAppDelegate(SettingsStore store, AppServices serv
 bool DictationAppDelegate::applicationDidFinishLaunching() {
     // No activation policy to set: a Linux desktop has no Dock icon to hide.
     if (launchHandled_) return true;
+    // A test host runs the application object only to host its tests: none of the launch work.
+    if (environment_->services().runsUnderTestHost) return true;
     // One instance per session through a D-Bus name, in place of the running applications' bundle identifiers.
     if (instance_) {
         MainExecutor* main = environment_->services().main;
@@ -147,7 +149,7 @@ bool DictationAppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows,
     // No platform reopen handling runs after the answer here: the shell shows the running application itself.
     // A menu-bar application has no main window to bring forward; it shows
     // itself from its tray icon.
-    if (shell_.showItself) shell_.showItself();
+    if (shell_.showItself) return shell_.showItself(hasVisibleWindows);
     return hasVisibleWindows;
 }
 

@@ -27,8 +27,9 @@ public:
         std::function<void()> terminate;
         // Shows the tray icon (the presentation of a menu-bar application).
         std::function<void()> applyPresentation;
-        // A second start found this one: the application shows itself.
-        std::function<void()> showItself;
+        // A second start found this one: the application shows itself, given
+        // whether a window is on screen; the answer is the delegate's answer.
+        std::function<bool(bool hasVisibleWindows)> showItself;
         // A second start asked for the settings: the settings window shows.
         std::function<void()> showSettings;
         // Whether a window of the application is on screen.

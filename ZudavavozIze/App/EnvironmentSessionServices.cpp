@@ -24,6 +24,8 @@ Task<void> EnvironmentSessionServices::moveCaretBack(std::int64_t characters) {
     });
 }
 
+// C++ has no retroactive conformance: the engines, a library below the application, cannot take on the
+// application's PreferredAudioFormatProviding, so the application answers for them here.
 Task<std::optional<AudioFormat>> EnvironmentSessionServices::captureFormatFor(std::shared_ptr<SpeechEngine> engine) {
     if (std::dynamic_pointer_cast<WhisperEngine>(engine)) {
         const platform::AudioFormat& whisper = WhisperEngine::preferredFormat();

@@ -16,7 +16,7 @@ void WhisperModelDownloads::download() {
     if (!d_.models) {
         // Said at once: a download state would never move on, a failure shown as progress.
         d_.state.set(WhisperModelState::failed(std::string(noProviderText)));
-        log_.error("the Whisper model download failed: %{public}s", "this build has no Whisper model provider");
+        log_.error("Whisper model download failed: %{public}s", "this build has no Whisper model provider");
         return;
     }
     d_.state.set(WhisperModelState::downloading(0));
@@ -59,11 +59,11 @@ Task<void> WhisperModelDownloads::run(std::weak_ptr<WhisperModelDownloads> weak)
     if (!downloaded) {
         // The user-facing text we write: our errors carry no localized description of their own.
         self->d_.state.set(WhisperModelState::failed(SetupStepTexts::downloadFailureText(downloaded.error())));
-        self->log_.error("the Whisper model download failed: %{public}s", downloaded.error().description());
+        self->log_.error("Whisper model download failed: %{public}s", downloaded.error().description());
         co_return;
     }
     self->refresh();
-    self->log_.notice("the Whisper model was downloaded");
+    self->log_.notice("Whisper model downloaded");
     if (self->d_.downloaded) self->d_.downloaded();
 }
 

@@ -40,6 +40,7 @@ void EditByVoiceService::setSessionActive(bool active) {
         pausedByChord_ = true;
         if (!coordinator) return;
         coordinator->cancel();
+        // A hold of its own, not isPaused: setting isPaused false after the attempt would lift the user's own pause.
         coordinator->setHeldForEdit(true);
         return;
     }

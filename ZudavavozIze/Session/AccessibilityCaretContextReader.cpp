@@ -114,13 +114,10 @@ std::optional<AccessibilityCaretContextReader::Rect> AccessibilityCaretContextRe
     const std::int64_t runStart = selection->location - runLength;
     const std::int64_t runEnd = selection->location;
 
-    // The part of the run on the caret's line. The line is that of the last
-    // character before the caret, not of the run's start: a run that starts
-    // on the line above would otherwise be underlined there, away from the
-    // caret. One call gives the line's range: the interface has no line
-    // number to ask for it by.
+    // The part of the run on the line of its start. One call gives the
+    // line's range: the interface has no line number to ask for it by.
     if (!passed()) {
-        if (const auto line = focused->lineRangeForIndex(runEnd - 1); line && !passed()) {
+        if (const auto line = focused->lineRangeForIndex(runStart); line && !passed()) {
             const std::int64_t from = std::max(runStart, line->location);
             const std::int64_t to = std::min(runEnd, line->location + line->length);
             if (to > from) {

@@ -266,7 +266,7 @@ TEST(AppEnvironmentWhisperDownload, ADownloadedModelIsReadyAndBecomesTheEngineWh
     ASSERT_TRUE(env.speech().whisperModel.get().is<WhisperModelState::Ready>())
         << caseName(env.speech().whisperModel.get());
     EXPECT_EQ(env.speech().whisperModel.get().getIf<WhisperModelState::Ready>()->variant, "base.en");
-    EXPECT_TRUE(h.logged("the Whisper model was downloaded"));
+    EXPECT_TRUE(h.logged("Whisper model downloaded"));
     ASSERT_TRUE(std::dynamic_pointer_cast<WhisperEngine>(env.speech().speechEngine.get()));
     EXPECT_EQ(env.coordinator()->speechEngine(), env.speech().speechEngine.get());
     EXPECT_TRUE(anyMessageContains(h.logs->messages("WhisperEngine"),

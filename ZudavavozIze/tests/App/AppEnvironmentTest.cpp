@@ -399,7 +399,7 @@ TEST(AppEnvironmentWhisper, ADownloadWhileAnotherEngineIsChosenKeepsThatEngine) 
     h.whisper->answer->yield(std::filesystem::path("/models/large-v3"));
     h.scheduler.runUntilIdle();
     EXPECT_EQ(env.speech().whisperModel.get(), WhisperModelState::ready("large-v3", 0));
-    EXPECT_TRUE(h.logged("the Whisper model was downloaded"));
+    EXPECT_TRUE(h.logged("Whisper model downloaded"));
     EXPECT_EQ(env.speech().speechEngine.get(), engine);
 }
 

@@ -28,6 +28,35 @@ TEST(DictationAppDelegate, TheLaunchReadsTheGuideRigAndLogsTheAnswer) {
     GuideLog::setSink({});
 }
 
+TEST(DictationAppDelegate, UnderATestHostTheLaunchDoesNothing) {
+    testing::EnvironmentHarness h;
+    AppServices services = h.services();
+    services.runsUnderTestHost = true;
+    DictationAppDelegate delegate(SettingsStore(h.storage), std::move(services), nullptr, DictationAppDelegate::Shell{},
+                                  AppEnvironment::Options{false, false, false});
+    EXPECT_TRUE(delegate.applicationDidFinishLaunching());
+    h.scheduler.runUntilIdle();
+    EXPECT_FALSE(delegate.launchHandled());
+    EXPECT_EQ(delegate.formatting(), nullptr);
+    EXPECT_TRUE(h.logs->messages("app").empty());
+}
+
+// A reopen answers what the shell's showing answers (the Dock window mode
+// answers false whatever is on screen), not the flag it was given.
+TEST(DictationAppDelegate, AReopenAnswersWhatTheShellsShowingAnswers) {
+    testing::EnvironmentHarness h;
+    std::vector<bool> asked;
+    DictationAppDelegate::Shell shell;
+    shell.showItself = [&asked](bool hasVisibleWindows) {
+        asked.push_back(hasVisibleWindows);
+        return false;
+    };
+    DictationAppDelegate delegate(SettingsStore(h.storage), h.services(), nullptr, shell,
+                                  AppEnvironment::Options{false, false, false});
+    EXPECT_FALSE(delegate.applicationShouldHandleReopen(true, std::nullopt));
+    EXPECT_EQ(asked, std::vector<bool>{true});
+}
+
 TEST(GuideLogging, TheGuidesLinesGoToItsCategoryWithTheirArgumentsShown) {
     platform::ScopedLogCapture logs;
     GuideLogging::install();

@@ -22,9 +22,8 @@ TEST(WhisperModelDownloads, WithoutAModelProviderADownloadFailsAtOnceAndSaysWhy)
         EXPECT_EQ(state.get(), WhisperModelState::failed(WhisperModelDownloads::noProviderText));
     }
     EXPECT_EQ(downloaded, 0);
-    EXPECT_EQ(
-        logs->messages("Environment"),
-        std::vector<std::string>(2, "the Whisper model download failed: this build has no Whisper model provider"));
+    EXPECT_EQ(logs->messages("Environment"),
+              std::vector<std::string>(2, "Whisper model download failed: this build has no Whisper model provider"));
 }
 
 } // namespace

@@ -154,13 +154,18 @@ TEST_F(CaretContextReaderTest, NoCaretContextNeverReads) {
 TEST_F(CaretContextReaderTest, RectangleUnderTheLastCharacters) {
     const std::vector<Rect> screens{{0, 0, 1280, 800}};
     auto f = field("first line\nsecond", 17);
-    f.line = platform::TextRange{11, 6};
+    f.line = platform::TextRange{0, 11};
     f.lineBounds = platform::ScreenRect{100, 200, 60, 18};
     f.wholeBounds = platform::ScreenRect{10, 180, 300, 38};
     accessibility_->setApplication(pid, f);
-    // The run (7, 10) starts on the line above: cut to (11, 6).
+    // The run (7, 10) runs over two lines: cut to its part on the line of its start, (7, 4).
     EXPECT_EQ(reader_.readContext(10, pid, screens, 800, milliseconds(30)), (Rect{100, 582, 60, 18}));
-    EXPECT_EQ(accessibility_->rangesAsked().back(), (platform::TextRange{11, 6}));
+    EXPECT_EQ(accessibility_->rangesAsked().back(), (platform::TextRange{7, 4}));
+    // Only the caret's line known: the run's start has no line, and the whole run serves.
+    f.line = platform::TextRange{11, 6};
+    accessibility_->setApplication(pid, f);
+    EXPECT_EQ(reader_.readContext(10, pid, screens, 800, milliseconds(30)), (Rect{10, 582, 300, 38}));
+    EXPECT_EQ(accessibility_->rangesAsked().back(), (platform::TextRange{7, 10}));
 
     // Without line support the whole run serves, if it is one line high.
     f.line.reset();
