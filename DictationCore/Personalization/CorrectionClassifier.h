@@ -19,6 +19,11 @@ namespace quillotte {
 struct CorrectionClassifier {
     static CorrectionAnalysis analyze(std::string_view insertedText, std::string_view finalText,
                                       std::int64_t contextWords = 3);
+    // The same analysis, under the name the statistics ask for it by.
+    static CorrectionAnalysis classify(std::string_view insertedText, std::string_view finalText,
+                                       std::int64_t contextWords = 3) {
+        return analyze(insertedText, finalText, contextWords);
+    }
 
     static CorrectionKind kindOfSpan(const std::vector<std::string>& before, const std::vector<std::string>& after);
 };

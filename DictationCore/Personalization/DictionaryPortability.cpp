@@ -31,7 +31,8 @@ bool beginsLikeFormula(std::string_view cell) {
 
 std::string textCell(std::string_view value) {
     std::string cell;
-    // A leading apostrophe is doubled too, so that reading strips exactly
+    // A cell that opens like a formula gets an apostrophe, as input handled unsafely: a spreadsheet opening the
+    // export would run "=..." as a formula. A leading apostrophe is doubled too, so that reading strips exactly
     // what writing added.
     if (beginsLikeFormula(value) || (!value.empty() && value[0] == '\'')) cell += '\'';
     cell += value;

@@ -20,7 +20,7 @@ std::string replacementKey(std::string_view before, std::string_view after) {
 
 std::int64_t wordsCorrected(std::string_view insertedText, std::string_view finalText,
                             std::span<const AppliedReplacement> appliedReplacements) {
-    const auto analysis = CorrectionClassifier::analyze(insertedText, finalText, 3);
+    const auto analysis = CorrectionClassifier::classify(insertedText, finalText, 3);
     if (appliedReplacements.empty())
         return analysis.counts.substitutions + analysis.counts.deletions + analysis.counts.insertions;
 
