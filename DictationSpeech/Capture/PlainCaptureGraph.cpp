@@ -39,6 +39,8 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
     }
     log_.info("%{public}s", CaptureTap::voiceProcessingSummary(input.isVoiceProcessingEnabled()));
     // Pinning: the chosen device when it is there, else the default input.
+    // A sound-server stream has no audio unit to set a device on and naming
+    // its source returns no status: the two failure lines have nothing to report.
     if (device && env_.catalogue && !env_.catalogue->deviceID(*device)) {
         log_.notice("pinned input device is gone, falling back to the system default");
         input.pinDevice(std::nullopt);
