@@ -88,13 +88,13 @@ TEST(SilenceGate, KeepingWordCharactersDropsPunctuationSymbolsAndLineBreaks) {
     };
     // clang-format off
     const Case cases[] = {
-        {"[BLANK_AUDIO]",         "BLANK_AUDIO"},
-        {"Thank you.",            "Thank you"},
-        {"thank\nyou",            "thankyou"},
-        {"one\ttwo  three",       "one\ttwo  three"},
-        {"caf\u00e9 \u00bd \u00b2!", "caf\u00e9 \u00bd \u00b2"},
-        {"a\u2028b\u00A0c",        "ab\u00A0c"},
-        {"\u2014 \U0001F600 \u2014",  "  "},
+        {"[BLANK_AUDIO]",                     "BLANK_AUDIO"},
+        {"Thank you.",                        "Thank you"},
+        {"thank\nyou",                        "thankyou"},
+        {"one\ttwo  three",                   "one\ttwo  three"},
+        {"caf\u00e9 e\u0301 \u00bd \u00b2!",  "caf\u00e9 e\u0301 \u00bd \u00b2"},
+        {"a\u2028b\u00A0c",                   "ab\u00A0c"},
+        {"\u2014 \U0001F600 \u2014",          "  "},
     };
     // clang-format on
     for (const Case& c : cases) {
