@@ -46,7 +46,8 @@ struct BlockedInsertionReason {
         friend bool operator==(NoStrategyAvailable, NoStrategyAvailable) = default;
     };
     // Nothing inserted it and the clipboard refused it too: the text is
-    // nowhere but in the session, which keeps it for a retry.
+    // nowhere but in the session, which keeps it for a retry. Any of the other
+    // reasons would say "Text copied": a failure told as success.
     struct CopyFailed {
         static constexpr std::string_view name = "copyFailed";
         friend bool operator==(CopyFailed, CopyFailed) = default;

@@ -37,16 +37,20 @@ const std::set<std::string>& SilenceGate::stockPhrases() {
     return phrases;
 }
 
+std::string keepingWordCharacters(std::string_view text) {
+    std::vector<UnicodeScalar> kept;
+    // Line breaks go with the punctuation: words on either side of one run together.
+    for (UnicodeScalar scalar : decodeScalars(text)) {
+        if (isAlphanumeric(scalar) || scalar == U'_' || isHorizontalWhiteSpace(scalar)) kept.push_back(scalar);
+    }
+    return encodeScalars(kept);
+}
+
 namespace {
 
 std::string comparisonForm(std::string_view transcript) {
-    std::vector<UnicodeScalar> kept;
-    // Line breaks go with the punctuation: words on either side of one run together.
-    for (UnicodeScalar scalar : decodeScalars(lowercased(transcript))) {
-        if (isAlphanumeric(scalar) || scalar == U'_' || isHorizontalWhiteSpace(scalar)) kept.push_back(scalar);
-    }
     std::string joined;
-    for (const std::string& word : splitAtWhitespace(encodeScalars(kept))) {
+    for (const std::string& word : splitAtWhitespace(keepingWordCharacters(lowercased(transcript)))) {
         if (!joined.empty()) joined += ' ';
         joined += word;
     }

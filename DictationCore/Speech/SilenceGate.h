@@ -40,6 +40,10 @@ struct SilenceGate {
 // The pieces of a text between white-space characters (line breaks
 // included), empty pieces left out.
 std::vector<std::string> splitAtWhitespace(std::string_view text);
+// The text with only its letters, marks, digits, underscores, spaces and
+// tabs; everything else (punctuation, symbols, line breaks) removed without
+// a replacement.
+std::string keepingWordCharacters(std::string_view text);
 
 template <>
 struct EnumTable<SilenceGate::Decision> {

@@ -45,6 +45,9 @@ namespace quillotte {
 // usable buffer, and the voice-processing unit is released at key-up.
 class AudioCaptureEngine : public std::enable_shared_from_this<AudioCaptureEngine> {
 public:
+    // The ring warm window of an engine that keeps no warm ring.
+    static constexpr Duration zeroDuration{};
+
     struct Options {
         bool alwaysReady = false;
         Duration preRoll = milliseconds(450);

@@ -23,7 +23,8 @@ inline constexpr std::string_view neuralEngineKey = "speechModelPreparedInstall"
 inline constexpr std::string_view graphicsKey = "speechModelGraphicsPreparedInstall";
 
 std::string_view key(SpeechModelStage stage);
-// The running kernel's build as letters and digits only (a hash of its
+// Linux has no system build number (kern.osversion): this is the running
+// kernel's build as letters and digits only (a hash of its
 // release and version, which change with every kernel update), so it can
 // name a folder of the compiled-model cache; empty when it cannot be read.
 std::string osBuild();

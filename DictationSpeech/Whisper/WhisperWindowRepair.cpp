@@ -27,24 +27,11 @@ bool WhisperWindowRepair::hasText(std::string_view text) {
 }
 
 std::string WhisperWindowRepair::comparisonKey(std::string_view text) {
-    std::vector<UnicodeScalar> kept;
-    for (UnicodeScalar scalar : decodeScalars(lowercased(text)))
-        if (isAlphanumeric(scalar) || isHorizontalWhiteSpace(scalar) || scalar == U'_') kept.push_back(scalar);
     std::string key;
-    std::vector<UnicodeScalar> word;
-    const auto flush = [&] {
-        if (word.empty()) return;
+    for (const std::string& word : splitAtWhitespace(keepingWordCharacters(lowercased(text)))) {
         if (!key.empty()) key += ' ';
-        key += encodeScalars(word);
-        word.clear();
-    };
-    for (UnicodeScalar scalar : kept) {
-        if (isWhiteSpace(scalar))
-            flush();
-        else
-            word.push_back(scalar);
+        key += word;
     }
-    flush();
     return key;
 }
 

@@ -37,6 +37,8 @@ struct PillSurfaceStyle {
     // morphs there.
     std::optional<std::string> identity;
 
+    // No glass namespace: Qt has no shared glass container, and the one content
+    // view that morphs the shapes tells them apart by identity alone.
     static PillSurfaceStyle make(PillAppearance appearance, std::string_view identity, bool isRestingMark,
                                  bool reduceTransparency, bool increasedContrast, double displayScale);
 

@@ -11,6 +11,8 @@ namespace quillotte::platform {
 
 // The desktop's accessibility interface as the inserters, the selection
 // reader and the previous-dictation field use it. Callable from any thread.
+// AT-SPI has no copy of an attribute by name, so there are no element and
+// string attribute readers: typed calls (focus, role, text) stand for them.
 class TextFieldAccess {
 public:
     virtual ~TextFieldAccess() = default;

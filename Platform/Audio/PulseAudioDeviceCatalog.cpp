@@ -97,6 +97,7 @@ std::vector<AudioInputDevice> PulseAudioDeviceCatalog::inputDevices() {
     }
     std::vector<AudioInputDevice> devices;
     for (const auto& s : *sources) {
+        // A monitor is what an output plays, listed as a source: no microphone.
         if (s.isMonitor || s.channels == 0) continue;
         devices.push_back({s.name, s.description, std::int64_t(s.channels), defaultName && *defaultName == s.name});
     }

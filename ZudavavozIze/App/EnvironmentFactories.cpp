@@ -35,7 +35,7 @@ AudioCaptureEngine::Options EnvironmentFactories::captureOptions(const AppSettin
     options.voiceProcessing = settings.focusOnMyVoice.get();
     options.inputDeviceUID = preferredInputDeviceUID(settings);
     options.buildsVoiceProcessingUnitDuringDictation = false;
-    options.ringWarmWindow = Duration{};
+    options.ringWarmWindow = AudioCaptureEngine::zeroDuration;
     return options;
 }
 

@@ -28,7 +28,7 @@ AudioCaptureEngine::Options CaptureInstructionListener::captureOptions(std::opti
     o.voiceProcessing = false;
     o.inputDeviceUID = std::move(inputDeviceUID);
     o.buildsVoiceProcessingUnitDuringDictation = false;
-    o.ringWarmWindow = Duration{};
+    o.ringWarmWindow = AudioCaptureEngine::zeroDuration;
     return o;
 }
 

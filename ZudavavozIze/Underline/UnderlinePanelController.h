@@ -61,6 +61,7 @@ private:
     static Task<void> retire(std::weak_ptr<UnderlinePanelController> weak, ContinuousClock* clock);
 
     Dependencies d_;
+    // Holds the line too: Qt has no layer object apart from the window that paints it.
     std::unique_ptr<UnderlineWindow> window_;
     TaskField<void> retireTask_;
 };

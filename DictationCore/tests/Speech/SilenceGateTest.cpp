@@ -81,5 +81,27 @@ TEST(SilenceGate, SplitAtWhitespaceKeepsEveryPieceBetweenBlanks) {
     EXPECT_EQ(splitAtWhitespace("don't, stop."), (Words{"don't,", "stop."}));
 }
 
+TEST(SilenceGate, KeepingWordCharactersDropsPunctuationSymbolsAndLineBreaks) {
+    struct Case {
+        const char* text;
+        const char* kept;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"[BLANK_AUDIO]",                     "BLANK_AUDIO"},
+        {"Thank you.",                        "Thank you"},
+        {"thank\nyou",                        "thankyou"},
+        {"one\ttwo  three",                   "one\ttwo  three"},
+        {"caf\u00e9 e\u0301 \u00bd \u00b2!",  "caf\u00e9 e\u0301 \u00bd \u00b2"},
+        {"a\u2028b\u00A0c",                   "ab\u00A0c"},
+        {"\u2014 \U0001F600 \u2014",          "  "},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(keepingWordCharacters(c.text), c.kept);
+    }
+}
+
 } // namespace
 } // namespace quillotte
