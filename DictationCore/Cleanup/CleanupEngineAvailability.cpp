@@ -4,9 +4,10 @@ namespace quillotte {
 
 std::optional<std::string> CleanupEngineAvailability::labText() const {
     if (const auto* u = getIf<Unavailable>()) return u->reason;
-    if (is<AppleIntelligenceOff>()) return "the on-device language model is switched off";
-    if (is<DeviceNotEligible>()) return "this computer cannot run the language model";
-    if (is<ModelNotReady>()) return "the model is still downloading";
+    if (is<AppleIntelligenceOff>()) return "the language model is switched off";
+    if (is<DeviceNotEligible>()) return "this computer cannot run the model";
+    // The model here is a file the user puts in place; nothing downloads it.
+    if (is<ModelNotReady>()) return "the model is not ready yet";
     if (is<ServerNotRunning>()) return "no server is listening";
     return std::nullopt;
 }

@@ -52,8 +52,8 @@ struct CleanupEngineAvailability {
     template <class Case>
     const Case* getIf() const { return std::get_if<Case>(&value); }
 
-    // What the re-clean lab says about this state; none when available. The first two name no Apple
-    // Intelligence and no Mac: neither is true of the llama.cpp model on a Linux computer.
+    // What the re-clean lab says about this state; none when available. The first three name no Apple
+    // Intelligence, no Mac and no download: none is true of the llama.cpp model on a Linux computer.
     std::optional<std::string> labText() const;
 
     friend bool operator==(const CleanupEngineAvailability&, const CleanupEngineAvailability&) = default;

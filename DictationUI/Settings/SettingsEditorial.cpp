@@ -171,6 +171,7 @@ SettingsSwitchRow::SettingsSwitchRow(const QString& title, std::optional<QString
     row->addLayout(leading_, 1);
     switch_->setChecked(isOn);
     switch_->setAccessibleName(title);
+    // AT-SPI has no accessibility hint: an element's description is what a screen reader reads after its name.
     switch_->setAccessibleDescription(hint.value_or(QString()));
     row->addWidget(switch_, 0, Qt::AlignVCenter);
     EditorialRowInsets::apply(*this);

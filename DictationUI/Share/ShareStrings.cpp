@@ -1,12 +1,15 @@
 #include "DictationUI/Share/ShareStrings.h"
 
 #include "DictationCore/Text/CountedNoun.h"
+#include "DictationUI/Teach/TeachStrings.h"
 
 #include <fmt/format.h>
 
 namespace quillotte {
 
-std::string ShareStrings::voiceCaption(std::int64_t soundCount) { return fmt::format("of {} sounds", soundCount); }
+std::string ShareStrings::voiceCaption(std::int64_t soundCount) {
+    return TeachStrings::format(TeachStrings::Key::scoreCardCaption, {soundCount});
+}
 
 std::string ShareStrings::voiceFacts(std::int64_t levels, std::int64_t levelCount, std::int64_t words,
                                      std::int64_t pairs) {

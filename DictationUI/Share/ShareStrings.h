@@ -8,7 +8,8 @@ namespace quillotte {
 // The texts of the voice score's share card, filled with its numbers.
 namespace ShareStrings {
 
-// "of <soundCount> sounds": the caption under the card's figure.
+// The teach text "score.card.caption" ("of <soundCount> sounds"): the
+// caption under the card's figure.
 std::string voiceCaption(std::int64_t soundCount);
 // "<levels> of <levelCount> levels · <words> words added · <pairs> pairs fixed",
 // with "word" and "pair" for a count of one.

@@ -13,8 +13,9 @@
 namespace quillotte {
 
 // The built-in English texts of the voice-training course, by key: the only
-// source of the words its screens show, but for the share card's, which are
-// Share's own (ShareStrings; the score screen's facts line is one of them).
+// source of the words its screens show, but for the share card's facts and
+// spoken lines, which are Share's own (ShareStrings; the score screen's facts
+// line is one of them); the card's caption is read from here.
 // A key the table lacks stands for its own raw key. Formats ("%d" an
 // integer, "%@" a text) are filled by our own formatter, never by printf, so
 // a value is never read as a format. Safe to call from any thread.

@@ -9,7 +9,9 @@ namespace quillotte {
 class AppSettings;
 
 // The main window's Commands page: its model over the settings and the view
-// that draws it, the model living as long as the view. Main thread.
+// that draws it, the model living as long as the view. Qt widgets have no
+// view environment to read the composition root from, so the settings are
+// handed in. Main thread.
 namespace CommandsPage {
 
 // `openSettings` shows the settings (on the pane stored as the last one).

@@ -91,13 +91,7 @@ std::string ReCleanLab::failureText(const CleanupFailure& failure) {
 }
 
 std::string ReCleanLab::availabilityText(const CleanupEngineAvailability& availability) {
-    if (const auto* u = availability.getIf<CleanupEngineAvailability::Unavailable>()) return u->reason;
-    // Apple Intelligence, a Mac and a model download are not what stands in the way here.
-    if (availability.is<CleanupEngineAvailability::AppleIntelligenceOff>()) return "the language model is switched off";
-    if (availability.is<CleanupEngineAvailability::DeviceNotEligible>()) return "this computer cannot run the model";
-    if (availability.is<CleanupEngineAvailability::ModelNotReady>()) return "the model is not ready yet";
-    if (availability.is<CleanupEngineAvailability::ServerNotRunning>()) return "no server is listening";
-    return {};
+    return availability.labText().value_or(std::string());
 }
 
 bool operator==(const ReCleanResult& a, const ReCleanResult& b) {

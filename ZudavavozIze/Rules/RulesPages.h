@@ -16,7 +16,8 @@ class PersonalizationStore;
 // The Kinds and Rules pages of the main window, made from the narrow
 // services they read: the personalization store (absent when it did not
 // open), the formatting center (absent early in start-up, so it is asked for
-// each time), the settings and the main executor.
+// each time), the settings and the main executor. Qt widgets have no view
+// environment to find the composition root in, so these are handed in.
 namespace RulesPages {
 
 struct Services {

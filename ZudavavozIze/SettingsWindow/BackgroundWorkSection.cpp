@@ -20,7 +20,10 @@ BackgroundWorkFacts BackgroundWorkSection::facts(const Inputs& in) {
     BackgroundWorkFacts f;
     f.microphoneWindow = seconds(60 * std::max<std::int64_t>(1, settings.lockedSessionCapMinutes.get()));
     f.microphoneWindowName = "Hands-free session";
-    f.microphoneWindowReason = std::string(BackgroundWork::Microphone::dictationOnlyReason);
+    // "Open only while you are dictating" would be untrue while the microphone is kept warm between
+    // dictations: then the reason is left empty, which gives the kept-open one.
+    if (!settings.alwaysReady.get())
+        f.microphoneWindowReason = std::string(BackgroundWork::Microphone::dictationOnlyReason);
     f.buildsSpeechModel = settings.speechEngineIdentifier.get() == whisperEngineIdentifier;
     if (f.buildsSpeechModel && in.speechModelIsBuilt) f.speechModelIsBuilt = in.speechModelIsBuilt();
     f.syncIsOn = in.syncDecision && in.syncDecision->isEnabled;

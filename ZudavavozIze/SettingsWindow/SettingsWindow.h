@@ -36,7 +36,9 @@ public:
     // A pane without a builder comes from the process's view registry
     // (the dictionary and snippets panes do), else shows the "Not built
     // yet" page. Panes registered there beyond the nine get sidebar rows of
-    // their own in the group their entry names.
+    // their own in the group their entry names. Qt widgets have no view
+    // environment to read the composition root from: what the panes read is
+    // handed in here.
     SettingsWindow(AppSettings& settings, SettingsWindowModel::Presentation presentation,
                    SettingsWindowModel::Hooks hooks, Builders builders, std::function<void()> onDone = {},
                    QWidget* parent = nullptr);

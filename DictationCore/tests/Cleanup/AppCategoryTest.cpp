@@ -91,9 +91,9 @@ TEST(CleanupEngineAvailability, LabTexts) {
     using A = CleanupEngineAvailability;
     EXPECT_EQ(A::available().labText(), std::nullopt);
     EXPECT_EQ(A::unavailable("the engine is busy").labText(), "the engine is busy");
-    EXPECT_EQ(A::appleIntelligenceOff().labText(), "the on-device language model is switched off");
-    EXPECT_EQ(A::deviceNotEligible().labText(), "this computer cannot run the language model");
-    EXPECT_EQ(A::modelNotReady().labText(), "the model is still downloading");
+    EXPECT_EQ(A::appleIntelligenceOff().labText(), "the language model is switched off");
+    EXPECT_EQ(A::deviceNotEligible().labText(), "this computer cannot run the model");
+    EXPECT_EQ(A::modelNotReady().labText(), "the model is not ready yet");
     EXPECT_EQ(A::serverNotRunning().labText(), "no server is listening");
 }
 

@@ -80,6 +80,8 @@ TEST(ShareCardContent, TheIdentityNamesTheCaseAndItsNumbersButNotTheName) {
 
 TEST(ShareCardContent, ShareTextsAreFilledNeverFormattedAndUnknownTeachKeysStandForThemselves) {
     EXPECT_EQ(ShareStrings::voiceCaption(39), "of 39 sounds");
+    // The caption is the teach table's, not a copy of it.
+    EXPECT_EQ(ShareStrings::voiceCaption(7), TeachStrings::format(TeachStrings::Key::scoreCardCaption, {7}));
     EXPECT_EQ(ShareStrings::voiceFacts(60, 60, 1200, -1),
               "60 of 60 levels \u00B7 1200 words added \u00B7 -1 pairs fixed");
     EXPECT_EQ(ShareStrings::voiceAccessibilityText(0, 39, 0, 60, 0, 0),

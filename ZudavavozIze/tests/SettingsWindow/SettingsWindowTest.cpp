@@ -5,6 +5,7 @@
 #include "ZudavavozIze/SettingsWindow/SettingsWindow.h"
 #include "DictationCore/Hotkey/EditChordText.h"
 #include "DictationCore/Hotkey/TriggerDescriptor.h"
+#include "DictationCore/Settings/BackgroundWork.h"
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Teach/TeachStorage.h"
@@ -1375,6 +1376,16 @@ TEST_F(SettingsWindowTest, BackgroundWorkIsReadFromTheSettingsAsTheyAre) {
     EXPECT_EQ(facts.startsAtLogin, false);
     BackgroundWorkSection section(in);
     EXPECT_TRUE(shows(section, "What runs, and why"));
+
+    // The microphone's reason says whether it stays open between dictations.
+    const auto microphoneReason = [&] {
+        return BackgroundWork::lines(BackgroundWorkSection::facts(in)).front().reason;
+    };
+    settings.alwaysReady = false;
+    EXPECT_EQ(microphoneReason(), BackgroundWork::Microphone::dictationOnlyReason);
+    settings.alwaysReady = true;
+    EXPECT_EQ(microphoneReason(), BackgroundWork::Microphone::keptOpenReason);
+    settings.alwaysReady = false;
 
     // A model chosen whose file is not in place: the rules clean up, and the
     // page names them.
