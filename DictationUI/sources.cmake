@@ -156,6 +156,7 @@ set(DictationUI_HEADERS
   Onboarding/OnboardingWindowState.h
   Onboarding/OnboardingWindowView.h
   Onboarding/SetupButtonEmphasis.h
+  Onboarding/SetupButtonStyle.h
   Onboarding/SetupGuideCardLook.h
   Onboarding/SetupGuideCardSide.h
   Onboarding/SetupGuideCardState.h
@@ -398,6 +399,7 @@ set(DictationUI_SOURCES
   Motion/PillMotion.cpp
   Onboarding/DonePracticeView.cpp
   Onboarding/OnboardingWindowView.cpp
+  Onboarding/SetupButtonStyle.cpp
   Onboarding/SetupGuideCardView.cpp
   Onboarding/SetupHelpPage.cpp
   Onboarding/SetupStepLook.cpp

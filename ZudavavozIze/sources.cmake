@@ -246,7 +246,6 @@ set(ZudavavozIze_HEADERS
   Presentation/PresentationSettingsSection.h
   Presentation/StreakStatusModel.h
   Presentation/SystemSettingsLink.h
-  Presentation/TriggerHint.h
   Previous/SystemPreviousDictationField.h
   Rules/MacRulesService.h
   Rules/ReCleanLab.h
@@ -505,7 +504,6 @@ set(ZudavavozIze_SOURCES
   Presentation/PresentationSettingsSection.cpp
   Presentation/StreakStatusModel.cpp
   Presentation/SystemSettingsLink.cpp
-  Presentation/TriggerHint.cpp
   Previous/SystemPreviousDictationField.cpp
   Rules/MacRulesService.cpp
   Rules/ReCleanLab.cpp

@@ -151,7 +151,7 @@ public:
     // --- Export and import ---
 
     // The newest `maximum` dictations as one document. Errors: exportFailed
-    // when the JSON cannot be made.
+    // when the JSON cannot be made. Not named `export`: a C++ keyword.
     [[nodiscard]] Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t maximum);
     // Every dictation, newest first, as one document handed to `write` a
     // page of dictations at a time on the store's executor; answers how many

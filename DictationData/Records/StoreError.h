@@ -53,6 +53,7 @@ struct StoreError {
     using Value = std::variant<Namespace, TooLong, Refused, NotFound, ExportFailed, ImportFailed>;
     Value value;
 
+    // The namespace case's factory: `namespace` is a C++ keyword.
     static StoreError namespaceProblem(TriggerNamespace::Problem problem) { return {Namespace{std::move(problem)}}; }
     static StoreError tooLong(std::string field, std::int64_t limit) { return {TooLong{std::move(field), limit}}; }
     static StoreError refused(std::string message) { return {Refused{std::move(message)}}; }

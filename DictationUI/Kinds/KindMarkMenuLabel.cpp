@@ -189,7 +189,6 @@ void KindMarkMenuLabel::openMenu() {
     if (!source_.rows) return;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const Rgba tint = EditorialColors::color(ColorToken::brandGraphic).resolve(environment_.colorScheme);
     const std::vector<KindMarkMenuRow> rows = source_.rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const KindMarkMenuRow& row = rows[i];
@@ -199,7 +198,8 @@ void KindMarkMenuLabel::openMenu() {
         }
         QAction* action = menu->addAction(QString::fromStdString(row.name));
         if (row.kind)
-            if (auto image = KindMarkImage::image(*row.kind, 16, tint, environment_.colorScheme))
+            if (auto image = KindMarkImage::image(*row.kind, 16, row.tint.resolve(environment_.colorScheme),
+                                                  environment_.colorScheme))
                 action->setIcon(QIcon(QPixmap::fromImage(*image)));
         action->setCheckable(true);
         action->setChecked(row.isSelected);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DictationUI/Design/DynamicColor.h"
 #include "DictationUI/Kinds/KindMarkKind.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 
@@ -18,11 +19,13 @@ class AnimatedValue;
 class KindMarkView;
 
 // One row of the next-dictation kind menu: a title and the kind's mark as
-// its icon (an image from KindMarkImage), or a divider.
+// its icon (an image from KindMarkImage) drawn in the row's tint, or a
+// divider. The colour scheme is the label's environment.
 struct KindMarkMenuRow {
-    bool isDivider = false;
-    std::string name;
     std::optional<KindMarkKind> kind;
+    std::string name;
+    DynamicColor tint;
+    bool isDivider = false;
     bool isSelected = false;
     friend bool operator==(const KindMarkMenuRow&, const KindMarkMenuRow&) = default;
 };

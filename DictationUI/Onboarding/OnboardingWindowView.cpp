@@ -11,6 +11,7 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Motion/PillMotion.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/SetupButtonStyle.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
 #include "DictationUI/Onboarding/StepLayoutView.h"
 
@@ -76,18 +77,7 @@ private:
 };
 
 QAbstractButton* makeButton(const QString& title, SetupButtonEmphasis emphasis, QWidget* parent) {
-    QAbstractButton* button = nullptr;
-    switch (emphasis) {
-    case SetupButtonEmphasis::prominent:
-        button = new EditorialProminentButton(title, parent);
-        break;
-    case SetupButtonEmphasis::bordered:
-        button = new BorderedButton(title, parent);
-        break;
-    case SetupButtonEmphasis::quiet:
-        button = new QuietButton(title, false, {}, parent);
-        break;
-    }
+    QAbstractButton* button = makeSetupStyledButton(emphasis, title, parent);
     button->setText(title);
     button->setAccessibleName(title);
     button->setMinimumHeight(largeControlHeight);

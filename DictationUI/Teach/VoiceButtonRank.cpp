@@ -3,16 +3,20 @@
 #include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/BorderlessButton.h"
+#include "DictationUI/Onboarding/SetupButtonStyle.h"
+
+#include <QPushButton>
 
 namespace quillotte {
 
 namespace {
 QAbstractButton* bordered(const QString& title, QWidget* parent) {
     // A push button reads "&" as a shortcut mark; doubled, it shows as typed.
-    auto* button = new BorderedButton(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    QAbstractButton* button = makeSetupStyledButton(
+        SetupButtonEmphasis::bordered, QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     button->setAccessibleName(title);
     // Return belongs to the screen's VoiceReturnKey, also inside a sheet.
-    button->setAutoDefault(false);
+    if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
     return button;
 }
 } // namespace
@@ -25,8 +29,9 @@ QAbstractButton* makeVoiceButton(VoiceButtonRank rank, const std::string& title,
 
 QAbstractButton* makeVoicePageButton(VoiceButtonRank rank, const std::string& title, QWidget* parent) {
     const QString text = QString::fromStdString(title);
+    // The voice pages take the set-up screens' styles, bordered and quiet.
     if (rank == VoiceButtonRank::bordered) return bordered(text, parent);
-    return new QuietButton(text, false, {}, parent);
+    return makeSetupStyledButton(SetupButtonEmphasis::quiet, text, parent);
 }
 
 VoiceButtonRank voiceButtonRank(const QAbstractButton* button) {

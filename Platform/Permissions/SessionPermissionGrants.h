@@ -56,6 +56,7 @@ public:
     bool preflightPostEventAccess() override;
     bool requestPostEventAccess() override { return preflightPostEventAccess(); }
     bool postEventAccessNeedsNewLogin() override;
+    // No Linux desktop has a Globe key setting to read: its action reads as unknown.
     std::optional<std::int64_t> globeKeyUsage() override { return std::nullopt; }
     std::optional<SessionAbilities> sessionAbilities() override;
 

@@ -95,6 +95,10 @@ public:
     void start();
     bool hasStarted() const { return started_; }
 
+    // The menu's one line on the trigger: what to hold, or what keeps
+    // holding it from doing anything yet.
+    static std::string triggerHintText(const std::string& triggerName, const HotkeyMonitorAvailability& availability);
+
     // What EngineRegistry builds this process's engines with.
     SpeechEngineServices engineServices() const;
     CleanupEngineServices cleanupServices() const;

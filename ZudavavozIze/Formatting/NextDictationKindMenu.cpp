@@ -2,6 +2,8 @@
 
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
 
+#include "DictationUI/Design/EditorialColors.h"
+
 namespace quillotte {
 
 KindMarkMenuLabel::Source nextDictationKindMenu(std::function<AppFormattingCenter*()> formatting) {
@@ -10,8 +12,9 @@ KindMarkMenuLabel::Source nextDictationKindMenu(std::function<AppFormattingCente
     menu.name = [formatting] { return NextDictationKindControl(*formatting()).label(); };
     menu.rows = [formatting] {
         std::vector<KindMarkMenuRow> rows;
+        const DynamicColor tint = EditorialColors::color(ColorToken::brandGraphic);
         for (const ToneOverridePicker::Row& row : ToneOverridePicker(*formatting()).rows())
-            rows.push_back({row.isDivider, row.label, row.mark, row.isSelected});
+            rows.push_back({row.mark, row.label, tint, row.isDivider, row.isSelected});
         return rows;
     };
     menu.choose = [formatting](std::size_t index) {

@@ -3,15 +3,18 @@
 #include "DictationCore/Concurrency/MainExecutor.h"
 #include "DictationCore/Concurrency/Observable.h"
 #include "DictationUI/History/HistoryWindowView.h"
+#include "DictationUI/Home/HomeStatus.h"
 #include "DictationUI/Shell/StatusReadoutState.h"
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Presentation/AppStatusSource.h"
 #include "ZudavavozIze/Presentation/PresentationHosts.h"
 #include "ZudavavozIze/Settings/AppPresentationMode.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace quillotte {
 
@@ -40,6 +43,8 @@ public:
     static void setShared(std::shared_ptr<PresentationController> controller);
 
     void apply(bool isLaunch);
+    // Takes no scene actions: Qt has no window scenes whose actions a view
+    // could hand over, and the routing never needed them.
     void open(Destination destination);
     // A second start of the application: in the window presentation the
     // window comes forward and the answer is false; in the tray presentation
@@ -49,6 +54,12 @@ public:
     // The status readout of the window's toolbar and the panel: what the
     // session does, or what keeps dictation from working (tracked).
     HomeStatus statusLine() const;
+    // The done line's detail: "+12 words", "+1 word", then ", raw
+    // transcript" when the text went in raw. The home status model, which
+    // may not reach the application, builds the same line with it.
+    static std::string doneDetail(std::int64_t wordCount, bool wasRaw) {
+        return HomeStatus::doneDetail(wordCount, wasRaw);
+    }
     // The readout's symbol, title and spoken detail of a status.
     static StatusReadoutState readoutOf(const HomeStatus& status);
 

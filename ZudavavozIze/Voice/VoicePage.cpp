@@ -110,12 +110,16 @@ std::string todayText(const WallClock& wall) {
 }
 } // namespace
 
-VoicePage::VoicePage(Services services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+std::shared_ptr<MacTeachModel> VoicePage::makeTeachModel(const Services& services) {
+    return MacTeachModel::make({*services.main, *services.clock, [wall = services.wall] { return dateOf(*wall); }});
+}
+
+VoicePage::VoicePage(Services services, std::shared_ptr<MacTeachModel> teach, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
     setObjectName(QStringLiteral("voice.page"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
-    model_ =
-        MacTeachModel::make({*services_.main, *services_.clock, [wall = services_.wall] { return dateOf(*wall); }});
+    model_ = teach ? std::move(teach) : makeTeachModel(services_);
     model_->missingTakerReason = "Takes cannot be recorded: no microphone or speech engine is ready.";
     watchModel();
     rebuildNow();

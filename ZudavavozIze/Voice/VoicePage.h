@@ -70,7 +70,11 @@ public:
         std::function<void(const std::string&)> note;
     };
 
-    explicit VoicePage(Services services, QWidget* parent = nullptr);
+    // Made with the course's model (`teach`), which it keeps; none makes one
+    // over the services' executor and clocks.
+    explicit VoicePage(Services services, std::shared_ptr<MacTeachModel> teach = nullptr, QWidget* parent = nullptr);
+    // A new course model over the services' executor and clocks.
+    static std::shared_ptr<MacTeachModel> makeTeachModel(const Services& services);
     ~VoicePage() override;
 
     void setEnvironment(const ViewEnvironment& environment) override;

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -183,6 +184,45 @@ TEST(KindMarkMenuLabelText, TheKindsNameIsTheValueAndTheHelpTextTheTip) {
     EXPECT_TRUE(accessible->state().hasPopup);
     ASSERT_NE(accessible->actionInterface(), nullptr);
     EXPECT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+// Each row of the picker's menu draws its mark in the tint the row was
+// built with, resolved for the label's appearance; a divider is a separator.
+TEST(KindMarkMenuLabelRows, EachMarkIsDrawnInItsRowsTint) {
+    testing::ensureApplication();
+    const DynamicColor red{Rgba{1, 0, 0, 1}, Rgba{1, 0, 0, 1}};
+    const DynamicColor blue{Rgba{0, 0, 1, 1}, Rgba{0, 0, 1, 1}};
+    KindMarkMenuLabel::Source source;
+    source.kind = [] { return KindMarkKind::category(AppCategory::email); };
+    source.name = [] { return std::string("Email"); };
+    source.rows = [red, blue] {
+        return std::vector<KindMarkMenuRow>{{KindMarkKind::category(AppCategory::email), "Email", red},
+                                            {std::nullopt, "", {}, true},
+                                            {KindMarkKind::letter("Q"), "Quotes", blue}};
+    };
+    KindMarkMenuLabel label(source, "Next dictation", std::nullopt);
+    label.click();
+    auto* menu = label.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    // The strongest-inked pixel of an icon tells the colour it was drawn in.
+    auto ink = [](const QAction* action) {
+        const QImage image = action->icon().pixmap(32, 32).toImage();
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > strongest.alpha()) strongest = image.pixelColor(x, y);
+        return strongest;
+    };
+    const QColor first = ink(actions[0]);
+    const QColor third = ink(actions[2]);
+    EXPECT_GT(first.red(), 200);
+    EXPECT_LT(first.blue(), 60);
+    EXPECT_GT(third.blue(), 200);
+    EXPECT_LT(third.red(), 60);
+    menu->close();
 }
 
 // The mark in the picker label cross-fades to a newly chosen kind like any

@@ -1,13 +1,16 @@
 #include "DictationUI/Onboarding/OnboardingWindowView.h"
 
+#include "DictationUI/Editorial/EditorialButtons.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/BorderedButton.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Onboarding/DonePracticeView.h"
+#include "DictationUI/Onboarding/SetupButtonStyle.h"
 #include "DictationUI/Onboarding/SetupStepViews.h"
 #include "DictationUI/Onboarding/StepLayoutView.h"
 #include "DictationUI/Pill/WaveformView.h"
+#include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
@@ -77,6 +80,26 @@ struct Recorder {
         return a;
     }
 };
+
+// The set-up styles, which the voice pages share: prominent is the filled
+// editorial button, bordered the platform's, quiet the quiet capsule that is
+// never destructive; the voice pages' two ranks are the latter two.
+TEST(SetupButtonStyle, EachEmphasisHasItsButtonAndTheVoicePagesShareThem) {
+    testing::ensureApplication();
+    QWidget parent;
+    EXPECT_TRUE(dynamic_cast<EditorialProminentButton*>(
+        makeSetupStyledButton(SetupButtonEmphasis::prominent, QStringLiteral("Continue"), &parent)));
+    EXPECT_TRUE(dynamic_cast<BorderedButton*>(
+        makeSetupStyledButton(SetupButtonEmphasis::bordered, QStringLiteral("Open Settings"), &parent)));
+    auto* quiet =
+        dynamic_cast<QuietButton*>(makeSetupStyledButton(SetupButtonEmphasis::quiet, QStringLiteral("Skip"), &parent));
+    ASSERT_TRUE(quiet);
+    EXPECT_FALSE(quiet->isDestructive());
+    EXPECT_TRUE(dynamic_cast<BorderedButton*>(makeVoicePageButton(VoiceButtonRank::bordered, "Start", &parent)));
+    auto* voiceQuiet = dynamic_cast<QuietButton*>(makeVoicePageButton(VoiceButtonRank::quiet, "Later", &parent));
+    ASSERT_TRUE(voiceQuiet);
+    EXPECT_FALSE(voiceQuiet->isDestructive());
+}
 
 TEST(OnboardingWindowView, DrawsTheStateAndSendsTheButtonsReturnAndItsComingAndGoing) {
     testing::ensureApplication();

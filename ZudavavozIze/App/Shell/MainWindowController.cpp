@@ -54,6 +54,7 @@ QWidget* MainWindowController::makeMainWindow() {
     if (window_) return window_;
     auto* window = new MainWindow(*this);
     window->setObjectName("main");
+    // Set once: no toolbar here grows items of its own (a split view's sidebar toggle) to tidy away.
     window->setWindowTitle(QString::fromLatin1(title));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

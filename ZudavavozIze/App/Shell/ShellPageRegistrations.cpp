@@ -36,7 +36,10 @@ void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment
                  [history = historyPageServices(environment)] { return HistoryPage::make(history); });
     registry.add(MainWindowItem::insights,
                  [services = insightsPageServices(environment)] { return InsightsPage::make(services); });
-    registry.add(MainWindowItem::voice, [services = voicePageServices(environment)] { return new VoicePage(services); });
+    // A new course model each time the page is built; the page keeps it.
+    registry.add(MainWindowItem::voice, [services = voicePageServices(environment)] {
+        return new VoicePage(services, VoicePage::makeTeachModel(services));
+    });
     registry.add(MainWindowItem::commands, [&settings = environment.settings()] {
         return CommandsPage::make(settings, [] {
             if (auto presentation = PresentationController::shared())

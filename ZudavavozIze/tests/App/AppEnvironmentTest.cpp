@@ -5,6 +5,7 @@
 #include "DictationCore/Settings/EngineIdentifiers.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "ZudavavozIze/App/AbsentWhisperEngine.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EnvironmentFactories.h"
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/HomePageServices.h"
@@ -12,7 +13,6 @@
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
-#include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Session/SessionMachineSeam.h"
 
 #include <QDir>
@@ -128,12 +128,13 @@ TEST(AppEnvironmentConstruction, CaptureOptionsComeFromTheSettings) {
 
 TEST(AppEnvironmentConstruction, TheTriggerHintSaysWhatToHoldOrWhatIsMissing) {
     const std::string name = "right Alt";
-    EXPECT_EQ(TriggerHint::text(name, A::available()), "Hold right Alt to dictate");
-    EXPECT_EQ(TriggerHint::text(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
-    EXPECT_EQ(TriggerHint::text(name, A::missingInputMonitoringPermission()), "Let Quillotte read the keyboard first");
-    EXPECT_EQ(TriggerHint::text(name, A::needsRestartToTypeIntoOtherApps()),
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::available()), "Hold right Alt to dictate");
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingAccessibilityPermission()), "Hold right Alt to dictate");
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::missingInputMonitoringPermission()),
+              "Let Quillotte read the keyboard first");
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::needsRestartToTypeIntoOtherApps()),
               "Restart Quillotte to finish setting up");
-    EXPECT_EQ(TriggerHint::text(name, A::unavailable("no keyboard to watch")),
+    EXPECT_EQ(AppEnvironment::triggerHintText(name, A::unavailable("no keyboard to watch")),
               "The trigger is not running: no keyboard to watch");
 }
 

@@ -6,12 +6,12 @@
 #include "DictationSpeech/CoreAI/CoreAIEngine.h"
 #include "DictationUI/Pill/PillPresentation.h"
 #include "Platform/Whisper/CurlWhisperModelHub.h"
+#include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/CommandLine.h"
 #include "ZudavavozIze/Onboarding/OnboardingWindowModel.h"
 #include "ZudavavozIze/Onboarding/SetupFlow.h"
 #include "ZudavavozIze/Onboarding/SetupStepTexts.h"
 #include "ZudavavozIze/Presentation/MenuBarMenu.h"
-#include "ZudavavozIze/Presentation/TriggerHint.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(TextsTrueOfLinux, SetUpPillCommandLineAndEngineTexts) {
     for (const HotkeyMonitorAvailability& problem : {HotkeyMonitorAvailability::missingInputMonitoringPermission(),
                                                      HotkeyMonitorAvailability::missingAccessibilityPermission(),
                                                      HotkeyMonitorAvailability::needsRestartToTypeIntoOtherApps()}) {
-        texts.push_back(TriggerHint::text("right Alt", problem));
+        texts.push_back(AppEnvironment::triggerHintText("right Alt", problem));
         texts.push_back(MenuBarMenu::triggerItem(problem).title);
     }
     for (const AppleCleanupModel model : {AppleCleanupModel::onDevice, AppleCleanupModel::privateCloud})

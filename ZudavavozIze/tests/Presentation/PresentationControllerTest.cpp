@@ -290,6 +290,19 @@ TEST(PresentationController, TheReadoutFollowsWhatKeepsDictationFromWorking) {
     EXPECT_EQ(shown.back().title, "Preparing the speech model");
 }
 
+// The done line's detail: a bare count with "word" only for one, and the
+// raw transcript named when the clean-up did not run.
+TEST(PresentationController, TheDoneDetailCountsWordsAndNamesARawTranscript) {
+    struct Case {
+        std::int64_t words;
+        bool raw;
+        std::string detail;
+    };
+    for (const Case& c : {Case{0, false, "+0 words"}, Case{1, false, "+1 word"}, Case{2, false, "+2 words"},
+                          Case{12, true, "+12 words, raw transcript"}, Case{1, true, "+1 word, raw transcript"}})
+        EXPECT_EQ(PresentationController::doneDetail(c.words, c.raw), c.detail) << c.words << " " << c.raw;
+}
+
 TEST(ActivationPolicy, IsTrayOnlyInTheTrayPresentationWithNoWindowOpen) {
     ActivationPolicy::resetForTesting();
     int activations = 0;

@@ -88,6 +88,7 @@ struct PageFixture {
     std::vector<std::string> notes;
     std::unique_ptr<QWidget> window;
     VoicePage* page = nullptr;
+    std::shared_ptr<MacTeachModel> teach;
 
     explicit PageFixture(std::optional<std::string> problem = std::nullopt, QSize size = {1000, 760})
         : storeProblem(std::move(problem)) {
@@ -110,7 +111,8 @@ struct PageFixture {
         s.note = [this](const std::string& line) { notes.push_back(line); };
         window = std::make_unique<QWidget>();
         window->resize(size);
-        page = new VoicePage(std::move(s), window.get());
+        teach = VoicePage::makeTeachModel(s);
+        page = new VoicePage(std::move(s), teach, window.get());
         page->resize(size);
         window->show();
         settle();
@@ -149,6 +151,13 @@ struct PageFixture {
         settle();
     }
 };
+
+// The page runs the course model it was made with, not one of its own.
+TEST(VoicePage, KeepsTheCourseModelItWasMadeWith) {
+    PageFixture f;
+    ASSERT_TRUE(f.teach);
+    EXPECT_EQ(f.page->model(), f.teach);
+}
 
 TEST(VoicePage, WithNoTakeStoreThePageSaysWhyInsteadOfShowingAnEmptyFrame) {
     PageFixture f("Your takes cannot be kept: the folder /nowhere/Voice cannot be made.");
