@@ -250,6 +250,7 @@ set(DictationCore_HEADERS
   Teach/TeachRecorderError.h
   Teach/TeachSet.h
   Teach/TeachStorage.h
+  Teach/TeachStrings.h
   Teach/TeachTake.h
   Teach/TeachTakeResult.h
   Teach/TeachTakeStoring.h
@@ -419,6 +420,7 @@ set(DictationCore_SOURCES
   Teach/TeachPathState.cpp
   Teach/TeachSet.cpp
   Teach/TeachStorage.cpp
+  Teach/TeachStrings.cpp
   Teach/TeachTake.cpp
   Teach/TemplateText.cpp
   Teach/VoiceCode.cpp

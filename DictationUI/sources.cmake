@@ -248,7 +248,6 @@ set(DictationUI_HEADERS
   Teach/TeachSentenceView.h
   Teach/TeachSession.h
   Teach/TeachStopSignal.h
-  Teach/TeachStrings.h
   Teach/VoiceButtonRank.h
   Teach/VoiceCodeImportView.h
   Teach/VoiceCompareView.h
@@ -474,7 +473,6 @@ set(DictationUI_SOURCES
   Teach/TeachSentenceView.cpp
   Teach/TeachSession.cpp
   Teach/TeachStopSignal.cpp
-  Teach/TeachStrings.cpp
   Teach/VoiceButtonRank.cpp
   Teach/VoiceCodeImportView.cpp
   Teach/VoiceCompareView.cpp

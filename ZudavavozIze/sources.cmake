@@ -246,6 +246,7 @@ set(ZudavavozIze_HEADERS
   Presentation/PresentationSettingsSection.h
   Presentation/StreakStatusModel.h
   Presentation/SystemSettingsLink.h
+  Presentation/TriggerHint.h
   Previous/SystemPreviousDictationField.h
   Rules/MacRulesService.h
   Rules/ReCleanLab.h
@@ -504,6 +505,7 @@ set(ZudavavozIze_SOURCES
   Presentation/PresentationSettingsSection.cpp
   Presentation/StreakStatusModel.cpp
   Presentation/SystemSettingsLink.cpp
+  Presentation/TriggerHint.cpp
   Previous/SystemPreviousDictationField.cpp
   Rules/MacRulesService.cpp
   Rules/ReCleanLab.cpp

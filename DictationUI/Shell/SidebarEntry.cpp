@@ -1,8 +1,8 @@
 #include "DictationUI/Shell/SidebarEntry.h"
 
 #include "DictationCore/Support/Hasher.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Rules/RulesStrings.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 namespace quillotte {
 

@@ -1,12 +1,12 @@
 #include "DictationUI/Teach/CoverageRingView.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kit/Fonts.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RingPainter.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/TeachColors.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "DictationUI/Teach/SoundMapCopy.h"
 
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 
 #include <array>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "DictationUI/Teach/SoundMapModel.h"
 
 #include "DictationCore/Calendar/DateFormat.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationCore/Text/Folding.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 namespace quillotte {
 

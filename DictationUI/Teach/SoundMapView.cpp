@@ -1,6 +1,7 @@
 #include "DictationUI/Teach/SoundMapView.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialCard.h"
@@ -16,7 +17,6 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

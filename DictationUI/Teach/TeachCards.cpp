@@ -1,12 +1,12 @@
 #include "DictationUI/Teach/TeachCards.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/TeachLayout.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceHairline.h"
 
 #include <QFont>

@@ -1,5 +1,6 @@
 #include "DictationUI/Teach/TeachInvitationCard.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialCard.h"
@@ -8,7 +9,6 @@
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

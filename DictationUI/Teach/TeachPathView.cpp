@@ -1,5 +1,6 @@
 #include "DictationUI/Teach/TeachPathView.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/DesignConstants.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
@@ -8,7 +9,6 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Teach/TeachColors.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QAbstractButton>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "DictationUI/Teach/TeachRecordingController.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "DictationUI/Teach/TeachScreenCopy.h"
 
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 
 namespace quillotte {
 

@@ -1,6 +1,6 @@
 #include "DictationUI/Teach/TeachSession.h"
 
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "DictationUI/Teach/VoiceCompareView.h"
 
 #include "DictationCore/Insights/Support/NumberFormat.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachLayout.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceHairline.h"
 

@@ -1,9 +1,9 @@
 #include "DictationUI/Teach/VoiceHairline.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QPainter>
 

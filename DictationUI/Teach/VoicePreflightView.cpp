@@ -1,5 +1,6 @@
 #include "DictationUI/Teach/VoicePreflightView.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/AnimatedValue.h"
@@ -12,7 +13,6 @@
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachLayout.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceHairline.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"

@@ -1,7 +1,7 @@
 #include "DictationUI/Teach/VoiceScoreScreen.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationCore/Teach/VoiceCode.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <algorithm>
 

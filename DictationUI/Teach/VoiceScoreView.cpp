@@ -3,6 +3,7 @@
 #include "DictationUI/Kit/ContainerAccessible.h"
 #include "DictationUI/Kit/RoundedShapes.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Kit/HeadingAccessible.h"
 #include "DictationUI/Kit/HiddenAccessible.h"
@@ -10,7 +11,6 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Share/ShareCardContent.h"
 #include "DictationUI/Share/StreakShareCard.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceHairline.h"
 #include "DictationUI/Teach/VoiceScoreScreen.h"

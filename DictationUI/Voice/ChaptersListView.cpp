@@ -1,12 +1,12 @@
 #include "DictationUI/Voice/ChaptersListView.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Editorial/EditorialRows.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachLayout.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

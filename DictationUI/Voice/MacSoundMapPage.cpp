@@ -1,10 +1,10 @@
 #include "DictationUI/Voice/MacSoundMapPage.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
 #include "DictationUI/Teach/SoundMapView.h"
 #include "DictationUI/Teach/TeachLayout.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"
 

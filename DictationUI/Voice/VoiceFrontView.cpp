@@ -1,5 +1,6 @@
 #include "DictationUI/Voice/VoiceFrontView.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationCore/Teach/VoiceSets.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialCard.h"
@@ -11,7 +12,6 @@
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Teach/TeachLayout.h"
 #include "DictationUI/Teach/TeachSentenceView.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"
 #include "DictationUI/Voice/VoicePageAnatomy.h"

@@ -1,6 +1,6 @@
 #include "DictationUI/Voice/VoiceSessionButtons.h"
 
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"
 

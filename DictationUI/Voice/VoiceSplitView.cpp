@@ -1,12 +1,12 @@
 #include "DictationUI/Voice/VoiceSplitView.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/TeachLayout.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceReturnKey.h"
 #include "DictationUI/Voice/ChaptersListView.h"

@@ -17,6 +17,7 @@
 #include "ZudavavozIze/App/UnsavedHistoryRows.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Session/AccessibilityCaretContextReader.h"
 #include "ZudavavozIze/Session/AudioCaptureAdapter.h"
 #include "ZudavavozIze/Session/AudioDuckerSessionAdapter.h"
@@ -349,16 +350,7 @@ void AppEnvironment::buildPill() {
 
 std::string AppEnvironment::triggerHintText(const std::string& triggerName,
                                             const HotkeyMonitorAvailability& availability) {
-    if (availability.is<HotkeyMonitorAvailability::NeedsRestartToTypeIntoOtherApps>())
-        return "Restart Quillotte to finish setting up";
-    if (availability.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
-        // Not "Turn on Input Monitoring": no Linux desktop has a setting of that name.
-        return "Let Quillotte read the keyboard first";
-    // Says why, not "Hold ...": a key that nothing listens to would be a failure shown as success.
-    if (const auto* unavailable = availability.getIf<HotkeyMonitorAvailability::Unavailable>();
-        unavailable && !unavailable->reason.empty())
-        return "The trigger is not running: " + unavailable->reason;
-    return "Hold " + triggerName + " to dictate";
+    return TriggerHint::text(triggerName, availability);
 }
 
 } // namespace quillotte

@@ -96,7 +96,8 @@ public:
     bool hasStarted() const { return started_; }
 
     // The menu's one line on the trigger: what to hold, or what keeps
-    // holding it from doing anything yet.
+    // holding it from doing anything yet. The menu, below the composition
+    // root, reads the same text from TriggerHint.
     static std::string triggerHintText(const std::string& triggerName, const HotkeyMonitorAvailability& availability);
 
     // What EngineRegistry builds this process's engines with.

@@ -1,6 +1,6 @@
 #include "ZudavavozIze/Presentation/MenuBarMenu.h"
 
-#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
 
 namespace quillotte::MenuBarMenu {
 
@@ -45,7 +45,7 @@ MenuBarItem triggerItem(const std::optional<HotkeyMonitorAvailability>& problem)
 
 std::vector<MenuBarItem> items(const Inputs& inputs) {
     std::vector<MenuBarItem> rows;
-    rows.push_back(line(AppEnvironment::triggerHintText(
+    rows.push_back(line(TriggerHint::text(
         inputs.triggerName, inputs.hotkeyProblem.value_or(HotkeyMonitorAvailability::available()))));
     if (inputs.streakLine) rows.push_back(line(*inputs.streakLine));
     // A store that saves nothing and settings back at their defaults are told here, where the user looks when

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/SettingsWindow/GeneralPane.h"
 
 #include "DictationCore/Apps/InsertionDenyList.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Editorial/EditorialPage.h"
@@ -8,7 +9,6 @@
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "ZudavavozIze/Presentation/LaunchAtLogin.h"
 #include "ZudavavozIze/Presentation/PresentationSettingsSection.h"

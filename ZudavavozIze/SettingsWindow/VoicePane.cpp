@@ -1,11 +1,11 @@
 #include "ZudavavozIze/SettingsWindow/VoicePane.h"
 
 #include "DictationCore/Teach/TeachStorage.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialType.h"
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsBinding.h"

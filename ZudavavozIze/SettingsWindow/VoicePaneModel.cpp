@@ -2,8 +2,8 @@
 
 #include "DictationCore/Settings/EngineDisplayNames.h"
 #include "DictationCore/Settings/EngineIdentifiers.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationCore/Text/CountedNoun.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <fmt/format.h>
 

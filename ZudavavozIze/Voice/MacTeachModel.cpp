@@ -1,8 +1,8 @@
 #include "ZudavavozIze/Voice/MacTeachModel.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationCore/Teach/VoiceSetPlan.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "ZudavavozIze/Voice/UnavailableMapWriter.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "DictationUI/Shell/MainWindowView.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Kinds/KindMarkPainter.h"
 #include "DictationUI/Kit/Painting.h"
@@ -9,7 +10,6 @@
 #include "DictationUI/Shell/SettingsBoxFrame.h"
 #include "DictationUI/Shell/SidebarEntry.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
 #include <QAccessible>

@@ -1,13 +1,13 @@
 // The deep-set hero: its words for where the user stands, and the host's
 // action drawn at the end of the eyebrow's row.
 #include "DictationUI/Teach/DeepSetHero.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/CoverageRingView.h"
 #include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachSentenceView.h"
 #include "DictationUI/Teach/TeachSession.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/QtTestApplication.h"

@@ -1,4 +1,5 @@
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/Painting.h"
@@ -10,7 +11,6 @@
 #include "DictationUI/Teach/TeachCards.h"
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachPathView.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"

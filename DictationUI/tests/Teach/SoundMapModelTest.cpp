@@ -1,8 +1,8 @@
 #include "DictationUI/Teach/SoundMapModel.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Teach/TeachRecorderError.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Teach/SoundMapCopy.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 
 #include <gtest/gtest.h>

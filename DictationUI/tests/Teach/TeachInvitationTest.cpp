@@ -1,9 +1,9 @@
 #include "DictationUI/Teach/TeachInvitationCard.h"
 #include "DictationUI/Teach/TeachInvitationModel.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Guide/GuideView.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachScreenshots.h"
 #include "DictationUI/tests/support/AccessibleTree.h"
 #include "DictationUI/tests/support/QtTestApplication.h"

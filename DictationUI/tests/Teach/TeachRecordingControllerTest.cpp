@@ -1,6 +1,6 @@
 #include "DictationUI/Teach/TeachRecordingController.h"
 #include "DictationCore/Concurrency/Spawn.h"
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 

@@ -1,5 +1,5 @@
 #include "DictationUI/Teach/TeachSession.h"
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 
 #include <gtest/gtest.h>
 

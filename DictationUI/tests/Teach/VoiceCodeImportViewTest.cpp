@@ -2,8 +2,8 @@
 #include "DictationUI/Teach/VoiceCodeImportView.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationUI/Kit/TextBlock.h"
-#include "DictationUI/Teach/TeachStrings.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>

@@ -1,6 +1,7 @@
 // The Voice page's views drawn offscreen: the chapters, the front's and the
 // split view's layouts, the card and carousel texts, a friend's code and the
 // comparison.
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationCore/Teach/VoiceCode.h"
 #include "DictationCore/Teach/VoiceSets.h"
 #include "DictationUI/Editorial/EditorialButtons.h"
@@ -14,7 +15,6 @@
 #include "DictationUI/Teach/TeachColors.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
 #include "DictationUI/Teach/TeachSentenceView.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceButtonRank.h"
 #include "DictationUI/Teach/VoiceCodeImportView.h"
 #include "DictationUI/Teach/VoiceCompareView.h"

@@ -30,6 +30,7 @@
 #include "ZudavavozIze/tests/support/LeftButton.h"
 
 #include "DictationCore/Apps/InsertionDenyList.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationData/tests/support/HistoryFixture.h"
 #include "DictationUI/Editorial/EditorialCard.h"
 #include "DictationUI/Editorial/EditorialRows.h"
@@ -41,7 +42,6 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Settings/SettingsEditorial.h"
 #include "DictationUI/Shell/SidebarRowLabel.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Workspace/LoginItem.h"
 #include "ZudavavozIze/Settings/AppSettings.h"

@@ -4,9 +4,9 @@
 #include "ZudavavozIze/Voice/MacTeachModel.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationData/tests/support/StoreRun.h"
 #include "DictationUI/Teach/TeachScreenCopy.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/tests/Teach/TeachFakes.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "ZudavavozIze/Voice/UnavailableMapWriter.h"

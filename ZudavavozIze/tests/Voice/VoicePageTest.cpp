@@ -5,6 +5,7 @@
 #include "ZudavavozIze/Voice/VoicePage.h"
 
 #include "DictationCore/Concurrency/Spawn.h"
+#include "DictationCore/Teach/TeachStrings.h"
 #include "DictationData/Personalization/PersonalizationStore.h"
 #include "DictationData/tests/support/StoreFixtures.h"
 #include "DictationData/tests/support/StoreRun.h"
@@ -15,7 +16,6 @@
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Teach/SoundMapView.h"
 #include "DictationUI/Teach/TeachCards.h"
-#include "DictationUI/Teach/TeachStrings.h"
 #include "DictationUI/Teach/VoiceCodeImportView.h"
 #include "DictationUI/Teach/VoiceCompareView.h"
 #include "DictationUI/Teach/VoicePreflightView.h"

@@ -1,4 +1,4 @@
-#include "DictationUI/Teach/TeachStrings.h"
+#include "DictationCore/Teach/TeachStrings.h"
 
 #include "DictationCore/Text/CharacterProperties.h"
 #include "DictationCore/Text/Folding.h"
@@ -362,10 +362,12 @@ std::string TeachStrings::fillFormat(std::string_view format, std::span<const Ar
         if (placeholder == '%') {
             out += '%';
             ++i;
-        } else if (placeholder == 'd' && next < arguments.size() && std::holds_alternative<std::int64_t>(arguments[next])) {
+        } else if (placeholder == 'd' && next < arguments.size() &&
+                   std::holds_alternative<std::int64_t>(arguments[next])) {
             out += std::to_string(std::get<std::int64_t>(arguments[next++]));
             ++i;
-        } else if (placeholder == '@' && next < arguments.size() && std::holds_alternative<std::string>(arguments[next])) {
+        } else if (placeholder == '@' && next < arguments.size() &&
+                   std::holds_alternative<std::string>(arguments[next])) {
             out += std::get<std::string>(arguments[next++]);
             ++i;
         } else {
