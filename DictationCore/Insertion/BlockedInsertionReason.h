@@ -46,7 +46,8 @@ struct BlockedInsertionReason {
         friend bool operator==(NoStrategyAvailable, NoStrategyAvailable) = default;
     };
     // Nothing inserted it and the clipboard refused it too: the text is
-    // nowhere but in the session, which keeps it for a retry.
+    // nowhere but in the session, which keeps it for a retry. A case of its
+    // own, since any other reason would report the text as on the clipboard.
     struct CopyFailed {
         static constexpr std::string_view name = "copyFailed";
         friend bool operator==(CopyFailed, CopyFailed) = default;
