@@ -117,7 +117,7 @@ std::optional<SentenceJoin::Plan> SentenceJoin::plan(std::string_view text,
     const std::optional<Mark> mark = markForStart(rest);
     if (!mark) return std::nullopt;
     if (!previous || previous->isTombstone || previous->method == InsertionStrategy::copyOnly) return std::nullopt;
-    if (!previous->isRecent(bundleID, now) || previous->endsWithSpokenStop) return std::nullopt;
+    if (!previous->isFresh(now, bundleID) || previous->endsWithSpokenStop) return std::nullopt;
     std::optional<std::string> replaced = stopToReplace(previous->text);
     if (!replaced) return std::nullopt;
     if (!before || !followsPrevious(*before, previous->text, contextLength)) return std::nullopt;

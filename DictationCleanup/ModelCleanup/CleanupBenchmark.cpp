@@ -64,7 +64,7 @@ Task<CleanupBenchmarkReport> CleanupBenchmark::run(std::shared_ptr<CleanupEngine
         CleanupContext context;
         context.appCategory = fixture.profile;
         context.dictionaryTerms = fixture.dictionaryTerms;
-        context.tokenBudget = static_cast<int>(tokenBudget);
+        context.tokenBudget = tokenBudget;
         context.addsPunctuation = true;
         context.questionMarkRule = QuestionMarkRule::openingWord;
         const Instant start = clock->now();

@@ -37,7 +37,8 @@ const std::vector<Entry>& entries() {
         {"com.apple.Terminal", "Terminal", Confidence::verified},
         {"com.googlecode.iterm2", "iTerm", Confidence::unverified},
         {"dev.warp.Warp-Stable", "Warp", Confidence::unverified},
-        // Linux: password managers and keychains.
+        // Linux stand-ins: the desktop-entry ids and WM_CLASS names of the same kinds of application, since
+        // no macOS bundle identifier is ever frontmost here. Linux: password managers and keychains.
         {"org.keepassxc.KeePassXC", "KeePassXC", Confidence::unverified},
         {"keepassxc", "KeePassXC", Confidence::unverified},
         {"1password", "1Password", Confidence::unverified},

@@ -4,6 +4,7 @@
 #include "DictationCore/Cleanup/CleanupMishearing.h"
 #include "DictationCore/Cleanup/QuestionMarkRule.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ struct CleanupContext {
     // Dictionary words whose spelling the clean-up must keep.
     std::vector<std::string> dictionaryTerms;
     // Token budget for a model clean-up of this transcript.
-    int tokenBudget = 0;
+    std::int64_t tokenBudget = 0;
     std::optional<std::string> targetBundleIdentifier;
     // true: punctuate as a careful writer would; false: keep the dictated punctuation.
     bool addsPunctuation = true;

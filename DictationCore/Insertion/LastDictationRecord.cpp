@@ -5,7 +5,7 @@
 
 namespace quillotte {
 
-bool LastDictationRecord::isRecent(const std::optional<std::string>& bundleIdentifier, Date now) const {
+bool LastDictationRecord::isFresh(Date now, const std::optional<std::string>& bundleIdentifier) const {
     if (!bundleID || !bundleIdentifier || *bundleID != *bundleIdentifier) return false;
     const double elapsed = now.secondsSinceReferenceDate - time.secondsSinceReferenceDate;
     return elapsed >= 0 && elapsed <= recencyWindowSeconds;

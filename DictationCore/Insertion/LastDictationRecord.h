@@ -35,7 +35,7 @@ struct LastDictationRecord {
     // Delivered to this very application (identifiers compared exactly) no
     // more than the recency window before `now`, and not in the future. A
     // tombstone can be recent; callers that must skip tombstones check that.
-    bool isRecent(const std::optional<std::string>& bundleIdentifier, Date now) const;
+    bool isFresh(Date now, const std::optional<std::string>& bundleIdentifier) const;
 
     friend bool operator==(const LastDictationRecord& a, const LastDictationRecord& b);
 };

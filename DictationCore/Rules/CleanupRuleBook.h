@@ -27,6 +27,11 @@ struct CleanupRuleBook {
     static constexpr std::size_t maxRuleLength = 160; // characters of the trimmed rule
     static constexpr std::size_t maxOwnRules = 12;    // own rules per subject
     static constexpr std::string_view ruleBasedEngineIdentifier = "rule-based";
+    // Whether the clean-up engine of this identifier is given the rules: every
+    // engine but the rule-based one (compared exactly).
+    static bool engineReadsRules(std::string_view engineIdentifier) {
+        return engineIdentifier != ruleBasedEngineIdentifier;
+    }
 
     // The nine rules that are always sent and have no switch.
     static const std::array<std::string_view, 9> fixedRules;

@@ -28,7 +28,4 @@ struct AudioRingBuffer {
     bool isEmpty() const { return chunks.empty(); }
 };
 
-// The length of a chunk as a duration; zero for a rate not above zero.
-Duration chunkDuration(const AudioChunk& chunk);
-
 } // namespace quillotte

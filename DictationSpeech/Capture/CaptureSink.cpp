@@ -45,7 +45,7 @@ std::int64_t CaptureSink::beginSession(AsyncStream<AudioChunk>::Continuation aud
     std::vector<AudioChunk> head = ring_.suffix(preRoll);
     Duration span{};
     for (const AudioChunk& chunk : head) {
-        span += chunkDuration(chunk);
+        span += chunk.duration();
         audio.yield(chunk);
     }
     preRollSpan_ = span;
@@ -176,7 +176,7 @@ void CaptureSink::deliverLocked(std::vector<float> samples, double sampleRate, M
     float chunkPeak = 0;
     for (float s : samples) chunkPeak = std::max(chunkPeak, std::fabs(s));
     AudioChunk chunk{std::move(samples), sampleRate, capturedAt};
-    const Duration length = chunkDuration(chunk);
+    const Duration length = chunk.duration();
     if (audio_) audio_->yield(std::move(chunk));
     ++chunkCount_;
     peak_ = std::max(peak_, chunkPeak);

@@ -6,7 +6,7 @@ namespace quillotte {
 
 namespace {
 
-std::string counted(std::size_t count, const char* one, const char* many) {
+std::string counted(std::int64_t count, const char* one, const char* many) {
     return count == 1 ? std::string(one) : fmt::format("{} {}", count, many);
 }
 

@@ -52,8 +52,7 @@ QWidget* RulesPages::makeRulesPage(const Services& services) {
     // (here the language model is a file the user adds; without it, saying
     // the rules are read would be untrue).
     header.engineReadsRules = [settings, missing = services.cleanupModelIsMissing] {
-        if (settings && settings->cleanupEngineIdentifier.get() == CleanupRuleBook::ruleBasedEngineIdentifier)
-            return false;
+        if (settings && !CleanupRuleBook::engineReadsRules(settings->cleanupEngineIdentifier.get())) return false;
         return !(missing && missing());
     };
     header.watch = [settings, formatting](std::function<void()> changed) {

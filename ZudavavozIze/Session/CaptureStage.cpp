@@ -31,6 +31,8 @@ CaptureStage::CaptureStage(Collaborators c, CaptureStageListener& listener)
           pill_->setMicrophoneSilent(silent);
       })) {}
 
+// Every failure reaching the stage is typed (a SpeechEngineError or an AudioCaptureFailure), so there is no
+// "any other error" and no case for the message "capture".
 SessionError CaptureStage::sessionErrorOf(const SpeechEngineError& error) {
     if (const auto* failed = error.getIf<SpeechEngineError::Failed>())
         return SessionError::speechEngineFailed(failed->code);

@@ -46,13 +46,13 @@ std::string TriggerNamespace::Problem::message() const {
             return "Keep this to " + std::to_string(p.limit) + " characters or fewer.";
         }
         std::string operator()(const DuplicateTrigger& p) const {
-            return "There is already a snippet for \u201C" + p.trigger + "\u201D.";
+            return "There is already a snippet for \u201C" + p.existing + "\u201D.";
         }
         std::string operator()(const DuplicateTerm& p) const {
-            return "There is already a dictionary entry for \u201C" + p.term + "\u201D.";
+            return "There is already a dictionary entry for \u201C" + p.existing + "\u201D.";
         }
         std::string operator()(const CollidesWithOtherKind& p) const {
-            return "\u201C" + p.entry + "\u201D is already used by the other list. " +
+            return "\u201C" + p.existing + "\u201D is already used by the other list. " +
                    "A word can be a dictionary term or a snippet trigger, not both.";
         }
         std::string operator()(const ExpansionTooLong& p) const {
@@ -79,7 +79,7 @@ std::optional<TriggerNamespace::Problem> TriggerNamespace::validateTerm(std::str
                                                                         std::size_t limit) {
     const std::string newKey = key(term);
     if (newKey.empty()) return Problem::empty();
-    if (characterCount(term) > limit) return Problem::tooLong(limit);
+    if (characterCount(term) > limit) return Problem::tooLong(static_cast<std::int64_t>(limit));
     if (auto stored = clash(existing.terms, newKey, editedKey(editing))) return Problem::duplicateTerm(*stored);
     if (auto stored = clash(existing.triggers, newKey, std::nullopt)) return Problem::collidesWithOtherKind(*stored);
     return std::nullopt;
@@ -93,8 +93,9 @@ std::optional<TriggerNamespace::Problem> TriggerNamespace::validateTrigger(std::
                                                                            std::size_t expansionLimit) {
     const std::string newKey = key(trigger);
     if (newKey.empty()) return Problem::empty();
-    if (characterCount(trigger) > triggerLimit) return Problem::tooLong(triggerLimit);
-    if (characterCount(expansion) > expansionLimit) return Problem::expansionTooLong(expansionLimit);
+    if (characterCount(trigger) > triggerLimit) return Problem::tooLong(static_cast<std::int64_t>(triggerLimit));
+    if (characterCount(expansion) > expansionLimit)
+        return Problem::expansionTooLong(static_cast<std::int64_t>(expansionLimit));
     if (auto stored = clash(existing.triggers, newKey, editedKey(editing)))
         return Problem::duplicateTrigger(*stored);
     if (auto stored = clash(existing.terms, newKey, std::nullopt)) return Problem::collidesWithOtherKind(*stored);

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Text/Normalization.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,33 +31,33 @@ struct TriggerNamespace {
     struct Problem {
         struct TooLong {
             static constexpr std::string_view name = "tooLong";
-            std::size_t limit = 0;
+            std::int64_t limit = 0;
             friend bool operator==(const TooLong&, const TooLong&) = default;
         };
         struct DuplicateTrigger {
             static constexpr std::string_view name = "duplicateTrigger";
-            std::string trigger;
+            std::string existing;
             friend bool operator==(const DuplicateTrigger& a, const DuplicateTrigger& b) {
-                return canonicallyEqual(a.trigger, b.trigger);
+                return canonicallyEqual(a.existing, b.existing);
             }
         };
         struct DuplicateTerm {
             static constexpr std::string_view name = "duplicateTerm";
-            std::string term;
+            std::string existing;
             friend bool operator==(const DuplicateTerm& a, const DuplicateTerm& b) {
-                return canonicallyEqual(a.term, b.term);
+                return canonicallyEqual(a.existing, b.existing);
             }
         };
         struct CollidesWithOtherKind {
             static constexpr std::string_view name = "collidesWithOtherKind";
-            std::string entry;
+            std::string existing;
             friend bool operator==(const CollidesWithOtherKind& a, const CollidesWithOtherKind& b) {
-                return canonicallyEqual(a.entry, b.entry);
+                return canonicallyEqual(a.existing, b.existing);
             }
         };
         struct ExpansionTooLong {
             static constexpr std::string_view name = "expansionTooLong";
-            std::size_t limit = 0;
+            std::int64_t limit = 0;
             friend bool operator==(const ExpansionTooLong&, const ExpansionTooLong&) = default;
         };
         struct Empty {
@@ -66,11 +67,11 @@ struct TriggerNamespace {
 
         std::variant<TooLong, DuplicateTrigger, DuplicateTerm, CollidesWithOtherKind, ExpansionTooLong, Empty> value;
 
-        static Problem tooLong(std::size_t limit) { return {TooLong{limit}}; }
+        static Problem tooLong(std::int64_t limit) { return {TooLong{limit}}; }
         static Problem duplicateTrigger(std::string trigger) { return {DuplicateTrigger{std::move(trigger)}}; }
         static Problem duplicateTerm(std::string term) { return {DuplicateTerm{std::move(term)}}; }
         static Problem collidesWithOtherKind(std::string entry) { return {CollidesWithOtherKind{std::move(entry)}}; }
-        static Problem expansionTooLong(std::size_t limit) { return {ExpansionTooLong{limit}}; }
+        static Problem expansionTooLong(std::int64_t limit) { return {ExpansionTooLong{limit}}; }
         static Problem empty() { return {Empty{}}; }
 
         template <class Case>

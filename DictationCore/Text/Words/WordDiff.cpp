@@ -148,7 +148,7 @@ WordDiffResult WordDiff::diff(std::string_view oldText, std::string_view newText
 
     WordDiffResult result;
     for (const Step& step : steps(oldKeys, newKeys)) {
-        const std::size_t id = result.pieces.size();
+        const auto id = static_cast<std::int64_t>(result.pieces.size());
         if (const auto* kept = step.getIf<Step::Kept>()) {
             result.pieces.push_back({id, newWords[kept->newIndex], WordDiffPiece::Change::kept});
         } else if (const auto* added = step.getIf<Step::Added>()) {

@@ -3,6 +3,7 @@
 #include "DictationCore/Support/Enumeration.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,7 +15,7 @@ struct WordDiffPiece {
     enum class Change { kept, added, removed };
 
     // The piece's position in the result, from 0.
-    std::size_t id = 0;
+    std::int64_t id = 0;
     // From the new text for kept and added words, from the old for removed.
     std::string text;
     Change change = Change::kept;
@@ -34,8 +35,8 @@ struct RawValueTable<WordDiffPiece::Change> : CaseNameRawValues<WordDiffPiece::C
 struct WordDiffResult {
     // Every word of both texts once, in reading order; no separators.
     std::vector<WordDiffPiece> pieces;
-    std::size_t addedCount = 0;
-    std::size_t removedCount = 0;
+    std::int64_t addedCount = 0;
+    std::int64_t removedCount = 0;
 
     static const WordDiffResult& empty();
     bool isUnchanged() const { return addedCount == 0 && removedCount == 0; }

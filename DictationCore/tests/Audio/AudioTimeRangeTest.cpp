@@ -58,6 +58,36 @@ TEST(AudioChunk, EqualityComparesSamplesRateAndTime) {
     EXPECT_EQ((AudioChunk{{}, 16000, MonotonicTime{5}}), (AudioChunk{{}, 16000, MonotonicTime{5}}));
 }
 
+TEST(AudioChunk, DurationIsSampleCountOverRate) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        const char* name;
+        std::size_t samples;
+        double rate;
+        Duration duration;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"oneSecondAt16k",     16000, 16000,  seconds(1)},
+        {"tapBufferAt48k",      4800, 48000,  milliseconds(100)},
+        {"noSamples",              0, 16000,  Duration{}},
+        {"zeroRate",            4800,     0,  Duration{}},
+        {"negativeRate",        4800, -16000, Duration{}},
+        {"notANumberRate",      4800,   nan,  Duration{}},
+        {"fractionalRate",         3,   1.5,  seconds(2)},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ((AudioChunk{std::vector<float>(row.samples, 0.25f), row.rate, MonotonicTime{7}}).duration(),
+                  row.duration);
+    }
+    // Ten 4800-frame buffers at 48 kHz make exactly one second: no drift from rounding.
+    Duration total{};
+    for (int i = 0; i < 10; ++i) total += AudioChunk{std::vector<float>(4800), 48000, MonotonicTime{}}.duration();
+    EXPECT_EQ(total, seconds(1));
+}
+
 TEST(AudioLevel, NotANumberEqualsNoReading) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const AudioLevel level{nan, MonotonicTime{1}, 0.2};

@@ -112,6 +112,12 @@ TEST_P(OwnRule, Validates) {
 INSTANTIATE_TEST_SUITE_P(CleanupRuleBook, OwnRule, ::testing::ValuesIn(kProblemRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CleanupRuleBook, EveryEngineButTheRuleBasedOneReadsTheRules) {
+    EXPECT_FALSE(CleanupRuleBook::engineReadsRules("rule-based"));
+    for (const char* identifier : {"apple.on-device", "apple.private-cloud", "Rule-based", "rule-based ", ""})
+        EXPECT_TRUE(CleanupRuleBook::engineReadsRules(identifier)) << '"' << identifier << '"';
+}
+
 TEST(CleanupRuleBook, ProblemMessages) {
     EXPECT_EQ(Book::message(Problem::empty), "A rule needs a sentence.");
     EXPECT_EQ(Book::message(Problem::tooLong), "A rule is one sentence, up to 160 characters.");

@@ -16,21 +16,21 @@ LastDictationRecord record(std::optional<std::string> bundleID = "org.gnome.Text
 TEST(LastDictationRecord, RecencyIncludesBothEndsOfTheWindow) {
     const auto r = record();
     const std::optional<std::string> app = "org.gnome.TextEditor";
-    EXPECT_TRUE(r.isRecent(app, kDelivered));
-    EXPECT_TRUE(r.isRecent(app, kDelivered.advanced(120)));
-    EXPECT_FALSE(r.isRecent(app, kDelivered.advanced(120.001)));
-    EXPECT_FALSE(r.isRecent(app, kDelivered.advanced(-0.5))) << "a record from the future is not recent";
+    EXPECT_TRUE(r.isFresh(kDelivered, app));
+    EXPECT_TRUE(r.isFresh(kDelivered.advanced(120), app));
+    EXPECT_FALSE(r.isFresh(kDelivered.advanced(120.001), app));
+    EXPECT_FALSE(r.isFresh(kDelivered.advanced(-0.5), app)) << "a record from the future is not recent";
 }
 
 TEST(LastDictationRecord, RecencyNeedsTheSameIdentifierExactly) {
     const Date now = kDelivered.advanced(10);
-    EXPECT_FALSE(record().isRecent(std::nullopt, now));
-    EXPECT_FALSE(record(std::nullopt).isRecent("org.gnome.TextEditor", now));
-    EXPECT_FALSE(record(std::nullopt).isRecent(std::nullopt, now));
-    EXPECT_FALSE(record().isRecent("org.gnome.texteditor", now));
+    EXPECT_FALSE(record().isFresh(now, std::nullopt));
+    EXPECT_FALSE(record(std::nullopt).isFresh(now, "org.gnome.TextEditor"));
+    EXPECT_FALSE(record(std::nullopt).isFresh(now, std::nullopt));
+    EXPECT_FALSE(record().isFresh(now, "org.gnome.texteditor"));
     auto tombstone = record();
     tombstone.isTombstone = true;
-    EXPECT_TRUE(tombstone.isRecent("org.gnome.TextEditor", now)) << "the recency test ignores tombstones";
+    EXPECT_TRUE(tombstone.isFresh(now, "org.gnome.TextEditor")) << "the recency test ignores tombstones";
 }
 
 TEST(LastDictationRecord, EqualityCoversEveryField) {

@@ -167,7 +167,7 @@ TEST_F(HistoryPageTest, TheListShowsTheDaysAndTheDetailTheNewestDictation) {
     EXPECT_EQ(detail.facts[1].number, "142");
     EXPECT_EQ(detail.aboutRows[4].second, "AccessibilityWrite");
     EXPECT_EQ(detail.aboutRows[3].second, "Work messages");
-    EXPECT_EQ(detail.whatChanged.removedCount, 1u);
+    EXPECT_EQ(detail.whatChanged.removedCount, 1);
     view->detail()->setShowsRawTranscript(true);
     keep("history-list.png", 1.0);
 }

@@ -13,7 +13,7 @@ std::vector<std::string> render(const WordDiffResult& result) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < result.pieces.size(); ++i) {
         const auto& piece = result.pieces[i];
-        EXPECT_EQ(piece.id, i);
+        EXPECT_EQ(piece.id, static_cast<std::int64_t>(i));
         switch (piece.change) {
         case Change::kept: out.push_back(piece.text); break;
         case Change::added: out.push_back("+" + piece.text); break;
@@ -28,8 +28,8 @@ struct DiffRow {
     std::string oldText;
     std::string newText;
     std::vector<std::string> pieces;
-    std::size_t added;
-    std::size_t removed;
+    std::int64_t added;
+    std::int64_t removed;
 };
 
 // clang-format off
