@@ -54,6 +54,8 @@ QWidget* MainWindowController::makeMainWindow() {
     if (window_) return window_;
     auto* window = new MainWindow(*this);
     window->setObjectName("main");
+    // Set once: no page sets the window's title and the toolkit adds no
+    // toolbar item of its own, so there is no toolbar to tidy on updates (1).
     window->setWindowTitle(QString::fromLatin1(title));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
