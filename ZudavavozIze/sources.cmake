@@ -174,7 +174,6 @@ set(ZudavavozIze_HEADERS
   History/HistoryWindowController.h
   HistoryExport/AtomicTextFile.h
   HistoryExport/HistoryExportPanel.h
-  Home/HomeHistory.h
   Home/HomeModel.h
   Home/HomePage.h
   Home/HomeShare.h
@@ -447,7 +446,6 @@ set(ZudavavozIze_SOURCES
   History/HistoryWindowController.cpp
   HistoryExport/AtomicTextFile.cpp
   HistoryExport/HistoryExportPanel.cpp
-  Home/HomeHistory.cpp
   Home/HomeModel.cpp
   Home/HomePage.cpp
   Home/HomeShare.cpp

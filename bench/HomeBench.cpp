@@ -14,6 +14,7 @@
 #include "TestSupport/Concurrency/ManualScheduler.h"
 #include "TestSupport/Files/RunFolder.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
+#include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Panel/HomePanelController.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -96,7 +97,7 @@ Year& year() {
 // counted, not only the newest records, and the ring agrees with it.
 void HomeModelLoad(benchmark::State& state) {
     Year& y = year();
-    auto model = std::make_shared<HomeModel>(homeHistory(y.store), DailyGoal::dictations(3),
+    auto model = std::make_shared<HomeModel>(HistoryStoreBackend::over(y.store), DailyGoal::dictations(3),
                                              [zone = y.berlin] { return zone; });
     for (auto _ : state) {
         auto handle = spawn(y.scheduler.main(), HomeModel::load(model, y.last));

@@ -28,9 +28,10 @@ namespace {
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
 // The system font at 14 × the reading scale, never below 11, as the reading
-// text of the pages; the summary's lines at most 65 × the font size.
+// text of the pages; the summary's lines at most the reading measure, 65
+// half-ems (about 65 characters).
 TextStyle scaledReading(const ViewEnvironment& e) { return EditorialStyles::readingText(e); }
-int readingMeasure(const TextStyle& style) { return int(std::ceil(65 * style.size)); }
+int readingMeasure(const ViewEnvironment& e) { return int(std::ceil(EditorialType::readingMeasure(e.readingScale))); }
 
 // A symbol beside a quiet line, as one text.
 class SymbolLine final : public QWidget {
@@ -149,7 +150,7 @@ YourVoiceCard::YourVoiceCard(VoiceProfile profile, std::optional<VoiceCardSummar
         const TextStyle style = scaledReading(e);
         summaryText_ = new TextBlock(q(summary ? summary->text : profile.description), style);
         summaryText_->setObjectName("voiceSummary");
-        summaryText_->setMaximumWidth(readingMeasure(style));
+        summaryText_->setMaximumWidth(readingMeasure(e));
         block->addWidget(summaryText_, 0, Qt::AlignLeft);
     }
     auto* footer = new QHBoxLayout;

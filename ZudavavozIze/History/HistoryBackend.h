@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DictationData/Records/CorrectionEvent.h"
+#include "DictationData/Records/DayDictationStats.h"
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationData/Records/HistoryExportFormat.h"
 
 #include "DictationCore/Calendar/Date.h"
 #include "DictationCore/Concurrency/Task.h"
+#include "DictationCore/Insights/Days/DayKey.h"
 #include "DictationCore/Insights/Summaries/SessionSummary.h"
 #include "DictationCore/Personalization/CorrectionSpan.h"
 #include "DictationCore/Support/AnyError.h"
@@ -44,6 +46,8 @@ public:
     virtual Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t limit) = 0;
     virtual Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit) = 0;
     virtual Result<std::vector<CorrectionSpan>> correctionsSince(std::optional<Date> since) = 0;
+    // The whole of one day's dictations as counts (the home page's figures).
+    virtual Result<DayDictationStats> dayStatistics(DayKey day) = 0;
 };
 
 } // namespace quillotte

@@ -40,4 +40,8 @@ HistoryStoreBackend::correctionsSince(std::optional<Date> since) {
     return store_->correctionsSince(since);
 }
 
+HistoryBackend::Result<DayDictationStats> HistoryStoreBackend::dayStatistics(DayKey day) {
+    return store_->dayStatistics(std::move(day));
+}
+
 } // namespace quillotte

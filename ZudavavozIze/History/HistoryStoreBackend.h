@@ -23,6 +23,7 @@ public:
     Result<std::string> exportHistory(HistoryExportFormat format, std::int64_t limit) override;
     Result<std::vector<SessionSummary>> recentDictationStats(std::int64_t limit) override;
     Result<std::vector<CorrectionSpan>> correctionsSince(std::optional<Date> since) override;
+    Result<DayDictationStats> dayStatistics(DayKey day) override;
 
     // None without a store.
     static std::shared_ptr<HistoryBackend> over(std::shared_ptr<HistoryStore> store);

@@ -6,7 +6,7 @@
 
 namespace quillotte {
 
-HomeModel::HomeModel(std::shared_ptr<HomeHistory> backend, DailyGoal goal, std::function<TimeZone()> zone)
+HomeModel::HomeModel(std::shared_ptr<HistoryBackend> backend, DailyGoal goal, std::function<TimeZone()> zone)
     : backend_(std::move(backend)), goal_(std::move(goal)), zone_(std::move(zone)) {}
 
 DayKey HomeModel::dayOf(const DictationRecord& record, const TimeZone& zone) {
@@ -59,39 +59,40 @@ void HomeModel::applyTodayTotals(const DayDictationStats& day) {
 Task<void> HomeModel::load(std::weak_ptr<HomeModel> weak, Date now) {
     std::shared_ptr<HomeModel> self = weak.lock();
     if (!self || !self->backend_) co_return;
-    std::shared_ptr<HomeHistory> backend = self->backend_;
+    std::shared_ptr<HistoryBackend> backend = self->backend_;
     const TimeZone zone = self->zone_();
     const DayKey today = DayKey::make(now, zone, Calendar::gregorian(zone));
     self.reset();
 
-    tl::expected<std::vector<DictationRecord>, std::string> records = co_await backend->recentRecords(recordLimit);
+    tl::expected<std::vector<DictationRecord>, AnyError> records = co_await backend->recentRecords(recordLimit);
     self = weak.lock();
     if (!self) co_return;
     const bool recordsRead = records.has_value();
     if (recordsRead)
         self->applyRecords(*records, today, zone);
     else
-        self->log_.error("home read failed: %{public}s", records.error().c_str());
+        self->log_.error("home read failed: %{public}s", records.error().description().c_str());
     self.reset();
 
-    // The newest dictations alone would cut a busy day short; once they were
-    // read, today's totals come from the count of the whole day.
+    // The newest dictations alone would cut a busy day's totals short (2);
+    // once they were read, today's totals come from the count of the whole day.
     if (recordsRead) {
-        tl::expected<DayDictationStats, std::string> day = co_await backend->dayStatistics(today);
+        tl::expected<DayDictationStats, AnyError> day = co_await backend->dayStatistics(today);
         self = weak.lock();
         if (!self) co_return;
         if (day)
             self->applyTodayTotals(*day);
         else
-            self->log_.error("home read failed: %{public}s", day.error().c_str());
+            self->log_.error("home read failed: %{public}s", day.error().description().c_str());
         self.reset();
     }
 
-    tl::expected<std::vector<SessionSummary>, std::string> summaries = co_await backend->recentDictationStats(summaryLimit);
+    tl::expected<std::vector<SessionSummary>, AnyError> summaries =
+        co_await backend->recentDictationStats(summaryLimit);
     self = weak.lock();
     if (!self) co_return;
     if (!summaries) {
-        self->log_.error("home streak read failed: %{public}s", summaries.error().c_str());
+        self->log_.error("home streak read failed: %{public}s", summaries.error().description().c_str());
         co_return;
     }
     self->factsInputs_ = FactsInputs{std::move(*summaries), today, zone};

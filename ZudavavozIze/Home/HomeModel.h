@@ -9,7 +9,7 @@
 #include "DictationCore/Insights/Goals/DailyGoal.h"
 #include "DictationData/Records/DictationRecord.h"
 #include "Platform/Log/Logger.h"
-#include "ZudavavozIze/Home/HomeHistory.h"
+#include "ZudavavozIze/History/HistoryBackend.h"
 
 #include <functional>
 #include <memory>
@@ -32,7 +32,7 @@ public:
 
     // No history: the model never loads. `zone` is asked for the current
     // time zone at each load.
-    HomeModel(std::shared_ptr<HomeHistory> backend, DailyGoal goal,
+    HomeModel(std::shared_ptr<HistoryBackend> backend, DailyGoal goal,
               std::function<TimeZone()> zone = &TimeZone::current);
 
     // Reads the newest dictations, today's counts and the summaries and
@@ -40,7 +40,7 @@ public:
     // is logged. The task holds the model weakly.
     static Task<void> load(std::weak_ptr<HomeModel> model, Date now);
 
-    const std::shared_ptr<HomeHistory>& backend() const { return backend_; }
+    const std::shared_ptr<HistoryBackend>& backend() const { return backend_; }
     const DailyGoal& goal() const { return goal_; }
     // A changed daily goal: the facts of the last read are measured against
     // it at once (a later load keeps it). A goal fixed at start would have
@@ -75,7 +75,7 @@ private:
     };
     void applyFacts();
 
-    std::shared_ptr<HomeHistory> backend_;
+    std::shared_ptr<HistoryBackend> backend_;
     DailyGoal goal_;
     std::optional<FactsInputs> factsInputs_;
     std::function<TimeZone()> zone_;

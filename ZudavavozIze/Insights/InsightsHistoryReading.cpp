@@ -1,7 +1,7 @@
 #include "ZudavavozIze/Insights/InsightsHistoryReading.h"
 
 #include "DictationData/History/DictationRecordMapping.h"
-#include "DictationData/History/HistoryStore.h"
+#include "ZudavavozIze/History/HistoryBackend.h"
 
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Insights/Summaries/Statistics.h"
@@ -10,11 +10,11 @@
 
 namespace quillotte {
 
-InsightsReading insightsReading(std::shared_ptr<HistoryStore> store) {
-    if (!store) return {};
-    return [store](Date now) -> Task<tl::expected<InsightsInputs, InsightsReadError>> {
+InsightsReading insightsReading(std::shared_ptr<HistoryBackend> backend) {
+    if (!backend) return {};
+    return [backend](Date now) -> Task<tl::expected<InsightsInputs, InsightsReadError>> {
         tl::expected<std::vector<DictationRecord>, AnyError> records =
-            co_await store->recentRecords(std::numeric_limits<std::int64_t>::max());
+            co_await backend->recentRecords(std::numeric_limits<std::int64_t>::max());
         if (!records) co_return tl::unexpected(InsightsReadError{records.error().description(), std::nullopt});
 
         InsightsInputs inputs;
@@ -36,7 +36,7 @@ InsightsReading insightsReading(std::shared_ptr<HistoryStore> store) {
         const Calendar calendar = Calendar::gregorian(TimeZone::current());
         const Date since = calendar.addingDays(-Statistics::correctionWindowDays, now)
                                .value_or(now.advanced(-double(Statistics::correctionWindowDays) * 86400.0));
-        tl::expected<std::vector<CorrectionSpan>, AnyError> spans = co_await store->correctionsSince(since);
+        tl::expected<std::vector<CorrectionSpan>, AnyError> spans = co_await backend->correctionsSince(since);
         if (!spans) co_return tl::unexpected(InsightsReadError{spans.error().description(), std::move(inputs)});
         inputs.corrections = std::move(*spans);
         co_return inputs;

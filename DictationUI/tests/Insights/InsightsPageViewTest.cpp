@@ -788,13 +788,13 @@ TEST_F(InsightsPageViewTest, TheVoiceCardShowsItsSummaryWhereItCameFromAndAProgr
     }
 }
 
-// The summary's lines run to 65 times its font size at every reading
-// scale (14 points at scale 1, never below 11), so a line holds about 65
-// characters and no more.
-TEST_F(InsightsPageViewTest, TheVoiceSummaryRunsToSixtyFiveTimesItsFontSize) {
+// The summary's lines run to the reading measure at every reading scale:
+// 65 half-ems of its font (14 points at scale 1, never below 11), so a line
+// holds about 65 characters and no more.
+TEST_F(InsightsPageViewTest, TheVoiceSummaryRunsToTheReadingMeasure) {
     // clang-format off
     struct Row { double scale; int measure; };
-    const Row rows[] = {{1.0, 910}, {1.5, 1365}, {0.5, 715}};
+    const Row rows[] = {{1.0, 455}, {1.5, 683}, {0.5, 358}};
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scale);

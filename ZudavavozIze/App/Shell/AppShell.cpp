@@ -18,6 +18,7 @@
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 #include "ZudavavozIze/App/UnsavedHistoryRows.h"
+#include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Panel/HomePanelController.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
@@ -145,8 +146,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
         });
     }
     // The one home model, shared by the main window's home page and the panel's.
-    shell->home_ =
-        std::make_shared<HomeModel>(homeHistory(environment.store().historyStore()), settings.dailyGoal.get());
+    shell->home_ = std::make_shared<HomeModel>(HistoryStoreBackend::over(environment.store().historyStore()),
+                                               settings.dailyGoal.get());
     // Home and the panel measure against the goal of the moment, as Insights does.
     shell->goalWatch_ = settings.dailyGoal.subscribe([home = std::weak_ptr(shell->home_)](const DailyGoal& goal) {
         if (auto model = home.lock()) model->setGoal(goal);

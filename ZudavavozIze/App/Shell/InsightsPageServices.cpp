@@ -4,6 +4,7 @@
 #include "DictationUI/Kit/AppDisplayName.h"
 #include "Platform/LanguageModel/LanguageModelLocation.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/Insights/InsightsHistoryReading.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/Voice/LanguageModelVoiceSummary.h"
@@ -33,7 +34,7 @@ InsightsPage::Services insightsPageServices(AppEnvironment& environment) {
     InsightsPage::Services s;
     s.model.main = services.main;
     s.model.work = services.pool;
-    s.model.reading = insightsReading(environment.store().historyStore());
+    s.model.reading = insightsReading(HistoryStoreBackend::over(environment.store().historyStore()));
     s.model.settings = environment.settings().store();
     s.model.generator =
         std::make_shared<YourVoiceGenerator>(services.makeActorExecutor(), voiceSummaryModel(environment));

@@ -7,6 +7,7 @@
 #include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/VoicePageServices.h"
 #include "ZudavavozIze/Commands/CommandsPage.h"
+#include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Rules/RulesPages.h"
@@ -18,7 +19,7 @@ namespace quillotte {
 void registerShellPages(ShellPageRegistry& registry, AppEnvironment& environment, AppFormattingCenter* formatting,
                         std::shared_ptr<HomeModel> home) {
     if (!home)
-        home = std::make_shared<HomeModel>(homeHistory(environment.store().historyStore()),
+        home = std::make_shared<HomeModel>(HistoryStoreBackend::over(environment.store().historyStore()),
                                            environment.settings().dailyGoal.get());
     registry.add(MainWindowItem::home, [services = homePageServices(environment, home, formatting)] {
         return HomePage::make(services);

@@ -69,6 +69,20 @@ public:
     Result<std::vector<CorrectionSpan>> correctionsSince(std::optional<Date>) override {
         co_return std::vector<CorrectionSpan>();
     }
+    Result<DayDictationStats> dayStatistics(DayKey day) override { return dayOf(this, std::move(day)); }
+
+private:
+    static Result<DayDictationStats> dayOf(FakeHistoryBackend* self, DayKey day) {
+        if (self->failsRead) co_return tl::unexpected(diskFull());
+        DayDictationStats stats;
+        for (const DictationRecord& r : self->rows) {
+            if (r.dayKey != day.isoString()) continue;
+            ++stats.dictationCount;
+            stats.insertedWordCount += r.insertedWordCount;
+            if (r.wordsPerMinute > 0) stats.wordsPerMinute.push_back(r.wordsPerMinute);
+        }
+        co_return stats;
+    }
 };
 
 // A dictation of `day` ("2026-03-14") at `hour`, with its texts.

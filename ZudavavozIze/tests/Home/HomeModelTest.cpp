@@ -3,6 +3,7 @@
 #include "DictationCore/Calendar/Calendar.h"
 #include "Platform/Log/ScopedLogCapture.h"
 #include "TestSupport/Concurrency/ManualScheduler.h"
+#include "ZudavavozIze/tests/History/UnwritableHistoryBackend.h"
 #include "ZudavavozIze/tests/support/RunTask.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 // 2026-03-04 12:00 UTC.
 const Date noon = Date::fromUnixSeconds(1772625600);
 
-class FakeHomeHistory final : public HomeHistory {
+class FakeHomeHistory final : public testing::UnwritableHistoryBackend {
 public:
     std::vector<DictationRecord> records; // newest first
     std::optional<std::string> recordsFailure, statsFailure, dayFailure;
@@ -29,14 +30,15 @@ public:
     Result<DayDictationStats> dayStatistics(DayKey day) override { return readDay(this, std::move(day)); }
 
 private:
+    static AnyError failure(const std::string& description) { return AnyError::foreign("test", 1, description); }
     static Result<std::vector<DictationRecord>> readRecords(FakeHomeHistory* self, std::int64_t limit) {
-        if (self->recordsFailure) co_return tl::unexpected(*self->recordsFailure);
+        if (self->recordsFailure) co_return tl::unexpected(failure(*self->recordsFailure));
         std::vector<DictationRecord> out(self->records.begin(),
                                          self->records.begin() + std::min<std::int64_t>(limit, self->records.size()));
         co_return out;
     }
     static Result<std::vector<SessionSummary>> readStats(FakeHomeHistory* self, std::int64_t limit) {
-        if (self->statsFailure) co_return tl::unexpected(*self->statsFailure);
+        if (self->statsFailure) co_return tl::unexpected(failure(*self->statsFailure));
         std::vector<SessionSummary> out;
         const auto n = std::min<std::int64_t>(limit, self->records.size());
         for (std::int64_t i = n - 1; i >= 0; --i) {
@@ -49,7 +51,7 @@ private:
         co_return out;
     }
     static Result<DayDictationStats> readDay(FakeHomeHistory* self, DayKey day) {
-        if (self->dayFailure) co_return tl::unexpected(*self->dayFailure);
+        if (self->dayFailure) co_return tl::unexpected(failure(*self->dayFailure));
         DayDictationStats stats;
         for (const DictationRecord& r : self->records) {
             if (HomeModel::dayOf(r, TimeZone::utc()).isoString() != day.isoString()) continue;
@@ -75,7 +77,7 @@ DictationRecord record(double secondsFromNoon, std::int64_t words, double speed 
 
 class HomeModelTest : public ::testing::Test {
 protected:
-    std::shared_ptr<HomeModel> makeModel(std::shared_ptr<HomeHistory> backend) {
+    std::shared_ptr<HomeModel> makeModel(std::shared_ptr<HistoryBackend> backend) {
         return std::make_shared<HomeModel>(std::move(backend), DailyGoal::dictations(3), [] { return TimeZone::utc(); });
     }
     void load(const std::shared_ptr<HomeModel>& model) { testing::runToEnd(scheduler, HomeModel::load(model, noon)); }

@@ -17,6 +17,7 @@
 #include "ZudavavozIze/Session/MicrophoneSilenceWatch.h"
 #include "ZudavavozIze/Session/ViewCatchUp.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
+#include "ZudavavozIze/tests/History/UnwritableHistoryBackend.h"
 #include "ZudavavozIze/tests/Session/SessionHarness.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,7 @@ TEST(HomePageFollowingTheSession, NothingIsDrawnWhileTheTextIsOnItsWay) {
 }
 
 // The stored dictations as the home page reads them, all of them today.
-class TodaysHistory final : public HomeHistory {
+class TodaysHistory final : public testing::UnwritableHistoryBackend {
 public:
     std::vector<DictationRecord> records; // newest first
 

@@ -7,6 +7,7 @@
 #include "DictationCore/Insights/Support/NumberFormat.h"
 #include "DictationCore/Settings/SettingKeys.h"
 #include "Platform/Log/ScopedLogCapture.h"
+#include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/Insights/InsightsHistoryReading.h"
 #include "ZudavavozIze/tests/Insights/InsightsYearFixture.h"
 
@@ -41,7 +42,7 @@ protected:
         InsightsModel::Services services;
         services.main = &scheduler_->main();
         services.work = &scheduler_->pool();
-        services.reading = insightsReading(store_);
+        services.reading = insightsReading(HistoryStoreBackend::over(store_));
         services.settings = settings;
         services.now = &InsightsYear::noonToday;
         services.timeZone = &InsightsYear::zone;
@@ -292,7 +293,7 @@ protected:
 
 TEST_F(InsightsFollowing, AReloadAfterEachChangeShowsTheNewDictations) {
     record("let me know when it is ready");
-    auto model = makeModel(insightsReading(store));
+    auto model = makeModel(insightsReading(HistoryStoreBackend::over(store)));
     model->load();
     scheduler.runUntilIdle();
     ASSERT_EQ(model->snapshot.get().totalDictations, 1);
@@ -327,7 +328,7 @@ TEST_F(InsightsFollowing, AChangeThatLandsWhileAReadIsOnItsWayIsReadAfterIt) {
     record("let me know when it is ready");
     auto weak = std::make_shared<std::weak_ptr<InsightsModel>>();
     auto landed = std::make_shared<bool>(false);
-    const InsightsReading direct = insightsReading(store);
+    const InsightsReading direct = insightsReading(HistoryStoreBackend::over(store));
     auto model = makeModel([this, direct, weak, landed](Date now) {
         if (*landed) return direct(now);
         *landed = true;
@@ -366,7 +367,7 @@ Task<tl::expected<InsightsInputs, InsightsReadError>> readWithCorrection(Insight
 TEST_F(InsightsFollowing, TheDictationsOfAReadWhoseCorrectionsFailedStayForTheNextRebuild) {
     record("let me know when it is ready");
     auto calls = std::make_shared<int>(0);
-    const InsightsReading direct = insightsReading(store);
+    const InsightsReading direct = insightsReading(HistoryStoreBackend::over(store));
     auto model = makeModel([direct, calls](Date now) { return readWithCorrection(direct, now, (*calls)++ > 0); });
     model->load();
     scheduler.runUntilIdle();
@@ -399,7 +400,7 @@ TEST_F(InsightsFollowing, TheDictationsOfAReadWhoseCorrectionsFailedStayForTheNe
 
 TEST_F(InsightsFollowing, ANewGoalIsMeasuredFromTheFiguresAlreadyRead) {
     record("let me know when it is ready");
-    auto model = makeModel(insightsReading(store));
+    auto model = makeModel(insightsReading(HistoryStoreBackend::over(store)));
     model->load();
     scheduler.runUntilIdle();
     ASSERT_EQ(reads, 1);
