@@ -42,7 +42,7 @@ constexpr Entry kEntries[] = {
     {Key::hearFirstLabel, "hearFirst.label", "Hear each sentence first"},
     {Key::hearFirstLine, "hearFirst.line", "The system voice reads it out before you say it."},
     {Key::hearFirstSettingsLine, "hearFirst.settingsLine", "The system voice reads each sentence before you say it. You can turn this off while you read, too."},
-    // There is no Mac or iPhone here: the recordings stay on this computer (3).
+    // There is no Mac or iPhone here: the recordings stay on this computer.
     {Key::privacyLinePhone, "privacy.line.phone", "Recordings stay on this computer."},
     {Key::privacyLineMac, "privacy.line.mac", "Recordings stay on this computer."},
     {Key::sessionClose, "session.close", "Close"},
@@ -167,7 +167,7 @@ constexpr Entry kEntries[] = {
     {Key::chapterLineNone, "chapter.line.none", "Every word landed. Nothing to add."},
     {Key::splashEyebrow, "splash.eyebrow", "The deep set \u00B7 %@"},
     {Key::splashNumber, "splash.number", "300"},
-    // There is no Mac or iPhone here: the sentences are kept on this computer (3).
+    // There is no Mac or iPhone here: the sentences are kept on this computer.
     {Key::splashTitlePhone, "splash.title.phone", "Every sentence, kept on this computer."},
     {Key::splashTitleMac, "splash.title.mac", "Every sentence, kept on this computer."},
     {Key::splashTitleSome, "splash.title.some", "Of %d sentences, these are kept on this computer. The others were skipped."},
@@ -190,7 +190,7 @@ constexpr Entry kEntries[] = {
     {Key::explain3Before, "explain.3.before", "Before"},
     {Key::explain3After, "explain.3.after", "After"},
     {Key::explain4Title, "explain.4.title", "What comes next."},
-    // There is no Mac or iPhone here: the recordings stay on this computer (3).
+    // There is no Mac or iPhone here: the recordings stay on this computer.
     {Key::explain4LinePhone, "explain.4.line.phone", "The recordings stay on this computer. When the voice model is ready, Quillotte will ask before it learns from them. Nothing leaves."},
     {Key::explain4LineMac, "explain.4.line.mac", "The recordings stay on this computer. When the voice model is ready, Quillotte will ask before it learns from them. Nothing leaves."},
     {Key::explainNext, "explain.next", "Next"},
@@ -204,7 +204,7 @@ constexpr Entry kEntries[] = {
     {Key::intro3Title, "intro.3.title", "What it listens for."},
     {Key::intro3Line, "intro.3.line", "Thirty-nine English sounds. Each one heard five times in your voice is a sound it can learn. The ring fills as you go."},
     {Key::intro4Title, "intro.4.title", "It stays here."},
-    // There is no Mac or iPhone here: the takes stay on this computer (3).
+    // There is no Mac or iPhone here: the takes stay on this computer.
     {Key::intro4LinePhone, "intro.4.line.phone", "Every take stays on this computer, for the voice model to come. Nothing is sent anywhere. Stop whenever you like; it keeps your place."},
     {Key::intro4LineMac, "intro.4.line.mac", "Every take stays on this computer, for the voice model to come. Nothing is sent anywhere. Stop whenever you like; it keeps your place."},
     {Key::introSkip, "intro.skip", "Skip"},
@@ -217,7 +217,7 @@ constexpr Entry kEntries[] = {
     {Key::settingsReadingSection, "settings.reading.section", "Reading"},
     {Key::settingsVoiceTeach, "settings.voice.teach", "Teach your voice\u2026"},
     {Key::settingsRecordingsSection, "settings.recordings.section", "Recordings"},
-    // There is no Mac or iPhone here: the recordings are on this computer (3).
+    // There is no Mac or iPhone here: the recordings are on this computer.
     {Key::settingsRecordingsFact, "settings.recordings.fact", "On this computer \u00B7 %d minutes \u00B7 %@"},
     {Key::settingsRecordingsFactMac, "settings.recordings.fact.mac", "On this computer \u00B7 %d minutes \u00B7 %@"},
     {Key::settingsRecordingsDelete, "settings.recordings.delete", "Delete all recordings"},
@@ -225,18 +225,18 @@ constexpr Entry kEntries[] = {
     {Key::settingsRecordingsConfirmLine, "settings.recordings.confirmLine", "The maps and the path stay. The voice model to come will have nothing to learn from."},
     {Key::settingsRecordingsConfirmDelete, "settings.recordings.confirmDelete", "Delete"},
     {Key::settingsRecordingsCancel, "settings.recordings.cancel", "Cancel"},
-    // There is no iPhone here: the recordings never leave this computer (3).
+    // There is no iPhone here: the recordings never leave this computer.
     {Key::settingsRecordingsFooter, "settings.recordings.footer", "Recordings never sync and never leave this computer. The maps are made from them here."},
     {Key::settingsResetRow, "settings.reset.row", "Start the deep set again"},
     {Key::settingsResetConfirmTitle, "settings.reset.confirmTitle", "Start the deep set again?"},
     {Key::settingsResetConfirmLine, "settings.reset.confirmLine", "The sixty levels go back to the start. The recordings and the maps stay."},
     {Key::settingsResetConfirm, "settings.reset.confirm", "Start again"},
-    // There is no iPhone here: the recordings stay on this computer (3).
+    // There is no iPhone here: the recordings stay on this computer.
     {Key::settingsICloudFooter, "settings.icloud.footer", "Recordings from teaching your voice never sync. They stay on this computer."},
     {Key::preflightEyebrow, "preflight.eyebrow", "Before you start"},
     {Key::preflightTitle, "preflight.title", "A quiet moment."},
     {Key::preflightRoom, "preflight.room", "Find a quiet room. It hears your voice better without noise behind it."},
-    // There is no phone or Mac here: the reader sits at this computer (3).
+    // There is no phone or Mac here: the reader sits at this computer.
     {Key::preflightDistancePhone, "preflight.distance.phone", "Sit at your computer at the distance you always use, and speak normally. It learns the voice it will hear every day."},
     {Key::preflightDistanceMac, "preflight.distance.mac", "Sit at your computer at the distance you always use, and speak normally. It learns the voice it will hear every day."},
     {Key::preflightHeadphones, "preflight.headphones", "Skip headphones, unless you always wear them. Teach it the voice it will really hear."},
@@ -284,8 +284,8 @@ constexpr Entry kEntries[] = {
     {Key::codeErrorUnreadable, "code.error.unreadable", "That code has the right shape and the wrong content inside it."},
     // Texts of this system's own. This system's sentence sets leave some
     // levels without sentences, and a text that counts them as full would be
-    // untrue here (3). The hearing line says that a sentence is still being
-    // read out, so words said before the take opens are not lost (2).
+    // untrue here. The hearing line says that a sentence is still being
+    // read out, so words said before the take opens are not lost.
     {Key::levelHasNoSentences, "level.empty", "Level %d has no sentences on this computer yet. The course goes on at level %d."},
     {Key::levelHasNoSentencesLast, "level.empty.last", "Level %d has no sentences on this computer yet, and none after it has any."},
     {Key::pathBandNoSentences, "path.band.empty", "%d \u00B7 %@ \u00B7 No sentences on this computer yet: skipped"},

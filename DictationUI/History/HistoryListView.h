@@ -26,7 +26,7 @@ class AnimatedValue;
 // of the day scrolled out of sight pinned over the top. Painted: it makes no
 // widget per row, so a long history costs only what is on screen (the day
 // sections, row cards and pinned label are drawn here, not views of their
-// own: the toolkit has no lazy stack of views (1)). Shows the
+// own: the toolkit has no lazy stack of views). Shows the
 // state it is given; a click, the arrow keys, the copy button and the
 // context menu go to the actions. Main thread.
 class HistoryListView final : public QAbstractScrollArea, public EnvironmentAware {

@@ -53,7 +53,7 @@ HistorySplitView::HistorySplitView(Actions actions, QWidget* parent) : QWidget(p
     outer->setSpacing(0);
 
     // The menu, at the trailing end of the strip above the page: a Qt window
-    // here has no toolbar of the system's to hold it (1).
+    // here has no toolbar of the system's to hold it.
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(8, 4, 12, 0);
     strip->addStretch(1);

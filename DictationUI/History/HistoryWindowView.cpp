@@ -30,7 +30,7 @@ HistoryWindowView::HistoryWindowView(Pages pages, bool showsSectionPicker, QWidg
     picker_ = new QButtonGroup(this);
     picker_->setExclusive(true);
     // The picker stands centred in a strip above the page: a Qt window here
-    // has no toolbar of the system's to hold it (1).
+    // has no toolbar of the system's to hold it.
     auto* bar = new QWidget;
     bar->setObjectName("sectionPicker");
     bar->setAccessibleName(QStringLiteral("Choose History or Insights"));

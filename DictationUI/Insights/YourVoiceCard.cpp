@@ -71,7 +71,7 @@ private:
 } // namespace
 
 std::string YourVoiceCardText::provenance(const std::optional<VoiceCardSummary>& summary) {
-    // "your Mac" would be untrue here (3).
+    // "your Mac" would be untrue here.
     return summary && summary->isFromModel ? "Written on this computer." : "Written from your numbers.";
 }
 
@@ -135,7 +135,7 @@ YourVoiceCard::YourVoiceCard(VoiceProfile profile, std::optional<VoiceCardSummar
         auto* row = new QHBoxLayout(progress_);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        // Qt's widgets have no small spinning indicator: its busy bar stands in (1).
+        // Qt's widgets have no small spinning indicator: its busy bar stands in.
         auto* spinner = new QProgressBar;
         spinner->setRange(0, 0);
         spinner->setTextVisible(false);

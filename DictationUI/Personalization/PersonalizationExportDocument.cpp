@@ -33,7 +33,7 @@ std::string PersonalizationExportDocument::importNameFilter() {
 std::optional<PersonalizationExportDocument> PersonalizationExportDocument::fromBytes(std::string_view bytes) {
     if (!isValidUtf8(bytes)) return std::nullopt;
     // The byte-order mark spreadsheets put before UTF-8 text marks the
-    // encoding; kept, it would garble the first row's first field (2).
+    // encoding; kept, it would garble the first row's first field.
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
     return PersonalizationExportDocument{std::string(bytes)};

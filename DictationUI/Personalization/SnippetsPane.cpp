@@ -199,7 +199,7 @@ bool SnippetsPane::exportTo(const std::string& path, PersonalizationFileFormat f
                                                                                            : model_->exportPlainText()};
     if (PersonalizationFiles::write(path, document)) return true;
     // We write the file ourselves, not a system panel: a failed write left
-    // silent would let the user think the export was saved (2).
+    // silent would let the user think the export was saved.
     model_->notice.set(std::string(PersonalizationFiles::cannotWriteNotice));
     return false;
 }

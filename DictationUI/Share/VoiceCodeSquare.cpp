@@ -15,7 +15,7 @@ using Symbol = std::unique_ptr<QRcode, decltype(&QRcode_free)>;
 using Input = std::unique_ptr<QRinput, decltype(&QRinput_free)>;
 
 // UTF-8 in the byte mode's designator: without it readers guess the bytes'
-// encoding, and a name beyond ASCII comes back garbled (2). Plain ASCII needs
+// encoding, and a name beyond ASCII comes back garbled. Plain ASCII needs
 // none, so those squares stay as small as they were.
 constexpr unsigned utf8Designator = 26;
 

@@ -120,7 +120,7 @@ void LevelTileView::paintEvent(QPaintEvent*) {
         painter.setPen(ink);
         const QFontMetricsF metrics(font);
         // Noto Serif's ascent (16 points at 15) hung from the 6-point inset would set the digits into the strokes at
-        // 21: their cap height stands there instead (3).
+        // 21: their cap height stands there instead.
         painter.drawText(QPointF(kMarkInsetX, kMarkInsetY + metrics.capHeight() + 1), QString::number(number_));
     }
 

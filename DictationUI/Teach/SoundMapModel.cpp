@@ -127,7 +127,7 @@ std::string SoundMapModel::headline() const {
     // Every missed word and every pair is a click, whether or not its row
     // offers a button. A pair's times are misses of its meant word, which
     // that word's own count already holds: each miss is counted once, so
-    // the sentence never fixes more misses than the map has (2).
+    // the sentence never fixes more misses than the map has.
     const std::int64_t clicks = words + static_cast<std::int64_t>(m.pairs.size());
     std::int64_t fixed = 0;
     for (const MissedWord& word : m.missedWords) fixed += word.missed;

@@ -143,7 +143,7 @@ AllDoneSplash::AllDoneSplash(Content content, QWidget* buttons, QWidget* parent)
     TextStyle number = EditorialStyles::serif(96, 500, false, 0, environment);
     number.size = 96;
     number.tabularDigits = true;
-    // "300" would be untrue of a course that recorded another number of sentences here (3).
+    // "300" would be untrue of a course that recorded another number of sentences here.
     const std::string recorded =
         content_.recorded == 300 ? TeachStrings::text(Key::splashNumber) : std::to_string(content_.recorded);
     number_ = L::text(recorded, number, this);

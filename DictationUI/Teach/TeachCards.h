@@ -36,7 +36,7 @@ public:
     struct Content {
         std::int64_t level = 1;
         // The fields of where the course goes on and of its size: where some
-        // levels have no sentences here, "the next level" and 300 would be untrue (3).
+        // levels have no sentences here, "the next level" and 300 would be untrue.
         // Where the course goes on; 0: the level after.
         std::int64_t nextLevel = 0;
         std::string chapterName;
@@ -87,7 +87,7 @@ public:
         bool isPhone = false;
         std::vector<LevelTileStroke> strokes;
         // The sentences recorded (the big number), of the course's total; 300
-        // would be untrue where some levels have no sentences here (3).
+        // would be untrue where some levels have no sentences here.
         std::int64_t recorded = 300;
         std::int64_t sentenceTotal = 300;
     };

@@ -30,7 +30,7 @@ struct PathLevel {
     bool bandIsDone = false;
     // A level with no sentences here, which the course passes over: its
     // tile says so beside it.
-    // This system's sentence sets have none for some levels, and a plain "not yet" tile would be untrue of them (3).
+    // This system's sentence sets have none for some levels, and a plain "not yet" tile would be untrue of them.
     bool isPassedOver = false;
     // Its sentences are to be written from what the course hears the user
     // miss, so none are here yet even where its chapter's others are.

@@ -62,7 +62,7 @@ public:
     std::string recordButtonTitle() const;
     // The line under the controls while a start has the sentence read out:
     // the button still says "Record" then, and nothing records yet, so
-    // words said meanwhile would be lost without it (2).
+    // words said meanwhile would be lost without it.
     std::optional<std::string> hearingLine() const;
 
     // The record button: ends the running take, or starts one.

@@ -13,12 +13,12 @@ TeachScreenCopy TeachScreenCopy::levelComplete(std::int64_t level, const std::st
                                                std::int64_t sentencesDone, std::int64_t nextLevel,
                                                std::int64_t sentenceTotal, std::int64_t lastLevel) {
     TeachScreenCopy copy;
-    // The course passes over levels this system has no sentences for: "level + 1" and "level 59" would be untrue then
-    // (3).
+    // The course passes over levels this system has no sentences for: "level + 1" and "level 59" would be untrue
+    // then.
     const std::int64_t next = nextLevel > 0 ? nextLevel : level + 1;
     copy.eyebrow = TeachStrings::fill(Key::levelEyebrow, {level, chapterName});
     copy.title = wasFiveForFive ? t(Key::levelTitlePerfect) : TeachStrings::format(Key::levelTitle, {level});
-    // "of 300" would be untrue for sentence sets of another size: those say the course's own total (3).
+    // "of 300" would be untrue for sentence sets of another size: those say the course's own total.
     if (sentenceTotal == 300)
         copy.line = next == lastLevel ? TeachStrings::format(Key::levelLineLast, {sentencesDone})
                                       : TeachStrings::format(Key::levelLine, {sentencesDone, next});
@@ -33,7 +33,7 @@ TeachScreenCopy TeachScreenCopy::allDone(const std::string& date, std::int64_t m
                                          bool isPhone, std::int64_t recorded, std::int64_t sentenceTotal) {
     TeachScreenCopy copy;
     copy.eyebrow = TeachStrings::fill(Key::splashEyebrow, {date});
-    // A skipped sentence is not kept: "Every sentence, kept" would be untrue of a course with skips (2).
+    // A skipped sentence is not kept: "Every sentence, kept" would be untrue of a course with skips.
     copy.title = recorded >= sentenceTotal ? t(isPhone ? Key::splashTitlePhone : Key::splashTitleMac)
                                            : TeachStrings::format(Key::splashTitleSome, {sentenceTotal});
     copy.line = coveredSounds >= 39 ? TeachStrings::format(Key::splashLine, {minutes})
@@ -73,7 +73,7 @@ namespace TeachCarousels {
 
 std::vector<Page> intro(bool isPhone, const TeachCourseSize& course) {
     // The whole course is said in words, as its text stands; "Three hundred" and "Sixty" would be untrue for sentence
-    // sets of another size (3).
+    // sets of another size.
     const bool whole = course.sentences == 300 && course.levels == 60;
     return {{1, whole ? t(Key::intro1Title) : TeachStrings::format(Key::intro1TitleCounted, {course.sentences}),
              whole ? t(Key::intro1Line) : TeachStrings::format(Key::intro1LineCounted, {course.levels})},
@@ -92,7 +92,7 @@ std::vector<Page> explanation(bool isPhone, std::int64_t minutes, std::int64_t w
         measured = TeachStrings::format(Key::explain3LineMore, {-fewerMisses});
     else
         measured = t(Key::explain3LineSame);
-    // A course that leaves some sounds short of five hearings would be told untruly that every one was heard (2).
+    // A course that leaves some sounds short of five hearings would be told untruly that every one was heard.
     const std::string taught =
         coveredSounds >= 39 ? (recorded == 300 ? TeachStrings::format(Key::explain1Line, {minutes})
                                                : TeachStrings::format(Key::explain1LineCounted, {recorded, minutes}))

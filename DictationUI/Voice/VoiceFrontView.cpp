@@ -32,7 +32,7 @@ TextStyle readingText(const ViewEnvironment& environment) { return EditorialStyl
 
 std::string VoiceFrontView::deepSetEyebrow(std::int64_t level, std::int64_t answeredSentences,
                                            const TeachCourseSize& course) {
-    // "of 60" would be untrue while the sentence sets here fill fewer levels (3).
+    // "of 60" would be untrue while the sentence sets here fill fewer levels.
     const bool passesOver = course.levels > 0 && course.levels < VoiceSets::levelCount;
     if (answeredSentences <= 0)
         return TeachStrings::text(passesOver ? Key::deepEyebrowNotStartedPassedOver : Key::deepEyebrowNotStarted);
@@ -180,7 +180,7 @@ QWidget* VoiceFrontView::deepSetCard() {
                     label, environment));
     textStack->addWidget(styles_.add(L::heading(TeachStrings::text(Key::deepTitle), {}, texts),
                                      EditorialStyles::sectionTitle, environment));
-    // The counts are those of the sentence sets here, which may fill fewer than 60 levels (3).
+    // The counts are those of the sentence sets here, which may fill fewer than 60 levels.
     textStack->addWidget(
         styles_.add(L::text(TeachScreenCopy::deepLine(content_.course), {}, texts), readingText, environment));
     openDeep_ = makeVoicePageButton(VoiceButtonRank::quiet, TeachStrings::text(Key::deepOpen), texts);

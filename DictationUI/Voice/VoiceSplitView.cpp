@@ -48,7 +48,7 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     hero->setObjectName(QStringLiteral("voice.split.hero"));
     QVBoxLayout* card = hero->contentLayout();
     card->setSpacing(8);
-    // The count of 60 only while the course walks every level (3).
+    // The count of 60 only while the course walks every level.
     const bool passesOver = std::any_of(content_.levels.begin(), content_.levels.end(),
                                         [](const PathLevel& level) { return level.isPassedOver; });
     card->addWidget(styles_.add(
@@ -108,7 +108,7 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     // The hero and the twelve chapter rows are taller than a short window:
     // beside the path the left column scrolls by itself; under it (narrow)
     // the column and the path scroll as one, since a path squeezed under a
-    // column that already fills the window would get no height at all (2).
+    // column that already fills the window would get no height at all.
     const auto scrollArea = [this](QWidget* content, const char* name) {
         auto* area = new QScrollArea(this);
         area->setObjectName(QString::fromLatin1(name));
@@ -145,7 +145,7 @@ VoiceSplitView::VoiceSplitView(Content content, QWidget* parent) : QWidget(paren
     }
     // Under the column the page opens at its top, on the hero and its
     // continue button, as a path scrolling by itself under the column would
-    // leave them: scrolled as one to the level, they would go (2).
+    // leave them: scrolled as one to the level, they would go.
     if (!wide) return;
     path_->setScrollHandler([scroll = scroll_, path = path_](const QRect& row, const PathScrollRequest& request) {
         const int viewport = scroll->viewport()->height();

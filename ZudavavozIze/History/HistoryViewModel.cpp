@@ -142,7 +142,7 @@ void HistoryViewModel::beginFix() {
     if (!record) return;
     // A fix that could not be saved opens again as the user left it:
     // starting over from the stored text would throw away the words they
-    // typed (2).
+    // typed.
     const bool reusesKept = keptDraftFor_ == record->identifier && !fixDraft.get().empty();
     if (!reusesKept) fixDraft.set(HistoryGrouping::shownText(*record));
     keptDraftFor_.reset();

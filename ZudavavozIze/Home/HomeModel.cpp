@@ -74,7 +74,7 @@ Task<void> HomeModel::load(std::weak_ptr<HomeModel> weak, Date now) {
         self->log_.error("home read failed: %{public}s", records.error().description().c_str());
     self.reset();
 
-    // The newest dictations alone would cut a busy day's totals short (2);
+    // The newest dictations alone would cut a busy day's totals short;
     // once they were read, today's totals come from the count of the whole day.
     if (recordsRead) {
         tl::expected<DayDictationStats, AnyError> day = co_await backend->dayStatistics(today);

@@ -17,7 +17,7 @@ namespace quillotte {
 
 // What the insights are computed from, read from the history in one go so
 // that every figure counts the same dictations (time saved from another set
-// of dictations than the words would be wrong (2)): one summary per stored
+// of dictations than the words would be wrong): one summary per stored
 // dictation (oldest first) with their summed speaking time, the corrections
 // of the recent weeks, and the shown texts of the newest dictations for the
 // word counts.

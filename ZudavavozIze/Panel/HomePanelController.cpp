@@ -51,7 +51,7 @@ std::unique_ptr<QWidget> makePanelWindow(const char* name, PanelWindowKind kind)
     auto window = std::make_unique<QWidget>(nullptr, flags);
     window->setObjectName(name);
     // Set once: no page sets the window's title and the toolkit adds no
-    // toolbar item of its own, so there is no toolbar to tidy on updates (1).
+    // toolbar item of its own, so there is no toolbar to tidy on updates.
     window->setWindowTitle(QStringLiteral("Quillotte"));
     // Shown first, the focus is then given on purpose (bringFront).
     window->setAttribute(Qt::WA_ShowWithoutActivating);

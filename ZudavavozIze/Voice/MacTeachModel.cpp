@@ -53,7 +53,7 @@ bool MacTeachModel::isCourseDone() const {
 }
 
 // Levels without sentences here are passed over: counted as open gaps, a
-// level after them would never unlock and the course would stop there (2).
+// level after them would never unlock and the course would stop there.
 bool MacTeachModel::isUnlocked(std::int64_t level) const {
     if (!sets_) return path.get().isUnlocked(level);
     if (!hasSentences(level)) return false;
@@ -83,14 +83,14 @@ void MacTeachModel::startShortSet(bool hearsFirst) {
 
 void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
     // Refused before the preflight gate: held, it would show the preflight
-    // screen for a start that then does nothing (2).
+    // screen for a start that then does nothing.
     if (!sets_) return;
     const auto planned =
         std::find_if(plan_.begin(), plan_.end(), [&](const VoiceLevel& l) { return l.number == level; });
     // A level the plan does not hold starts nothing and changes nothing.
     if (planned == plan_.end()) return;
     // A level with nothing to read opens no session, which would be a page
-    // with nothing to record (2): past the last level with sentences the
+    // with nothing to record: past the last level with sentences the
     // course is done, else the page says where it goes on.
     if (planned->sentences.empty()) {
         if (isCourseDone()) {
@@ -107,7 +107,7 @@ void MacTeachModel::startLevel(std::int64_t level, bool hearsFirst) {
     if (holdsForPreflight(HeldStart::level(level, hearsFirst))) return;
     sessionSet.set(TeachSet::level(level));
     // The session page shows only once a controller records: without one
-    // the page stays where it is and says why (2).
+    // the page stays where it is and says why.
     TeachFlow next = flow.get();
     next.currentLevel = level;
     flow.set(next);
@@ -130,7 +130,7 @@ void MacTeachModel::startHeldSet() {
 }
 
 void MacTeachModel::beginRecording(std::shared_ptr<TeachSession> session) {
-    // A start that cannot record says why rather than do nothing (2).
+    // A start that cannot record says why rather than do nothing.
     if (!store) {
         problem.set(missingStoreReason.empty() ? TeachStrings::text(Key::sessionFailed) : missingStoreReason);
         return;
@@ -198,7 +198,7 @@ Task<void> MacTeachModel::celebrating(std::weak_ptr<MacTeachModel> weak, std::sh
     if (!shown) co_return;
     TeachFlow next = self->flow.get();
     // A card after the last level with sentences here would offer a level
-    // that has none: the course ends there (3).
+    // that has none: the course ends there.
     next.page =
         self->nextLevelWithSentences(shown->level) ? TeachPage::levelCard(shown->level) : TeachPage::allDoneSplash();
     self->flow.set(next);
@@ -270,7 +270,7 @@ void MacTeachModel::continueFromLevelCard(bool hearsFirst) {
     const auto* card = flow.get().page.getIf<TeachPage::LevelCard>();
     if (!card) return;
     moment.set(nullptr);
-    // The next level with sentences here: one without would start nothing (2).
+    // The next level with sentences here: one without would start nothing.
     const std::optional<std::int64_t> level = nextLevelWithSentences(card->level);
     TeachFlow next = flow.get();
     if (!level) {
@@ -288,7 +288,7 @@ void MacTeachModel::leaveLevelCard() {
     const auto* card = flow.get().page.getIf<TeachPage::LevelCard>();
     if (!card) return;
     TeachFlow next = flow.get();
-    // The level the course goes on with here, past those without sentences (2).
+    // The level the course goes on with here, past those without sentences.
     next.currentLevel = nextLevelWithSentences(card->level).value_or(lastLevel);
     next.page = TeachPage::path();
     flow.set(next);
@@ -330,7 +330,7 @@ PathLevel MacTeachModel::pathLevel(std::int64_t n) const {
     return level;
 }
 
-// A level without sentences here can never be done, so it is not the one at hand (2).
+// A level without sentences here can never be done, so it is not the one at hand.
 std::int64_t MacTeachModel::currentLevel() const {
     for (std::int64_t n = 1; n <= lastLevel; ++n)
         if ((hasSentences(n) || !sets_) && !isDone(path.get(), n)) return n;

@@ -91,7 +91,7 @@ public:
     Observable<bool> isFinishingTheSet{false};
     // Why a set did not start (no place for takes, no recorder); cleared when
     // one starts. Without it the page would stand on a session that cannot
-    // record, a failure shown as a start (2).
+    // record, a failure shown as a start.
     Observable<std::optional<std::string>> problem;
     // Said when a set cannot start for want of a store or a recorder.
     std::string missingStoreReason;
@@ -119,7 +119,7 @@ public:
     // computer the adaptive chapters (levels 41 to 55) and the last list
     // (level 60) have none, so they are passed over and the course ends
     // where the sentences end. Walked into, such a level would open a
-    // session that can be neither recorded nor finished (2); the path, the
+    // session that can be neither recorded nor finished; the path, the
     // level cards, the celebration's end and the current level follow.
     bool hasSentences(std::int64_t level) const;
     // The first level after `level` with sentences; none past the last one.

@@ -246,7 +246,7 @@ void VoicePage::watchMap() {
     const std::shared_ptr<SoundMapModel> map = model_->mapModel.get();
     if (!map) return;
     // A word added or a pair accepted on the map changes the score's counts;
-    // not read again, the score would show the counts from before (2).
+    // not read again, the score would show the counts from before.
     const auto reload = [this](const auto&) { loadKnownEntries(); };
     mapWatch_.push_back(map->addedWords.subscribe(reload));
     mapWatch_.push_back(map->acceptedPairs.subscribe(reload));
@@ -394,7 +394,7 @@ QWidget* VoicePage::sessionPage() {
     const std::shared_ptr<TeachSession>& s = rec->sharedSession();
     // The reading column draws the guide beside the meter, and follows the
     // session itself; only the controls under it are made anew. The meter
-    // holds no guide of its own: a second one would stand beside the first (2).
+    // holds no guide of its own: a second one would stand beside the first.
     auto* meter = new QWidget;
     QHBoxLayout* meterRow = L::row(meter, 12);
     auto* bar = new LevelBar(rec->meterLevel.get(), meter);
@@ -466,7 +466,7 @@ void VoicePage::refreshControls() {
     host->layout()->addWidget(row);
     // While a start has the sentence read out first the button still says
     // "Record" and nothing records yet: without this line a user who speaks
-    // then records silence, with nothing on the page to say why (2).
+    // then records silence, with nothing on the page to say why.
     const std::optional<std::string> hearing = rec->hearingLine();
     if (hearing) {
         TextBlock* line = L::text(*hearing, EditorialStyles::quietLine(environment_), host);
@@ -566,7 +566,7 @@ QWidget* VoicePage::pathPage() {
     VoiceSplitView::Content split;
     split.level = teach.currentLevel();
     // The sentences recorded, of those the course holds here: a skipped one
-    // counted as done, or the full 300, would be untrue here (3).
+    // counted as done, or the full 300, would be untrue here.
     split.answeredSentences = teach.recordedSentences();
     split.sentenceTotal = teach.sentenceTotal();
     split.coveredSounds = teach.coveredSounds();
@@ -605,7 +605,7 @@ QWidget* VoicePage::levelCardPage(std::int64_t level) {
     card.chapterName =
         std::string(teachChapterNames[static_cast<std::size_t>(std::clamp<std::int64_t>((level - 1) / 5, 0, 11))]);
     card.wasFiveForFive = teach.path.get().keptTakes(level) >= 5;
-    // The sentences recorded, of those the course holds here, as on the path (3).
+    // The sentences recorded, of those the course holds here, as on the path.
     card.sentencesDone = teach.recordedSentences();
     card.sentenceTotal = teach.sentenceTotal();
     card.lastLevel = teach.lastLevelWithSentences();
@@ -660,7 +660,7 @@ std::int64_t VoicePage::measuredChange() const { return model_->measuredChange()
 QWidget* VoicePage::explanationPageView() {
     // The card where the introduction stopped, with no way to the others.
     // It carries the loaded counts and the change the second reading
-    // measured: zeros would tell a user who has added words that none went in (2).
+    // measured: zeros would tell a user who has added words that none went in.
     const std::vector<TeachCarousels::Page> cards =
         TeachCarousels::explanation(false, model_->recordedMinutes(), wordCount_, pairCount_, measuredChange(),
                                     model_->recordedSentences(), model_->coveredSounds());
@@ -687,7 +687,7 @@ void VoicePage::setCardName(std::string name) {
     if (name == cardName_) return;
     cardName_ = std::move(name);
     // The copied code no longer matches the name: "Copied" would then claim
-    // a code the pasteboard does not hold (2).
+    // a code the pasteboard does not hold.
     didCopy_ = false;
     if (scoreView_) scoreView_->setDidCopy(false);
 }
@@ -697,7 +697,7 @@ void VoicePage::copyCode() {
     services_.pasteboard->clearContents();
     platform::PasteboardItem item;
     item.set(std::string(platform::Pasteboard::plainTextType), VoiceCode::encode(currentScore()));
-    // A code that did not reach the pasteboard is not shown as copied (2).
+    // A code that did not reach the pasteboard is not shown as copied.
     if (!services_.pasteboard->writeItems({item})) return;
     didCopy_ = true;
     if (scoreView_) scoreView_->setDidCopy(true);

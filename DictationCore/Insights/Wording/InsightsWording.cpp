@@ -102,7 +102,7 @@ std::optional<std::string> streakStatusSentence(const InsightsFacts& facts, bool
     if (isFirstDay(facts)) return "Dictate again tomorrow and the streak begins.";
     if (streak.current < 1) {
         // After dictations that did not reach the goal, "one dictation" would
-        // not be true: say what is still to do (2).
+        // not be true: say what is still to do.
         if (streak.isGoalMetToday()) return "Today's goal is met.";
         const std::string needed = stillNeededToday(streak, locale);
         if (needed == "one dictation") return "One dictation today starts a new one.";
@@ -110,7 +110,7 @@ std::optional<std::string> streakStatusSentence(const InsightsFacts& facts, bool
         // one") reads as an order to start one: the streak is the subject.
         return "A new streak starts with " + needed + " today.";
     }
-    // What today still needs, as above: one dictation may not reach the goal (2).
+    // What today still needs, as above: one dictation may not reach the goal.
     if (atRisk)
         return fmt::format("Your {}-day streak needs {} before midnight.", streak.current,
                            stillNeededToday(streak, locale));
@@ -269,7 +269,7 @@ std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std
     const std::string days = std::to_string(streak.current);
     // As in the hero's sentence, the line says what today still needs: after
     // a dictation that did not reach the goal, "one dictation" or "nothing
-    // yet" would be untrue (2).
+    // yet" would be untrue.
     if (atRisk) return "Your " + days + "-day streak needs " + stillNeededToday(streak, locale) + " before midnight.";
     const std::string base = streak.current == 1 ? "1 day in a row" : days + " days in a row";
     if (!streak.isGoalMetToday()) {
