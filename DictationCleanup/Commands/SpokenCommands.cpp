@@ -145,6 +145,10 @@ const WordSet& headFollowers() {
     return s;
 }
 constexpr double headFollowerShare = 0.13;
+// A sentence ends after a determiner and its noun at 10^-0.96 or more ("the
+// slides", "a meeting"), after a determiner and a describing word at 10^-1.1
+// or less ("a quiet", "a busy", "a long").
+constexpr double phraseEndLikelihood = -1.0;
 
 // A word this likely or more to open a sentence ("thanks", "please", "see",
 // a pronoun) is the start of the next one after a spoken "period"; a noun
@@ -635,7 +639,10 @@ private:
         if (!isContentKey(noun) || clauseWords().contains(noun) || CleanupText::isContractedSubject(noun)) return false;
         const std::string_view start[1] = {platform::NgramModel::sentenceStart};
         const std::optional<double> opens = model_->log10Probability(noun, start);
-        if (!opens || *opens >= sentenceOpenerLikelihood) return false;
+        // A word the model lacks ("jewellery" in a model of American
+        // spelling) shows no sentence opening: kept, "period" loses nothing,
+        // where a full stop would cut the speaker's phrase in two.
+        if (opens && *opens >= sentenceOpenerLikelihood) return false;
         if (index + 2 >= tokens.size()) return true;
         const std::string& after = tokens[index + 2].key;
         return !auxiliaries().contains(after) && !isNegation(after) && !objectPronouns().contains(after) &&
@@ -709,6 +716,13 @@ private:
         // the model cannot tell whether the phrase has its noun, the noun
         // needs less.
         if (!next && afterNounPhrase && !hasItsNoun) return *p >= periodNounLikelihoodLast;
+        // Said last after a phrase that seldom ends a sentence ("we had a
+        // quiet", "it was a busy"), the words still want their noun: a full
+        // stop there would leave the sentence without it.
+        if (!next && afterNounPhrase) {
+            const std::optional<double> ends = likelihoodHere(platform::NgramModel::sentenceEnd);
+            if (ends && *ends < phraseEndLikelihood) return true;
+        }
         return *p >= periodNounLikelihood;
     }
 

@@ -45,6 +45,9 @@ const Sentence fullStops[] = {
     {"the car failed its inspection period the brakes need new pads",         "the car failed its inspection. the brakes need new pads"},
     {"we ran out of milk period could you pick some up",                     "we ran out of milk. could you pick some up"},
     {"the deadline passed period nobody complained",                         "the deadline passed. nobody complained"},
+    // Said last, after a determiner and its noun.
+    {"we booked a table period", "we booked a table."},
+    {"please send me the report period", "please send me the report."},
     {"the water tastes strange period",                                      "the water tastes strange."},
     {"the code review is done period the branch can be merged period",       "the code review is done. the branch can be merged."},
     {"the train leaves at nine period please be on the platform early", "the train leaves at nine. please be on the platform early"},
@@ -117,6 +120,14 @@ const Sentence words[] = {
     {"payment is due within the billing period", "payment is due within the billing period"},
     {"she restores period homes for a living", "she restores period homes for a living"},
     {"the victorian period produced some fine architecture", "the victorian period produced some fine architecture"},
+    // Said last after a describing word, the phrase still wants its noun.
+    {"we had a quiet period", "we had a quiet period"},
+    {"that was a busy period", "that was a busy period"},
+    // A word the recogniser's model lacks ("jewellery") opens no sentence.
+    {"she collects period jewellery from the twenties", "she collects period jewellery from the twenties"},
+    // A rarer describing word gives the model too little to go on.
+    {"it was a hectic period", "it was a hectic period", true},
+    {"it has been a lonely period", "it has been a lonely period", true},
 };
 
 // The spoken comma goes by its word lists alone.
