@@ -88,7 +88,6 @@ set(ZudavavozIze_HEADERS
   App/DictateFileRoad.h
   App/DictationAppDelegate.h
   App/EditByVoiceAssembly.h
-  App/EditWatchSessionObserver.h
   App/EngineRegistry.h
   App/EnvironmentFactories.h
   App/EnvironmentPresentation.h
@@ -130,7 +129,6 @@ set(ZudavavozIze_HEADERS
   App/Tray/TrayMenu.h
   App/Tray/TrayMenuImpl.h
   App/TriggerControl.h
-  App/UnderlineSessionObserver.h
   App/UnsavedHistoryRows.h
   App/WhisperModelDownloads.h
   App/WhisperModelProviding.h
@@ -143,7 +141,6 @@ set(ZudavavozIze_HEADERS
   Commands/CommandsPageModel.h
   EditByVoice/CaptureInstructionListener.h
   EditByVoice/ChordTapRunner.h
-  EditByVoice/CorrectionTakeBackObserver.h
   EditByVoice/DictatedSelection.h
   EditByVoice/EditApplying.h
   EditByVoice/EditByVoiceCardWindow.h
@@ -295,7 +292,6 @@ set(ZudavavozIze_HEADERS
   Session/SessionHistoryRecorder.h
   Session/SessionHost.h
   Session/SessionMachineSeam.h
-  Session/SessionObserver.h
   Session/SessionSettingsPage.h
   Session/SessionSignposter.h
   Session/SessionStageHost.h
@@ -374,7 +370,6 @@ set(ZudavavozIze_SOURCES
   App/DictateFileRoad.cpp
   App/DictationAppDelegate.cpp
   App/EditByVoiceAssembly.cpp
-  App/EditWatchSessionObserver.cpp
   App/EngineRegistry.cpp
   App/EnvironmentFactories.cpp
   App/EnvironmentPresentation.cpp
@@ -413,7 +408,6 @@ set(ZudavavozIze_SOURCES
   App/Tray/TrayIcon.cpp
   App/Tray/TrayMenu.cpp
   App/TriggerControl.cpp
-  App/UnderlineSessionObserver.cpp
   App/UnsavedHistoryRows.cpp
   App/WhisperModelDownloads.cpp
   Audio/AudioDucker.cpp
@@ -423,7 +417,6 @@ set(ZudavavozIze_SOURCES
   Commands/CommandsPageModel.cpp
   EditByVoice/CaptureInstructionListener.cpp
   EditByVoice/ChordTapRunner.cpp
-  EditByVoice/CorrectionTakeBackObserver.cpp
   EditByVoice/DictatedSelection.cpp
   EditByVoice/EditByVoiceController.cpp
   EditByVoice/EditByVoiceMonitor.cpp

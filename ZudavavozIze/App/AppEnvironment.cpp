@@ -13,7 +13,6 @@
 #include "ZudavavozIze/App/LoggingPill.h"
 #include "ZudavavozIze/App/PanelPill.h"
 #include "ZudavavozIze/App/PersonalizationWiring.h"
-#include "ZudavavozIze/App/UnderlineSessionObserver.h"
 #include "ZudavavozIze/App/UnsavedHistoryRows.h"
 #include "ZudavavozIze/Insertion/AccessibilityGate.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
@@ -303,7 +302,12 @@ void AppEnvironment::installCallbacks() {
             return c->insertThroughChain(std::move(text));
         });
     coordinator_->setPreviousDictationField(previousDictationField_.get());
-    coordinator_->addObserver(std::make_shared<UnderlineSessionObserver>(caretUnderline_));
+    PersonalizationWiring::installSessionCallbacks(*coordinator_, personalization_, *s.main);
+    coordinator_->onWordsLanded = [weak](const std::string& text, InsertionStrategy strategy,
+                                         const std::optional<std::string>& bundleIdentifier) {
+        if (auto self = weak.lock(); self && self->caretUnderline_)
+            self->caretUnderline_->flash(text, strategy, bundleIdentifier);
+    };
 }
 
 void AppEnvironment::buildCaretUnderline() {

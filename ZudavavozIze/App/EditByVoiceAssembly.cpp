@@ -102,10 +102,6 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
         const Date at = Date::fromUnixSeconds(std::chrono::duration<double>(clock->now().time_since_epoch()).count());
         spawnDetached(*main, p->learnVoiceCorrection(std::move(heard), std::move(meant), at, row));
     };
-    auto takeBack = [personalization, main](std::string heard, std::string meant) {
-        if (auto p = personalization.lock())
-            spawnDetached(*main, p->takeBackVoiceCorrection(std::move(heard), std::move(meant)));
-    };
     // The words of the personal dictionary, as a dictation reads them.
     std::function<Task<std::set<std::string>>()> dictionaryWords;
     if (const auto& store = d.store) {
@@ -118,9 +114,9 @@ std::shared_ptr<EditByVoiceService> EditByVoiceAssembly::make(const Dependencies
             co_return DictationSessionCoordinator::wordsOfEntries(entries);
         };
     }
-    return EditByVoiceService::make(EditByVoiceService::Dependencies{
-        settings, *main, *s.continuousClock, d.coordinator, controller, listener, monitor, meter, panel,
-        std::move(learn), std::move(takeBack), std::move(dictionaryWords)});
+    return EditByVoiceService::make(EditByVoiceService::Dependencies{settings, *main, *s.continuousClock, d.coordinator,
+                                                                     controller, listener, monitor, meter, panel,
+                                                                     std::move(learn), std::move(dictionaryWords)});
 }
 
 void EditByVoiceAssembly::announceEditChord(const AppServices& s, const AppSettings& settings) {

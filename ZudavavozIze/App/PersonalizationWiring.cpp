@@ -1,9 +1,9 @@
 #include "ZudavavozIze/App/PersonalizationWiring.h"
 
+#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Personalization/DictionaryDraft.h"
 #include "Platform/Log/Logger.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
-#include "ZudavavozIze/App/EditWatchSessionObserver.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 
 namespace quillotte {
@@ -65,6 +65,23 @@ std::shared_ptr<PersonalizationCoordinator> PersonalizationWiring::build(
     return PersonalizationCoordinator::make(std::move(s));
 }
 
+void PersonalizationWiring::installSessionCallbacks(DictationSessionCoordinator& session,
+                                                    std::weak_ptr<PersonalizationCoordinator> personalization,
+                                                    MainExecutor& main) {
+    session.beforeStandaloneCommand = [personalization] {
+        if (auto p = personalization.lock()) p->editObserver().stop();
+    };
+    session.onReplacementUndone = [personalization, &main](const std::string& original, const std::string& changed) {
+        spawnDetached(
+            main,
+            [](std::weak_ptr<PersonalizationCoordinator> weak, std::string heard, std::string meant) -> Task<void> {
+                auto p = weak.lock();
+                if (!p) co_return;
+                co_await p->takeBackVoiceCorrection(std::move(heard), std::move(meant));
+            }(personalization, original, changed));
+    };
+}
+
 void PersonalizationWiring::start(PersonalizationCoordinator& personalization, DictationSessionCoordinator& session,
                                   std::function<void()> onSpeakerProfileChanged) {
     personalization.onSpeakerProfileChanged.set(std::move(onSpeakerProfileChanged));
@@ -75,7 +92,6 @@ void PersonalizationWiring::start(PersonalizationCoordinator& personalization, D
     });
     personalization.lastSeenInsertion.set(personalization.readLastInsertedText.get()());
     personalization.armInsertionWatch(personalization.readLastInsertedText.get());
-    session.addObserver(std::make_shared<EditWatchSessionObserver>(personalization.weak_from_this()));
     personalization.start();
 }
 

@@ -13,10 +13,11 @@ class DictationSessionCoordinator;
 class HistoryStore;
 class PersonalizationStore;
 
-// How the composition root makes and starts personalization, in two calls:
+// How the composition root makes, hooks up and starts personalization:
 //
 //   personalization_ = PersonalizationWiring::build(services_, settings_, store_->personalizationStore(),
 //                                                   store_->historyStore(), speech);
+//   PersonalizationWiring::installSessionCallbacks(*coordinator_, personalization_, main);
 //   ...
 //   PersonalizationWiring::start(*personalization_, *coordinator_, [weak] { /* reload the speaker profile */ });
 //
@@ -31,9 +32,15 @@ struct PersonalizationWiring {
                                                              std::shared_ptr<HistoryStore> history,
                                                              std::shared_ptr<SpeechEngine> speechEngine);
 
+    // The session's callbacks, each holding personalization weakly: the edit
+    // watch stops before a standalone spoken command, so the command's change
+    // is not learned as the user's edit; a replacement taken back takes back
+    // the correction learned from it, in a task of its own.
+    static void installSessionCallbacks(DictationSessionCoordinator& session,
+                                        std::weak_ptr<PersonalizationCoordinator> personalization, MainExecutor& main);
+
     // Sets the callbacks and the insertion already there, arms the insertion
-    // watch on the session's last inserted text, stops the edit watch before
-    // a standalone voice command, and starts the coordinator.
+    // watch on the session's last inserted text, and starts the coordinator.
     static void start(PersonalizationCoordinator& personalization, DictationSessionCoordinator& session,
                       std::function<void()> onSpeakerProfileChanged);
 };

@@ -5,7 +5,6 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/EditChordText.h"
-#include "ZudavavozIze/EditByVoice/CorrectionTakeBackObserver.h"
 #include "ZudavavozIze/EditByVoice/DictatedSelection.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
@@ -74,8 +73,6 @@ void EditByVoiceService::installHooks() {
         if (auto co = coordinator.lock()) row = DictatedSelection::historyRow(*co, heard, meant);
         learn(std::move(heard), std::move(meant), row);
     };
-    if (auto co = coordinator.lock(); co && d_.takeBackCorrection)
-        co->addObserver(std::make_shared<CorrectionTakeBackObserver>(d_.takeBackCorrection));
     c.onSelectionChanged = [coordinator](SelectionChange change) {
         if (auto co = coordinator.lock()) co->rememberSelectionChange(std::move(change));
     };

@@ -48,9 +48,6 @@ public:
         // writing it into the history row it was made in, if any; none:
         // nothing learns it.
         std::function<void(std::string heard, std::string meant, std::optional<Uuid> historyRow)> learnCorrection;
-        // Takes back the pair a replacement taught once the replacement is
-        // undone; none: nothing does.
-        std::function<void(std::string heard, std::string meant)> takeBackCorrection;
         // The words of the personal dictionary; none: no words.
         std::function<Task<std::set<std::string>>()> dictionaryWords;
     };

@@ -66,14 +66,18 @@ DictationSessionCoordinator::DictationSessionCoordinator(Dependencies d)
                  *this),
       previous_({settings_, frontmost_, desktop_, d.personalization, pill_, sounds_}, *this) {}
 
-void DictationSessionCoordinator::addObserver(std::shared_ptr<SessionObserver> observer) {
-    if (observer) observers_.push_back(std::move(observer));
+// Each callback is called through a copy: it may replace itself while it runs.
+void DictationSessionCoordinator::tellWordsLanded(const std::string& text, InsertionStrategy strategy,
+                                                  const std::optional<std::string>& bundleIdentifier) const {
+    if (auto told = onWordsLanded) told(text, strategy, bundleIdentifier);
 }
 
-void DictationSessionCoordinator::notifyObservers(const std::function<void(SessionObserver&)>& tell) const {
-    // A copy: an observer may add another while it is told.
-    const std::vector<std::shared_ptr<SessionObserver>> observers = observers_;
-    for (const auto& observer : observers) tell(*observer);
+void DictationSessionCoordinator::runBeforeStandaloneCommand() const {
+    if (auto run = beforeStandaloneCommand) run();
+}
+
+void DictationSessionCoordinator::tellReplacementUndone(const std::string& original, const std::string& changed) const {
+    if (auto told = onReplacementUndone) told(original, changed);
 }
 
 Date DictationSessionCoordinator::dateNow() const {

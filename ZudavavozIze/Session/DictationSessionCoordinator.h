@@ -47,7 +47,6 @@
 #include "ZudavavozIze/Session/SessionDesktop.h"
 #include "ZudavavozIze/Session/SessionHistoryRecorder.h"
 #include "ZudavavozIze/Session/SessionHost.h"
-#include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/SessionSignposter.h"
 #include "ZudavavozIze/Session/SessionTrigger.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
@@ -149,8 +148,19 @@ public:
     void setCleanupEngine(std::shared_ptr<CleanupEngine> engine) { cleanupEngine_ = std::move(engine); }
     const std::shared_ptr<SpeechEngine>& speechEngine() const override { return speechEngine_; }
     const std::shared_ptr<CleanupEngine>& cleanupEngine() const override { return cleanupEngine_; }
-    // Told of what each dictation did, for as long as the coordinator lives.
-    void addObserver(std::shared_ptr<SessionObserver> observer);
+    // The composition root's callbacks, each empty until it sets it; all are
+    // called on the main executor.
+    // After words were inserted, once the session is done: the text, how it
+    // went in and the target application, if any.
+    std::function<void(const std::string& text, InsertionStrategy strategy,
+                       const std::optional<std::string>& bundleIdentifier)>
+        onWordsLanded;
+    // Right before a standalone spoken command changes the previous
+    // dictation.
+    std::function<void()> beforeStandaloneCommand;
+    // After taking back the previous dictation's change undid a replacement:
+    // the original text and the one it had been changed to.
+    std::function<void(const std::string& original, const std::string& changed)> onReplacementUndone;
     // The field the previous dictation went into, for the spoken commands
     // that change it; none: those commands are not run. Not owned.
     void setPreviousDictationField(PreviousDictationField* field) { previous_.setField(field); }
@@ -209,7 +219,10 @@ private:
     Date dateNow() const override;
     void applyEvent(const SessionEvent& event) override { applyTransition(event); }
     void failSession(const SessionError& error) override;
-    void notifyObservers(const std::function<void(SessionObserver&)>& tell) const override;
+    void tellWordsLanded(const std::string& text, InsertionStrategy strategy,
+                         const std::optional<std::string>& bundleIdentifier) const override;
+    void runBeforeStandaloneCommand() const override;
+    void tellReplacementUndone(const std::string& original, const std::string& changed) const override;
     // What the trigger reports.
     void hotkeyEventArrived(const HotkeyEvent& event) override { handleHotkeyEvent(event); }
     void holdArmed() override { capture_.warmUp(); }
@@ -287,7 +300,6 @@ private:
     const std::shared_ptr<FrontmostApplicationProviding> frontmost_;
     const std::shared_ptr<SessionDesktop> desktop_;
     const std::shared_ptr<SessionHost> host_;
-    std::vector<std::shared_ptr<SessionObserver>> observers_;
     const platform::Logger log_{"Coordinator"};
     const platform::Signposter& signposts_ = sessionSignposter();
 

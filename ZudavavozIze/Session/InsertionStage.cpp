@@ -172,9 +172,7 @@ SentenceJoin::Continued InsertionStage::joinWithTextBeforeCaret(const std::strin
         return PreviousDictationCommands::isBlockedField(secure.secureInputOn, secure.focusedFieldIsSecure, target,
                                                          blocks || copyOnly || copyOnlyApp);
     };
-    std::function<void()> willJoin = [this] {
-        listener_.notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
-    };
+    std::function<void()> willJoin = [this] { listener_.runBeforeStandaloneCommand(); };
     return SentenceJoin::join(text, before, known, SentenceContinuation::nameTest(*nameTagger_),
                               listener_.previousDictation().record, listener_.dateNow(), target, isBlocked,
                               listener_.previousDictationField(), willJoin);
@@ -261,7 +259,7 @@ Task<void> InsertionStage::runInsertion(Weak weak, StageTicket stage, InsertionC
         listener.applyEvent(SessionEvent::insertionSucceeded(wordCount));
         std::optional<std::string> bundleIdentifier;
         if (listener.active()) bundleIdentifier = listener.active()->bundleIdentifier;
-        listener.notifyObservers([&](SessionObserver& o) { o.wordsLanded(text, strategy, bundleIdentifier); });
+        listener.tellWordsLanded(text, strategy, bundleIdentifier);
         co_return;
     }
     // Blocked, failed or out of time: the text goes to the pasteboard, so

@@ -84,7 +84,7 @@ Task<bool> PreviousDictationKeeper::runCommand(Weak weak, StageTicket stage, std
     const Date now = host.dateNow();
     const PreviousDictationMemory memory = self->memory_.get();
     if (self->isCommandFresh(*command, memory, now, bundleIdentifier) && !blockedField)
-        host.notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
+        host.runBeforeStandaloneCommand();
     std::optional<std::pair<std::string, std::string>> pending;
     if (*command == StandaloneCommand::undo) pending = memory.pendingSelectionChange(now, bundleIdentifier);
     PreviousDictationField* field = self->field_;
@@ -99,8 +99,7 @@ Task<bool> PreviousDictationKeeper::runCommand(Weak weak, StageTicket stage, std
     if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>()) {
         message = done->message;
         self->memory_.set(done->memory);
-        if (pending)
-            host.notifyObservers([&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
+        if (pending) host.tellReplacementUndone(pending->first, pending->second);
         self->sounds_->play(SoundCue::done);
         self->log_.info("standalone command %{public}s: done", name);
     } else if (const auto* refused = outcome.getIf<PreviousDictationOutcome::Refused>()) {
@@ -143,7 +142,7 @@ Task<PreviousDictationOutcome> PreviousDictationKeeper::runUndo(Weak weak) {
     const PreviousDictationMemory memory = self->memory_.get();
     const auto pending = memory.pendingSelectionChange(now, bundleIdentifier);
     if (!blockedField && self->isCommandFresh(StandaloneCommand::undo, memory, now, bundleIdentifier))
-        host.notifyObservers([](SessionObserver& o) { o.willRunStandaloneCommand(); });
+        host.runBeforeStandaloneCommand();
     PreviousDictationField* field = self->field_;
     self.reset();
     PreviousDictationOutcome outcome =
@@ -152,8 +151,7 @@ Task<PreviousDictationOutcome> PreviousDictationKeeper::runUndo(Weak weak) {
     if (!self) co_return outcome;
     if (const auto* done = outcome.getIf<PreviousDictationOutcome::Done>()) {
         self->memory_.set(done->memory);
-        if (pending)
-            host.notifyObservers([&](SessionObserver& o) { o.replacementUndone(pending->first, pending->second); });
+        if (pending) host.tellReplacementUndone(pending->first, pending->second);
         self->log_.info("edit chord undo: done");
     } else {
         self->log_.info("edit chord undo: refused");

@@ -14,7 +14,7 @@ void SessionMachineSeam::fail(DictationSessionCoordinator& coordinator, const Se
 
 void SessionMachineSeam::landWords(DictationSessionCoordinator& coordinator, const std::string& text,
                                    InsertionStrategy strategy, const std::optional<std::string>& bundleIdentifier) {
-    coordinator.notifyObservers([&](SessionObserver& o) { o.wordsLanded(text, strategy, bundleIdentifier); });
+    coordinator.tellWordsLanded(text, strategy, bundleIdentifier);
 }
 
 } // namespace quillotte

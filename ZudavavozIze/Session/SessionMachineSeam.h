@@ -17,7 +17,7 @@ class SessionMachineSeam {
 public:
     static void apply(DictationSessionCoordinator& coordinator, const SessionEvent& event);
     static void fail(DictationSessionCoordinator& coordinator, const SessionError& error);
-    // Tells the observers that words went in, as an insertion does.
+    // Tells the coordinator's onWordsLanded that words went in, as an insertion does.
     static void landWords(DictationSessionCoordinator& coordinator, const std::string& text, InsertionStrategy strategy,
                           const std::optional<std::string>& bundleIdentifier);
 };

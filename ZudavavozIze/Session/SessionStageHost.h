@@ -1,15 +1,16 @@
 #pragma once
 
 #include "DictationCore/Calendar/Date.h"
+#include "DictationCore/Insertion/InsertionStrategy.h"
 #include "DictationCore/Session/SessionError.h"
 #include "DictationCore/Session/SessionEvent.h"
 #include "DictationCore/Session/SessionState.h"
 #include "ZudavavozIze/Session/ActiveSession.h"
-#include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/StageTicket.h"
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace quillotte {
 
@@ -34,7 +35,11 @@ public:
     virtual void applyEvent(const SessionEvent& event) = 0;
     // Ends the session with the error, as the user hears and sees it.
     virtual void failSession(const SessionError& error) = 0;
-    virtual void notifyObservers(const std::function<void(SessionObserver&)>& tell) const = 0;
+    // The composition root's callbacks, each only when it is set.
+    virtual void tellWordsLanded(const std::string& text, InsertionStrategy strategy,
+                                 const std::optional<std::string>& bundleIdentifier) const = 0;
+    virtual void runBeforeStandaloneCommand() const = 0;
+    virtual void tellReplacementUndone(const std::string& original, const std::string& changed) const = 0;
 };
 
 } // namespace quillotte

@@ -11,6 +11,7 @@
 #include "Platform/Cloud/MirroringEventCenter.h"
 #include "Platform/Defaults/JsonFileUserDefaults.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
+#include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
 #include "ZudavavozIze/Session/HistoryWriting.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
@@ -88,6 +89,29 @@ TEST_F(AppEnvironmentStores, AStartWithAStoreSeedsOnceAppliesRetentionAndSaysWha
 // Another process holds the store's write lock at start: the seeding's
 // writes fail after a short wait instead of holding the personal store for
 // ten seconds a row, its reads go on, and the seeding is tried again.
+// A replacement made by voice and then taken back takes back the correction
+// learned from it; the session hears of the take-back, personalization acts.
+TEST_F(AppEnvironmentStores, AReplacementTakenBackTakesBackTheCorrectionLearnedFromIt) {
+    EnvironmentHarness h;
+    h.dataFolder = folder.path();
+    AppEnvironment& env = h.make(withStore);
+    ASSERT_TRUE(env.personalization());
+    const std::shared_ptr<PersonalizationStore>& store = env.store().personalizationStore();
+    ASSERT_TRUE(store);
+    auto learned = [&] {
+        return testing::valueOf(testing::runTask(h.scheduler, store->learnedRules(std::nullopt))).size();
+    };
+    testing::runTask(h.scheduler, env.personalization()->learnVoiceCorrection("kwilot", "Quillotte",
+                                                                              Date::fromUnixSeconds(1'704'067'200)));
+    ASSERT_EQ(learned(), 1u);
+    ASSERT_TRUE(env.coordinator()->onReplacementUndone);
+    env.coordinator()->onReplacementUndone("kwilot", "Quillotte");
+    ASSERT_TRUE(h.scheduler.runUntil(
+        [&] { return h.logged("correction gesture pair taken back: the replacement was undone", "Personalization"); },
+        std::chrono::seconds(10)));
+    EXPECT_EQ(learned(), 0u);
+}
+
 TEST_F(AppEnvironmentStores, ASeedingThatMeetsABusyStoreIsTriedAgainAndHoldsUpNoRead) {
     EnvironmentHarness h;
     h.dataFolder = folder.path();

@@ -54,13 +54,14 @@ struct ServiceHarness : SessionHarness {
         auto learn = [this](std::string heard, std::string meant, std::optional<Uuid> row) {
             learned.push_back({std::move(heard), std::move(meant), row});
         };
-        auto takeBack = [this](std::string heard, std::string meant) {
-            takenBack.emplace_back(std::move(heard), std::move(meant));
+        // Where the composition root takes a learned pair back.
+        coordinator->onReplacementUndone = [this](const std::string& heard, const std::string& meant) {
+            takenBack.emplace_back(heard, meant);
         };
         auto words = [this]() -> Task<std::set<std::string>> { co_return dictionary; };
-        service = EditByVoiceService::make({settings, scheduler.main(), scheduler.continuousClock(), coordinator,
-                                            controller, listener, monitor, std::make_shared<EditByVoiceMeter>(),
-                                            nullptr, learn, takeBack, words});
+        service =
+            EditByVoiceService::make({settings, scheduler.main(), scheduler.continuousClock(), coordinator, controller,
+                                      listener, monitor, std::make_shared<EditByVoiceMeter>(), nullptr, learn, words});
     }
     ~ServiceHarness() {
         service->stop();

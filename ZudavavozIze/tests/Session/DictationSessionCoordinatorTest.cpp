@@ -7,6 +7,7 @@
 #include "ZudavavozIze/Insertion/CopyOnlyInserter.h"
 #include "ZudavavozIze/Insertion/PasteboardInserter.h"
 #include "ZudavavozIze/tests/Session/SessionHarness.h"
+#include "ZudavavozIze/tests/support/RunTask.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -786,20 +787,16 @@ TEST(SessionInsertion, ATargetThatBlocksInsertionGetsThePasteboardWhateverTheTab
 // Whoever hears of the landed words (the insights, the learning) finds the
 // session already done.
 TEST(SessionInsertion, LandedWordsAreToldOnceTheDictationIsDone) {
-    struct Observer final : SessionObserver {
-        DictationSessionCoordinator* coordinator = nullptr;
-        std::vector<std::string> statesSeen;
-        void wordsLanded(const std::string&, InsertionStrategy, const std::optional<std::string>& app) override {
-            statesSeen.push_back(std::string(caseName(coordinator->sessionState())) + " " + app.value_or("none"));
-        }
-    };
     SessionHarness h;
-    auto observer = std::make_shared<Observer>();
-    observer->coordinator = h.coordinator.get();
-    h.coordinator->addObserver(observer);
+    std::vector<std::string> statesSeen;
+    DictationSessionCoordinator* coordinator = h.coordinator.get();
+    h.coordinator->onWordsLanded = [&statesSeen, coordinator](const std::string&, InsertionStrategy,
+                                                              const std::optional<std::string>& app) {
+        statesSeen.push_back(std::string(caseName(coordinator->sessionState())) + " " + app.value_or("none"));
+    };
     h.hold();
     h.release();
-    EXPECT_THAT(observer->statesSeen, ElementsAre("done org.example.Editor"));
+    EXPECT_THAT(statesSeen, ElementsAre("done org.example.Editor"));
 }
 
 TEST(SessionInsertion, NothingMeaningfulLeftEndsWithoutInserting) {
@@ -986,8 +983,7 @@ TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {
     SessionHarness h;
     CommandField field;
     h.coordinator->setPreviousDictationField(&field);
-    auto observer = std::make_shared<FakeSessionObserver>();
-    h.coordinator->addObserver(observer);
+    auto told = SessionCallbackRecord::installOn(*h.coordinator);
     h.hold();
     h.release();
     h.wait(seconds(2));
@@ -999,7 +995,7 @@ TEST(SessionCommands, DeleteThatRemovesThePreviousDictation) {
     h.hold();
     h.release();
     EXPECT_EQ(field.content, "Earlier text. ");
-    EXPECT_EQ(observer->standaloneCommands, 1);
+    EXPECT_EQ(told->standaloneCommands, 1);
     EXPECT_EQ(h.paste->texts.size(), 1u);
     EXPECT_TRUE(h.state().is<SessionState::Idle>()) << caseName(h.state());
     ASSERT_FALSE(h.pill->notices.empty());
@@ -1033,8 +1029,7 @@ TEST(SessionCommands, DeleteThatActsOnlyOnAFreshDictationInAFieldItMayTouch) {
         SessionHarness h;
         CommandField field;
         h.coordinator->setPreviousDictationField(&field);
-        auto observer = std::make_shared<FakeSessionObserver>();
-        h.coordinator->addObserver(observer);
+        auto told = SessionCallbackRecord::installOn(*h.coordinator);
         h.hold();
         h.release();
         h.wait(row.age);
@@ -1048,7 +1043,7 @@ TEST(SessionCommands, DeleteThatActsOnlyOnAFreshDictationInAFieldItMayTouch) {
         h.speech->result.text = "delete that";
         h.hold();
         h.release();
-        EXPECT_EQ(observer->standaloneCommands, row.callbacks);
+        EXPECT_EQ(told->standaloneCommands, row.callbacks);
         EXPECT_EQ(field.content, row.content ? std::string(row.content) : before);
         EXPECT_EQ(h.paste->texts.size(), row.pasted);
         EXPECT_THAT(h.copy->texts, IsEmpty());
@@ -1059,6 +1054,54 @@ TEST(SessionCommands, DeleteThatActsOnlyOnAFreshDictationInAFieldItMayTouch) {
             EXPECT_THAT(h.pill->announcements, Contains(*row.notice));
         } else {
             EXPECT_EQ(h.pill->notices.size(), noticesBefore);
+        }
+    }
+}
+
+// Taking back a replacement edit by voice made tells who learned from it, by
+// a spoken undo as by the edit chord's; other changes tell no one.
+TEST(SessionCommands, TakingBackAReplacementTellsItsTwoTexts) {
+    struct Row {
+        const char* name;
+        bool spoken;
+        SelectionChange::Kind kind;
+        std::size_t undone;
+    };
+    const Row rows[] = {
+        {"spoken undo of a replacement", true, SelectionChange::Kind::replacement, 1},
+        {"chord undo of a replacement", false, SelectionChange::Kind::replacement, 1},
+        {"spoken undo of a command", true, SelectionChange::Kind::command, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SessionHarness h;
+        CommandField field;
+        h.coordinator->setPreviousDictationField(&field);
+        auto told = SessionCallbackRecord::installOn(*h.coordinator);
+        h.hold();
+        h.release();
+        field.content = "call me john";
+        field.selStart = 8;
+        field.selLength = 4;
+        const Date now = Date::fromUnixSeconds(
+            std::chrono::duration<double>(h.scheduler.wallClock().now().time_since_epoch()).count());
+        h.coordinator->rememberSelectionChange(
+            SelectionChange{"jon", "john", std::string("org.example.Editor"), now, row.kind});
+
+        if (row.spoken) {
+            h.speech->result.text = "undo";
+            h.hold();
+            h.release();
+        } else {
+            const PreviousDictationOutcome outcome = testing::runToEnd(h.scheduler, h.coordinator->undoLastChange());
+            EXPECT_TRUE(outcome.is<PreviousDictationOutcome::Done>()) << caseName(outcome);
+        }
+        EXPECT_EQ(field.content, "call me jon");
+        EXPECT_EQ(told->standaloneCommands, 1);
+        if (row.undone) {
+            EXPECT_THAT(told->undoneReplacements, ElementsAre(std::pair<std::string, std::string>{"jon", "john"}));
+        } else {
+            EXPECT_THAT(told->undoneReplacements, IsEmpty());
         }
     }
 }

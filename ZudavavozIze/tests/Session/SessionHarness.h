@@ -10,8 +10,30 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillotte {
+
+// What the coordinator's callbacks were told, once installed on it.
+struct SessionCallbackRecord {
+    std::vector<std::string> landed;
+    int standaloneCommands = 0;
+    std::vector<std::pair<std::string, std::string>> undoneReplacements;
+
+    static std::shared_ptr<SessionCallbackRecord> installOn(DictationSessionCoordinator& coordinator) {
+        auto record = std::make_shared<SessionCallbackRecord>();
+        coordinator.onWordsLanded = [record](const std::string& text, InsertionStrategy,
+                                             const std::optional<std::string>&) { record->landed.push_back(text); };
+        coordinator.beforeStandaloneCommand = [record] { ++record->standaloneCommands; };
+        coordinator.onReplacementUndone = [record](const std::string& original, const std::string& changed) {
+            record->undoneReplacements.emplace_back(original, changed);
+        };
+        return record;
+    }
+};
 
 // One coordinator over fakes, all on one manual scheduler.
 struct SessionHarness {

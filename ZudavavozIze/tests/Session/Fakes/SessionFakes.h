@@ -14,7 +14,6 @@
 #include "ZudavavozIze/Session/PillPresenting.h"
 #include "ZudavavozIze/Session/SessionDesktop.h"
 #include "ZudavavozIze/Session/SessionHost.h"
-#include "ZudavavozIze/Session/SessionObserver.h"
 #include "ZudavavozIze/Session/SoundCuePlaying.h"
 
 #include <algorithm>
@@ -359,20 +358,6 @@ public:
     }
     void openSettingsPage(SessionSettingsPage page) override { openedPages.push_back(page); }
     void restartApplication() override { ++restarts; }
-};
-
-class FakeSessionObserver final : public SessionObserver {
-public:
-    std::vector<std::string> landed;
-    int standaloneCommands = 0;
-    std::vector<std::pair<std::string, std::string>> undoneReplacements;
-    void wordsLanded(const std::string& text, InsertionStrategy, const std::optional<std::string>&) override {
-        landed.push_back(text);
-    }
-    void willRunStandaloneCommand() override { ++standaloneCommands; }
-    void replacementUndone(const std::string& original, const std::string& changed) override {
-        undoneReplacements.emplace_back(original, changed);
-    }
 };
 
 class FakeHotkeyMonitor final : public HotkeyMonitor {

@@ -18,6 +18,7 @@
 #include "Platform/Log/ScopedLogCapture.h"
 #include "Platform/Speech/PocketsphinxRecognitionSystem.h"
 #include "Platform/Spelling/HunspellKnownWords.h"
+#include "ZudavavozIze/App/PersonalizationWiring.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 #include "ZudavavozIze/EditByVoice/PasteEditApplier.h"
 #include "ZudavavozIze/Insertion/AccessibilityInserter.h"
@@ -147,9 +148,7 @@ protected:
         auto learn = [this, weak](std::string heard, std::string meant, std::optional<Uuid> row) {
             if (auto p = weak.lock()) spawnDetached(main, p->learnVoiceCorrection(heard, meant, wallNow(), row));
         };
-        auto takeBack = [this, weak](std::string heard, std::string meant) {
-            if (auto p = weak.lock()) spawnDetached(main, p->takeBackVoiceCorrection(heard, meant));
-        };
+        PersonalizationWiring::installSessionCallbacks(*session, personalization, main);
         service = EditByVoiceService::make({settings,
                                             main,
                                             clock,
@@ -160,7 +159,6 @@ protected:
                                             std::make_shared<EditByVoiceMeter>(),
                                             nullptr,
                                             learn,
-                                            takeBack,
                                             {}});
     }
 
