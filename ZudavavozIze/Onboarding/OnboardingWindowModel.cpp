@@ -79,7 +79,7 @@ std::optional<std::string> OnboardingWindowModel::primaryActionTitle() const {
     case OnboardingStep::done: return std::string(stepActionTitle(s));
     case OnboardingStep::microphone:
         if (isSatisfied(s)) return std::nullopt;
-        // No desktop here has a "System Settings".
+        // "System Settings" is KDE's name alone (GNOME's is "Settings"): "Open Settings" is true on both.
         if (grants().microphone == PermissionState::denied) return std::string("Open Settings");
         return std::string(stepActionTitle(s));
     case OnboardingStep::inputMonitoring:

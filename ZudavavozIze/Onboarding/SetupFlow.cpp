@@ -16,7 +16,8 @@ struct StepTexts {
 const StepTexts& textsOf(OnboardingStep step) {
     // Where these differ from the first-run texts of the other platform, those would be untrue here: fn rarely
     // reaches this desktop (the key named is the trigger, right Alt at first), no desktop here has an "Input
-    // Monitoring" or a "System Settings", and the speech model downloaded here is about 150 MB.
+    // Monitoring" setting, "System Settings" is KDE's name alone (GNOME's is "Settings"), and the speech model
+    // downloaded here is about 150 MB.
     // clang-format off
     static const StepTexts texts[] = {
         {"Hold {key}, talk, let go.", "The words land where your cursor is.",                           "Start",                "waveform"},
