@@ -69,7 +69,8 @@ public:
 
     static constexpr std::int64_t lastLevel = 60;
 
-    // `sets` defaults to the built-in sentence sets.
+    // `sets` defaults to the built-in sentence sets. The main executor and clocks are passed in because here they
+    // are the runtime's stand-ins for the main actor and the system clocks, which a test replaces.
     static std::shared_ptr<MacTeachModel> make(Environment environment,
                                                std::optional<VoiceSets> sets = VoiceSets::fromResource());
 

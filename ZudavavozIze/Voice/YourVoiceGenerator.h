@@ -31,7 +31,8 @@ public:
         "- Plain English. Short sentences. No praise, no advice, no marketing.\n"
         "- Write in the second person: \"You dictate...\".";
 
-    // `model` may be null: the template then writes every summary.
+    // `model` may be null: the template then writes every summary. The executor and model are passed in: the
+    // language model here is a file the composition root finds, not a system model every process reaches.
     YourVoiceGenerator(SerialExecutor& executor, std::shared_ptr<VoiceSummaryModel> model);
 
     // Stamped with `at`.
