@@ -309,7 +309,8 @@ QWidget* HomeHeroView::makeStreak(const HomePageState& state) {
     auto* streakRow = new QHBoxLayout;
     streakRow->setSpacing(6);
     if (lines->flame)
-        streakRow->addWidget(new StreakFlame(state.facts->streak, 11, actions_.claimFlameBounce, environment_));
+        streakRow->addWidget(
+            new StreakFlame(state.facts->streak, 11, std::nullopt, actions_.claimFlameBounce, environment_));
     streakRow->addWidget(new TextBlock(QString::fromStdString(lines->title), EditorialStyles::label(environment_)), 1);
     streakLayout->addLayout(streakRow);
     std::string spoken = lines->title;

@@ -64,10 +64,10 @@ std::vector<HeatmapDay> heatmapDays(const InsightsSnapshot& snapshot, std::strin
     return days;
 }
 
-StreakFlame::StreakFlame(const StreakSummary& streak, double size, ClaimBounce claimBounce,
+StreakFlame::StreakFlame(const StreakSummary& streak, double size, std::optional<QColor> tint, ClaimBounce claimBounce,
                          const ViewEnvironment& environment, QWidget* parent)
-    : QWidget(parent), streak_(streak), size_(size), claimBounce_(std::move(claimBounce)), environment_(environment),
-      lift_(std::make_unique<AnimatedValue>(0)) {
+    : QWidget(parent), streak_(streak), size_(size), tint_(std::move(tint)), claimBounce_(std::move(claimBounce)),
+      environment_(environment), lift_(std::make_unique<AnimatedValue>(0)) {
     // The streak block's label speaks for it.
     hideFromAccessibility(*this);
     // Room for the bounce's growth.
@@ -107,7 +107,8 @@ void StreakFlame::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QSizeF symbol = SymbolImage::sizeFor(size_) * symbolScale();
     const QRectF r(QPointF((width() - symbol.width()) / 2, height() - symbol.height()), symbol);
-    SymbolImage::paint(p, r, "flame.fill", primary(environment_, quietInkOpacity(environment_.increaseContrast)));
+    SymbolImage::paint(p, r, "flame.fill",
+                       tint_ ? *tint_ : primary(environment_, quietInkOpacity(environment_.increaseContrast)));
 }
 
 InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, std::vector<HeatmapDay> heatmap,
@@ -138,7 +139,7 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     auto* titleRow = new FirstBaselineRow(8);
     titleRow->setObjectName("streakTitleRow");
     if (streak.current >= 1) {
-        auto* flame = new StreakFlame(streak, 22, std::move(claimBounce), e);
+        auto* flame = new StreakFlame(streak, 22, std::nullopt, std::move(claimBounce), e);
         flame->setObjectName("streakFlame");
         titleRow->addItem({flame, 0, 0, true, [flame](int, int height) { return flame->baselineAt(height); }});
     }

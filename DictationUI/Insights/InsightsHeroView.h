@@ -5,10 +5,12 @@
 #include "DictationUI/Design/ViewEnvironment.h"
 #include "DictationUI/Heatmap/HeatmapDay.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,8 @@ std::vector<HeatmapDay> heatmapDays(const InsightsSnapshot& snapshot, std::strin
 // "Monday, March 3, 2 dictations, part of your current streak".
 std::string insightsDayLabel(const InsightsDay& day, std::string_view locale);
 
-// The flame before the streak title, in the primary colour at the quiet
-// strength. Once a calendar day, the first flame shown after the day's goal
+// The flame before the streak title, in `tint`, or without one in the
+// primary colour at the quiet strength. Once a calendar day, the first flame shown after the day's goal
 // is met bounces once: `claimBounce` is asked with today's "YYYY-MM-DD" and
 // answers true only for the first ask of a day (it remembers the day). No
 // bounce, and nothing asked, under Reduce Motion or frozen motion. Hidden
@@ -29,8 +31,8 @@ class StreakFlame final : public QWidget {
 public:
     using ClaimBounce = std::function<bool(const std::string& day)>;
 
-    StreakFlame(const StreakSummary& streak, double size, ClaimBounce claimBounce, const ViewEnvironment& environment,
-                QWidget* parent = nullptr);
+    StreakFlame(const StreakSummary& streak, double size, std::optional<QColor> tint, ClaimBounce claimBounce,
+                const ViewEnvironment& environment, QWidget* parent = nullptr);
     ~StreakFlame() override;
     QSize sizeHint() const override;
     // How many bounces were played.
@@ -46,6 +48,7 @@ protected:
 private:
     StreakSummary streak_;
     double size_;
+    std::optional<QColor> tint_;
     ClaimBounce claimBounce_;
     ViewEnvironment environment_;
     std::unique_ptr<class AnimatedValue> lift_;

@@ -8,6 +8,8 @@
 #include "DictationSpeech/SystemTranscriber/AppleTranscriberEngine.h"
 #include "DictationSpeech/Whisper/WhisperEngine.h"
 
+#include <algorithm>
+
 namespace quillotte {
 
 namespace {
@@ -47,7 +49,8 @@ Task<void> CaptureInstructionListener::prepareInstruction() {
     co_await hop(d_.executor);
     if (auto configurable = std::dynamic_pointer_cast<ConfigurableSpeechEngine>(d_.speech)) {
         SpeechEngineConfiguration configuration;
-        configuration.locale = "en_US";
+        configuration.locale = std::string(locale);
+        std::replace(configuration.locale.begin(), configuration.locale.end(), '-', '_');
         configuration.atypicalSpeech = false;
         configuration.preset = SpeechEnginePreset::longDictation;
         co_await configurable->configure(std::move(configuration));

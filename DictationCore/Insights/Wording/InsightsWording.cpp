@@ -267,10 +267,16 @@ std::optional<std::string> streakMenuLine(const StreakSummary& streak, const std
                                           bool atRisk, std::string_view locale) {
     if (streak.current < 1) return std::nullopt;
     const std::string days = std::to_string(streak.current);
-    // As in the hero's sentence, the line says what today still needs: after
-    // a dictation that did not reach the goal, "one dictation" or "nothing
-    // yet" would be untrue.
-    if (atRisk) return "Your " + days + "-day streak needs " + stillNeededToday(streak, locale) + " before midnight.";
+    if (atRisk) {
+        // "one dictation" is untrue while more than one dictation, or a number
+        // of words, is still due today: then the line says what is due.
+        const bool oneDictationDue =
+            streak.goal.kind() == DailyGoal::Kind::dictations && streak.goal.remaining(streak.todayTotals) <= 1;
+        const std::string due = oneDictationDue ? std::string("one dictation") : stillNeededToday(streak, locale);
+        return "Your " + days + "-day streak needs " + due + " before midnight.";
+    }
+    // "Nothing yet today" is untrue after a dictation that did not reach the
+    // goal: then the line says what is still due.
     const std::string base = streak.current == 1 ? "1 day in a row" : days + " days in a row";
     if (!streak.isGoalMetToday()) {
         if (streak.isTodayRestDay()) return base + ". Today is a rest day.";

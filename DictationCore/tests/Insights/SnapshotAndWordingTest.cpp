@@ -239,7 +239,7 @@ TEST(InsightsWording, StreakMenuLines) {
         {"noStreak",          0,    0, false, std::nullopt, false, std::nullopt},
         {"noStreakAtRisk",    0,    0, false, std::nullopt, true,  std::nullopt},
         {"atRiskPlainDigits", 1000, 0, false, std::nullopt, true,  "Your 1000-day streak needs 2 dictations before midnight."},
-        {"atRiskHalfWay",     12,   1, false, std::nullopt, true,  "Your 12-day streak needs 1 more dictation before midnight."},
+        {"atRiskOneDue",      12,   1, false, std::nullopt, true,  "Your 12-day streak needs one dictation before midnight."},
         {"oneDayNothingYet",  1,    0, false, std::nullopt, false, "1 day in a row. Nothing yet today."},
         {"halfWayIsNotNothing", 4,  1, false, std::nullopt, false, "4 days in a row. 1 more dictation to go today."},
         {"restDay",           4,    0, true,  std::nullopt, false, "4 days in a row. Today is a rest day."},

@@ -1132,9 +1132,9 @@ TEST(StreakFlame, BouncesOnceADayAfterTheGoalIsMetAndNeverUnderReduceMotion) {
         asked.push_back(day);
         return asked.size() == 1;
     };
-    StreakFlame first(streak, 22, claim, {});
+    StreakFlame first(streak, 22, std::nullopt, claim, {});
     first.show();
-    StreakFlame second(streak, 22, claim, {});
+    StreakFlame second(streak, 22, std::nullopt, claim, {});
     second.show();
     EXPECT_EQ(asked, (std::vector<std::string>{"2026-03-14", "2026-03-14"}));
     EXPECT_EQ(first.bounces(), 1);
@@ -1142,13 +1142,40 @@ TEST(StreakFlame, BouncesOnceADayAfterTheGoalIsMetAndNeverUnderReduceMotion) {
 
     ViewEnvironment calm;
     calm.reduceMotion = true;
-    StreakFlame reduced(streak, 22, claim, calm);
+    StreakFlame reduced(streak, 22, std::nullopt, claim, calm);
     reduced.show();
     EXPECT_EQ(asked.size(), 2u) << "under Reduce Motion the day is not claimed";
     streak.todayTotals.dictations = 0;
-    StreakFlame unmet(streak, 22, claim, {});
+    StreakFlame unmet(streak, 22, std::nullopt, claim, {});
     unmet.show();
     EXPECT_EQ(asked.size(), 2u) << "no bounce before the goal is met";
+}
+
+// A tinted flame is drawn in its tint; without one it takes the quiet primary ink.
+TEST(StreakFlame, DrawsInItsTintOrElseTheQuietPrimaryInk) {
+    testing::ensureApplication();
+    StreakSummary streak = StreakSummary::empty(DayKey{2026, 3, 14});
+    streak.current = 4;
+    const auto inkOf = [](QWidget& flame) {
+        QImage image(flame.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        flame.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The most opaque pixel is the symbol's body.
+        QColor best(Qt::transparent);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > best.alpha()) best = image.pixelColor(x, y);
+        return best;
+    };
+    StreakFlame tinted(streak, 22, QColor(220, 40, 30), {}, {});
+    const QColor red = inkOf(tinted);
+    EXPECT_EQ(red.alpha(), 255);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.green(), 60);
+    StreakFlame plain(streak, 22, std::nullopt, {}, {});
+    const QColor quiet = inkOf(plain);
+    EXPECT_NEAR(quiet.alpha(), 0.75 * 255, 3);
+    EXPECT_LT(quiet.red(), 100) << "the dark primary ink, not a tint";
 }
 
 // clang-format off

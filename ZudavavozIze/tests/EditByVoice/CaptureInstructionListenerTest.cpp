@@ -5,6 +5,7 @@
 #include "Platform/Audio/FakeAudioInputEngine.h"
 #include "Platform/Defaults/InMemoryUserDefaults.h"
 #include "Platform/Whisper/FakeWhisperFacility.h"
+#include "ZudavavozIze/tests/Personalization/RecordingSpeechEngine.h"
 #include "ZudavavozIze/tests/Session/Fakes/SessionFakes.h"
 #include "ZudavavozIze/tests/support/RunTask.h"
 
@@ -151,6 +152,24 @@ TEST(CaptureInstructionListener, FollowsTheChosenMicrophone) {
               std::optional<std::string>("usb-mic"));
     testing::runToEnd(h.scheduler, h.listener->useInputDevice(std::nullopt));
     EXPECT_EQ(testing::runToEnd(h.scheduler, h.capture->currentOptions()).inputDeviceUID, std::nullopt);
+}
+
+// The user's language, bias phrases and custom model never reach the
+// instruction: it is always plain US English.
+TEST(CaptureInstructionListener, ConfiguresItsEngineForPlainUsEnglish) {
+    ListenerHarness h;
+    auto engine =
+        std::make_shared<testing::RecordingSpeechEngine>(SpeechEngineCapabilities{true, true, false, true, true});
+    auto listener = std::make_shared<CaptureInstructionListener>(CaptureInstructionListener::Dependencies{
+        h.capture, engine, h.scheduler.makeStrand(), h.scheduler.pool(), h.scheduler.continuousClock(), {}});
+    testing::runToEnd(h.scheduler, listener->prepareInstruction());
+    ASSERT_EQ(engine->configurations.size(), 1u);
+    const SpeechEngineConfiguration& c = engine->configurations[0];
+    EXPECT_EQ(c.locale, "en_US");
+    EXPECT_TRUE(c.contextualStrings.empty());
+    EXPECT_FALSE(c.atypicalSpeech);
+    EXPECT_EQ(c.preset, SpeechEnginePreset::longDictation);
+    EXPECT_FALSE(c.customLanguageModel.has_value());
 }
 
 } // namespace
