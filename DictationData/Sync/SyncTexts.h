@@ -8,8 +8,8 @@ namespace quillotte {
 // Every sentence sync shows, in one place so the wording stays the same
 // across the settings, the status line and the background-work list. This
 // build offers no sync service, so the texts speak of sync in general and of
-// "this computer": iCloud, a Mac, signing or a provisioning profile would be
-// untrue here.
+// "this computer" or "this phone": iCloud, a Mac, an iPhone, a TestFlight or
+// disk image build, signing or a provisioning profile would be untrue here.
 struct SyncTexts {
     static constexpr std::string_view thisComputer = "this computer";
     static constexpr std::string_view thisPhone = "this phone";

@@ -24,7 +24,7 @@ public:
         : coordinator_(std::move(coordinator)), main_(main), clock_(clock) {}
 
     Task<std::vector<DictionaryEntry>> loadDictionaryEntries() override;
-    // Keeps the stored term's fuzzy-match choice; a new term matches fuzzily.
+    // Every term saved from the panes matches fuzzily, an edited one too.
     Task<PersonalizationSaveResult> saveDictionaryEntry(DictionaryEntry entry) override;
     Task<void> deleteDictionaryEntry(Uuid id) override;
     Task<std::vector<SnippetEntry>> loadSnippets() override;
