@@ -40,7 +40,6 @@
 #include "ZudavavozIze/App/Shell/AppShell.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
-#include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
@@ -246,11 +245,7 @@ int runApplication(QApplication& app, std::shared_ptr<SettingsStorage> settings,
     };
     shell.showItself = [application](bool hasVisibleWindows) {
         if (!application->shell) return hasVisibleWindows;
-        const bool answer = application->shell->reopen(hasVisibleWindows);
-        if (!answer) return answer;
-        if (TrayIcon* icon = application->shell->statusItem().icon())
-            icon->showMessage("Quillotte", application->delegate->environment()->trigger().triggerHint());
-        return answer;
+        return application->shell->reopen(hasVisibleWindows);
     };
     shell.visibleWindowCount = [] { return visibleWindowCount(); };
     shell.showSettings = [] { showSettingsWindow(); };

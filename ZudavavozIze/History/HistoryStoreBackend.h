@@ -9,7 +9,8 @@ namespace quillotte {
 class HistoryStore;
 
 // The history window's backend over the history store: each operation is
-// the store's operation of the same name.
+// the store's operation of the same name. An adapter, not the store itself
+// conforming: the store's library may not depend on the application's types.
 class HistoryStoreBackend final : public HistoryBackend {
 public:
     explicit HistoryStoreBackend(std::shared_ptr<HistoryStore> store) : store_(std::move(store)) {}

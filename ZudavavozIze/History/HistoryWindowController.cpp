@@ -16,6 +16,8 @@ namespace quillotte {
 
 namespace {
 
+// Given its controller, not reading the composition root from a view
+// environment: Qt widgets have none, so what the window needs is handed down.
 class HistoryWindow final : public QWidget {
 public:
     explicit HistoryWindow(HistoryWindowController& controller) : controller_(controller) {}

@@ -5,7 +5,6 @@ namespace quillotte {
 std::string TriggerHint::text(const std::string& triggerName, const HotkeyMonitorAvailability& availability) {
     if (availability.is<HotkeyMonitorAvailability::NeedsRestartToTypeIntoOtherApps>())
         return "Restart Quillotte to finish setting up";
-    // No desktop here has an "Input Monitoring" setting: the line names what is missing.
     if (availability.is<HotkeyMonitorAvailability::MissingInputMonitoringPermission>())
         // Not "Turn on Input Monitoring": no Linux desktop has a setting of that name.
         return "Let Quillotte read the keyboard first";
