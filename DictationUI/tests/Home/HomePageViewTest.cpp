@@ -1,5 +1,7 @@
 #include "DictationUI/Home/HomePageView.h"
 
+#include "DictationCore/Insights/Goals/DailyGoal.h"
+
 #include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/WeekSparklineView.h"
 #include "DictationUI/Design/EditorialColors.h"
@@ -178,6 +180,19 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     page->resize(700, 1400);
     QApplication::processEvents();
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
+}
+
+// The ring fills by what the goal counts and shows today's dictations in
+// its middle, also under a goal of words.
+TEST_F(HomePageViewTest, TheRingShowsTodaysDictationsWhateverTheGoalCounts) {
+    HomePageState state = busyDay();
+    state.facts->streak.goal = DailyGoal::words(5000);
+    show(state);
+    ASSERT_TRUE(page->hero()->goalRing());
+    EXPECT_EQ(page->hero()->goalRing()->numberText(), "9");
+    state.todayDictationCount = 10;
+    show(state);
+    EXPECT_EQ(page->hero()->goalRing()->numberText(), "10");
 }
 
 // Today's sentence stands 8 under the goal ring's 72-point frame, not under
