@@ -879,6 +879,44 @@ TEST_F(PanesRender, ASnippetsSwitchFollowsTheStoreNotTheClick) {
 
 // A snippet's pencil and trash are plain buttons: the symbol alone, on the
 // row's own ground, with no capsule behind it; the trash in red.
+// A term's star, edit and delete are plain buttons: the symbol alone, with
+// no capsule drawn around it.
+TEST_F(PanesRender, ATermsStarEditAndDeleteAreThePlatformsPlainButtons) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+    const auto rows = childrenOf<DictionaryRow>(pane);
+    ASSERT_FALSE(rows.empty());
+    DictionaryRow* row = rows[0];
+    ASSERT_TRUE(row->entry().isStarred);
+    QImage picture(row->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    row->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    struct Case {
+        QAbstractButton* button;
+        const char* symbol;
+        bool destructive;
+        std::string label;
+    };
+    const std::string& term = row->entry().term;
+    for (const Case& c : {Case{row->starButton(), "star.fill", false, "Starred"},
+                          Case{row->editButton(), "pencil", false, "Edit " + term},
+                          Case{row->deleteButton(), "trash", true, "Delete " + term}}) {
+        SCOPED_TRACE(c.symbol);
+        auto* button = dynamic_cast<PlainSymbolButton*>(c.button);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->symbol(), c.symbol);
+        EXPECT_EQ(button->isDestructive(), c.destructive);
+        EXPECT_EQ(button->accessibleName().toStdString(), c.label);
+        const QRect area(button->mapTo(row, QPoint()), button->size());
+        for (const QPoint corner :
+             {area.topLeft() + QPoint(2, area.height() / 2), area.topRight() + QPoint(-2, area.height() / 2)})
+            EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    }
+}
+
 TEST_F(PanesRender, ASnippetsEditAndDeleteAreThePlatformsPlainButtons) {
     auto model = SnippetsPaneModel::make(service, scheduler.main());
     SnippetsPane pane(model, ViewEnvironment{});
