@@ -112,6 +112,7 @@ MishearingForm::MishearingForm(std::shared_ptr<DictionaryPaneModel> model, const
         edit->setAccessibleDescription(hint);
         edit->setFont(
             Fonts::systemFont(PersonalizationTypography::scaledSize(Role::reading, environment.readingScale)));
+        giveRoundedBorder(*edit);
         layout->addWidget(edit);
         return edit;
     };

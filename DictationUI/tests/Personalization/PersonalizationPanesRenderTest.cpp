@@ -546,6 +546,29 @@ TEST_F(PanesRender, CorrectionsAreActivatedAndAMishearingIsAddedFromTheSection) 
     EXPECT_EQ(service->addedPairs.back(), std::make_pair(std::string("quill yacht"), std::string("Quillotte")));
 }
 
+// The mishearing form's two fields have the rounded border of the
+// platform's text fields: next to nothing is drawn in a corner, the border
+// is drawn along the edge.
+TEST_F(PanesRender, TheMishearingFieldsHaveRoundedBorders) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    LearnedCorrectionsSection section(model, ViewEnvironment{});
+    section.resize(640, 700);
+    section.show();
+    model->beginMishearing();
+    settle(scheduler);
+    ASSERT_TRUE(section.mishearingForm());
+    for (QLineEdit* field : {section.mishearingForm()->heardField(), section.mishearingForm()->meantField()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QImage picture(field->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        field->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Qt's plain field fills that corner pixel; the rounded one leaves it
+        // all but clear.
+        EXPECT_LT(qAlpha(picture.pixel(1, 1)), 128) << "outside the rounded corner";
+        EXPECT_GT(qAlpha(picture.pixel(field->width() / 2, 0)), 0) << "the border along the top edge";
+    }
+}
+
 // The rows' action buttons and the mishearing form's buttons are set in the
 // interface role, at the reading scale of the window.
 TEST_F(PanesRender, TheSectionsButtonsAreInTheInterfaceRole) {
