@@ -108,6 +108,8 @@ struct Clicks {
         a.saveAsText = [this](const std::string& text) { saved.push_back(text); };
         a.openHistory = [this] { ++historyOpens; };
         a.startOrStop = [this] { ++starts; };
+        // The nod's wait ends only when a test finishes it.
+        a.afterDelay = [](Duration, std::function<void()>) { return std::function<void()>([] {}); };
         a.setPaused = [this](bool on) { pauses.push_back(on); };
         return a;
     }
