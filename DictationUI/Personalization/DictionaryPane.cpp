@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
@@ -151,7 +152,8 @@ void DictionaryPane::rebuildEngine() {
             texts->addWidget(new TextBlock(QString::fromStdString(detail),
                                            PersonalizationTypography::style(Role::interface, environment_, true)));
         row->addLayout(texts, 1);
-        auto* toggle = new QCheckBox;
+        // A toggle of a grouped form is the platform's switch.
+        auto* toggle = new SwitchToggle(environment_);
         toggle->setObjectName(name);
         toggle->setAccessibleName(title);
         toggle->setChecked(on);

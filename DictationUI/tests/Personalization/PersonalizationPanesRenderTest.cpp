@@ -816,6 +816,22 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
 }
 
+// The toggles of the pane's grouped form are the platform's switches: the
+// engine's and the two of learning from edits.
+TEST_F(PanesRender, ThePanesTogglesAreSwitches) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+    for (const char* name : {"usesCustomLanguageModel", "learnsFromMyEdits", "watchesEdits"}) {
+        SCOPED_TRACE(name);
+        auto* toggle = pane.findChild<QCheckBox*>(name);
+        ASSERT_TRUE(toggle);
+        EXPECT_TRUE(dynamic_cast<SwitchToggle*>(toggle));
+    }
+}
+
 // An engine switch saves the preferences whenever its value changes, by a
 // click or by any other writer; coming on screen saves nothing.
 TEST_F(PanesRender, AnEngineSwitchSavesWheneverItsValueChanges) {
