@@ -387,6 +387,20 @@ TEST_F(PanesRender, TheTermSheetLaysOutItsFormAtItsMeasures) {
     EXPECT_FALSE(form->isAncestorOf(sheet.saveButton()));
     for (QCheckBox* toggle : {sheet.starSwitch(), sheet.useSwitch()})
         EXPECT_TRUE(dynamic_cast<SwitchToggle*>(toggle)) << "a form's switch, not a check box";
+    // Each field's title stands before it, also once the field holds text.
+    sheet.termField()->setText("kube");
+    for (const auto& [field, title] : {std::pair<QLineEdit*, const char*>{sheet.termField(), "Term"},
+                                       {sheet.replacementField(), "Replace with (optional)"},
+                                       {sheet.pronunciationField(), "Pronunciation, X-SAMPA (optional)"}}) {
+        SCOPED_TRACE(title);
+        auto* label = sheet.findChild<TextBlock*>(field->objectName() + "Title");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), title);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_LT(label->mapTo(&sheet, QPoint(label->width(), 0)).x(), field->mapTo(&sheet, QPoint()).x());
+        EXPECT_EQ(field->accessibleName(), title);
+    }
+    sheet.termField()->clear();
 
     const int before = sheet.height();
     sheet.termField()->setText("kubernetes");
