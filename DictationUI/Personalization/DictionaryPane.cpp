@@ -222,6 +222,7 @@ void DictionaryPane::askToDelete(const DictionaryEntry& entry) {
 }
 
 void DictionaryPane::importFrom(const std::string& path) {
+    // No sandbox here: a chosen file is read without a security-scoped grant to start and end.
     auto bytes = PersonalizationFiles::read(path);
     // A file that cannot be opened, or is not UTF-8 text, still gets a notice
     // that says what is wrong with it: left unchanged, the notice would go on
