@@ -13,6 +13,7 @@
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
@@ -392,6 +393,8 @@ void HomeHeroView::arrange(bool wide) {
     row_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     row_->setSpacing(wide ? 0 : 24);
     divider_ = new EditorialDivider(wide ? EditorialDivider::Axis::vertical : EditorialDivider::Axis::horizontal);
+    // The line between the columns is a drawing, not an element.
+    hideFromAccessibility(*divider_);
     divider_->setEnvironment(environment_);
     fitStatusColumn();
     row_->addWidget(statusColumn_, 0);

@@ -15,6 +15,7 @@
 #include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/RoundedShapes.h"
@@ -182,6 +183,17 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     page->resize(700, 1400);
     QApplication::processEvents();
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
+}
+
+// The line between the hero's columns, side by side or stacked, is read by
+// no assistive technology.
+TEST_F(HomePageViewTest, TheHerosColumnLineIsNoElement) {
+    for (const int width : {1100, 700}) {
+        SCOPED_TRACE(width);
+        show(busyDay(), width);
+        ASSERT_TRUE(page->hero()->columnDivider());
+        EXPECT_TRUE(isHiddenFromAccessibility(*page->hero()->columnDivider()));
+    }
 }
 
 // The ring fills by what the goal counts and shows today's dictations in
