@@ -223,8 +223,8 @@ EditByVoicePanelView::EditByVoicePanelView(PillAppearance appearance, QWidget* p
     row->addLayout(texts);
     row->addSpacing(int(M::rowSpacing));
     row->addStretch(1);
-    // Qt's widget styles on Linux have one control size (its small size is macOS-only), so Revert is the standard
-    // button.
+    // Qt's widget styles on Linux have one control size (its small size is macOS-only), and the title's 13 points
+    // leave no smaller label to stand in for it, so Revert is the standard button.
     d->revert = new QPushButton(QStringLiteral("Revert"), card);
     d->revert->setFont(Fonts::systemFont(13, QFont::DemiBold));
     d->revert->setFocusPolicy(Qt::NoFocus);
@@ -268,6 +268,7 @@ void EditByVoicePanelView::setContent(const EditByVoicePanelContent& content) {
     d->content = content;
     d->hasContent = true;
     const QColor ink = PillSurfacePainter::primaryInk();
+    // Our symbol drawings come in one weight: the symbol font's semibold has no stand-in on this system.
     const QSizeF symbolSize = SymbolImage::sizeFor(13);
     const double ratio = devicePixelRatioF();
     d->symbolImage = SymbolImage::render(content.symbolName(), symbolSize, ink, ratio);

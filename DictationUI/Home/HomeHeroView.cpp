@@ -13,6 +13,7 @@
 #include "DictationUI/Insights/InsightsHeroView.h"
 #include "DictationUI/Kit/AnimatedValue.h"
 #include "DictationUI/Kit/EnvironmentAware.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/LayoutSwap.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
@@ -233,8 +234,10 @@ HomeHeroView::HomeHeroView(const HomePageState& state, bool isFirstRun, const Ho
     // The sentence's spacing is the ring's frame's: its stroke stands half
     // outside it.
     goalLayout->setSpacing(8 - GoalRing::strokeRoom);
-    progress_ = HomePageRules::goalProgress(state.facts, state.todayDictationCount);
-    ring_ = new GoalRing(progress_.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress_.count),
+    progress_ = HomePageRules::goalProgress(state.facts);
+    ringNumber_ = state.todayDictationCount;
+    // The ring's middle number is today's dictations, whatever the goal counts.
+    ring_ = new GoalRing(progress_.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(ringNumber_),
                          progress_.isMet, brand, std::string("home.goalRing"));
     goalLayout->addWidget(ring_, 0, Qt::AlignLeft);
     const std::string sentence = HomePageRules::todaySentence(state.todayDictationCount, state.todayWordCount,
@@ -360,10 +363,11 @@ bool HomeHeroView::applyState(const HomePageState& state, bool isFirstRun, const
             start_->setAccessibleName(text);
         }
     }
-    const HomePageRules::GoalProgress progress = HomePageRules::goalProgress(state.facts, state.todayDictationCount);
-    if (!(progress == progress_)) {
+    const HomePageRules::GoalProgress progress = HomePageRules::goalProgress(state.facts);
+    if (!(progress == progress_) || state.todayDictationCount != ringNumber_) {
         progress_ = progress;
-        ring_->setValues(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(progress.count),
+        ringNumber_ = state.todayDictationCount;
+        ring_->setValues(progress.fraction, isFirstRun ? std::nullopt : std::optional<std::int64_t>(ringNumber_),
                          progress.isMet);
         setSingleElementValue(*goal_, QString::fromStdString(GoalRingModel::accessibilityValue(progress.fraction)));
     }
@@ -390,6 +394,8 @@ void HomeHeroView::arrange(bool wide) {
     row_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     row_->setSpacing(wide ? 0 : 24);
     divider_ = new EditorialDivider(wide ? EditorialDivider::Axis::vertical : EditorialDivider::Axis::horizontal);
+    // The line between the columns is a drawing, not an element.
+    hideFromAccessibility(*divider_);
     divider_->setEnvironment(environment_);
     fitStatusColumn();
     row_->addWidget(statusColumn_, 0);
@@ -466,8 +472,8 @@ void HomeHeroView::setWaveform(const WaveformSampleBuffer& buffer) {
 void HomeHeroView::refreshWaveform() {
     if (!waveform_) return;
     WaveformFrame frame;
-    // Listening without a waveform: the microphone sends nothing, so the
-    // bars rest instead of moving to levels that are not coming.
+    // Listening without a waveform: the microphone sends nothing, and live
+    // bars over it would show a dead take as a live one; they rest.
     const bool resting = isListening_ && !status_.showsWaveform;
     frame.buffer = resting ? WaveformSampleBuffer(std::ptrdiff_t(buffer_.capacity)) : buffer_;
     frame.isActive = isListening_ && !resting;

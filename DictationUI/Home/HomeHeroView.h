@@ -119,6 +119,7 @@ private:
     HomePageActions actions_;
     Shape shape_;
     HomePageRules::GoalProgress progress_;
+    std::int64_t ringNumber_ = 0;
     std::optional<StreakLines> streakLines_;
     QWidget* headline_ = nullptr;
     HomeSymbolDisc* disc_ = nullptr;

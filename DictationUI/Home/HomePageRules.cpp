@@ -91,14 +91,14 @@ std::string spokenSummary(const DictationRecord& record, const std::string& time
     return time + " \u00b7 " + app + " \u00b7 " + joinedCounts(record);
 }
 
-GoalProgress goalProgress(const std::optional<InsightsFacts>& facts, std::int64_t todayDictations) {
-    if (!facts) return {0, false, todayDictations};
+GoalProgress goalProgress(const std::optional<InsightsFacts>& facts) {
+    if (!facts) return {0, false};
     const DailyGoal& goal = facts->streak.goal;
     const std::int64_t count = goal.progress(facts->streak.todayTotals);
     const auto progress = double(count);
     const auto target = double(std::max<std::int64_t>(goal.rawTarget(), 1));
     const double fraction = progress / target;
-    return {std::isnan(fraction) || fraction < 0 ? 0.0 : std::min(fraction, 1.0), progress >= target, count};
+    return {std::isnan(fraction) || fraction < 0 ? 0.0 : std::min(fraction, 1.0), progress >= target};
 }
 
 std::string todaySentence(std::int64_t dictations, std::int64_t words, const std::optional<InsightsFacts>& facts,

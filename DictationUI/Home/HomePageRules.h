@@ -60,14 +60,11 @@ std::string spokenSummary(const DictationRecord& record, const std::string& time
 struct GoalProgress {
     double fraction = 0;
     bool isMet = false;
-    // What the goal counts today, the ring's middle number: words against a
-    // word goal, dictations against a dictation goal.
-    std::int64_t count = 0;
     friend bool operator==(const GoalProgress&, const GoalProgress&) = default;
 };
 // Today's words or dictations, by the goal's kind, against its number (1
-// when below 1). Without facts, `todayDictations` is the count.
-GoalProgress goalProgress(const std::optional<InsightsFacts>& facts, std::int64_t todayDictations = 0);
+// when below 1); none met without facts.
+GoalProgress goalProgress(const std::optional<InsightsFacts>& facts);
 // "Goal met. 3 dictations, 1,204 words.", "Nothing dictated yet today.", or
 // the first-run sentence.
 std::string todaySentence(std::int64_t dictations, std::int64_t words, const std::optional<InsightsFacts>& facts,

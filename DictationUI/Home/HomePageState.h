@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationCore/Insights/Facts/InsightsFacts.h"
+#include "DictationCore/Support/Duration.h"
 #include "DictationData/Records/DictationRecord.h"
 #include "DictationUI/Home/HomePageRules.h"
 #include "DictationUI/Home/HomeStatus.h"
@@ -72,6 +73,10 @@ struct HomePageActions {
     // Asked with today's "YYYY-MM-DD": true for the first flame of the day
     // that may bounce.
     std::function<bool(const std::string& day)> claimFlameBounce;
+    // Calls `done` on the main thread once `delay` has passed on the
+    // continuous clock; the function it gives back cancels the wait, after
+    // which `done` is never called. None: the guide gives no nod.
+    std::function<std::function<void()>(Duration delay, std::function<void()> done)> afterDelay;
 };
 
 } // namespace quillotte

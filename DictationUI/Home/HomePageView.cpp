@@ -18,9 +18,9 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <array>
+#include <utility>
 
 namespace quillotte {
 
@@ -59,19 +59,29 @@ HomePageView::HomePageView(HomePageActions actions, QWidget* parent) : QWidget(p
     setObjectName("homePage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    nod_ = new QVariantAnimation(this);
-    nod_->setStartValue(0.0);
-    nod_->setEndValue(1.0);
-    nod_->setDuration(nodMilliseconds);
-    connect(nod_, &QVariantAnimation::finished, this, [this] {
-        nodding_ = false;
-        if (hero_) hero_->setNodding(false);
-    });
     deferredRebuild_ = new RebuildWhenNoButtonIsDown(this, [this] { draw(); });
 }
 
+HomePageView::~HomePageView() {
+    if (cancelNod_) cancelNod_();
+}
+
 void HomePageView::finishNodForTesting() {
-    if (nod_->state() == QAbstractAnimation::Running) nod_->setCurrentTime(nod_->duration());
+    if (nodding_) endNod();
+}
+
+void HomePageView::startNod() {
+    if (!actions_.afterDelay) return;
+    nodding_ = true;
+    cancelNod_ = actions_.afterDelay(nodDuration, [this] { endNod(); });
+}
+
+// The wait ended, or was cut short by a second rise or by a headline that
+// needs attention: either way the nod ends here.
+void HomePageView::endNod() {
+    if (auto cancel = std::exchange(cancelNod_, {})) cancel();
+    nodding_ = false;
+    if (hero_) hero_->setNodding(false);
 }
 
 void HomePageView::setState(const HomePageState& state) {
@@ -81,16 +91,12 @@ void HomePageView::setState(const HomePageState& state) {
     // the live area, which a headline that needs attention has not: there a
     // rise starts nothing, and a nod under way ends with the area.
     if (state.status.needsAttention) {
-        nod_->stop();
-        nodding_ = false;
+        if (nodding_) endNod();
     } else if (state_ && state.todayDictationCount > state_->todayDictationCount) {
-        if (nod_->state() == QAbstractAnimation::Running) {
-            nod_->stop();
-            nodding_ = false;
-        } else {
-            nodding_ = true;
-            nod_->start();
-        }
+        if (nodding_)
+            endNod();
+        else
+            startNod();
     }
     state_ = state;
     deferredRebuild_->request();

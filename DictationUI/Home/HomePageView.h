@@ -6,10 +6,10 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
-class QVariantAnimation;
 
 namespace quillotte {
 
@@ -35,6 +35,7 @@ public:
     static constexpr double gridWideFrom = 756;
 
     explicit HomePageView(HomePageActions actions, QWidget* parent = nullptr);
+    ~HomePageView() override;
 
     // Draws the page again when the state differs from the one drawn.
     void setState(const HomePageState& state);
@@ -45,9 +46,11 @@ public:
     // those built it anew.
     int rebuildCount() const { return draws_; }
     int buildCount() const { return builds_; }
-    // The guide's pleased moment after a new dictation of the day.
-    static constexpr int nodMilliseconds = 500;
+    // The guide's pleased moment after a new dictation of the day, timed on
+    // the continuous clock through the page's `afterDelay`.
+    static constexpr Duration nodDuration = milliseconds(500);
     bool isNodding() const { return nodding_; }
+    // Ends the nod as its wait would.
     void finishNodForTesting();
 
     EditorialPage* page() const { return page_; }
@@ -73,6 +76,8 @@ private:
     static Arrangement arrangementOf(const HomePageState& state);
     void draw();
     void build();
+    void startNod();
+    void endNod();
     HomeHeroView* makeHero(const HomePageState& state);
 
     HomePageActions actions_;
@@ -91,7 +96,8 @@ private:
     HomeTodayCard* today_ = nullptr;
     HomeTodayDictationsCard* todayDictations_ = nullptr;
     QWidget* grid_ = nullptr;
-    QVariantAnimation* nod_ = nullptr;
+    // Cancels the wait that ends the nod.
+    std::function<void()> cancelNod_;
     RebuildWhenNoButtonIsDown* deferredRebuild_ = nullptr;
     bool nodding_ = false;
     int draws_ = 0;

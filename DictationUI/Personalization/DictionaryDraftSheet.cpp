@@ -56,13 +56,21 @@ DictionaryDraftSheet::DictionaryDraftSheet(std::shared_ptr<DictionaryPaneModel> 
         form_->addRow(box);
         return box;
     };
-    auto field = [&](const char* name, const char* placeholder, const std::string& value, Role role) {
+    // A form's text field: its title at the leading edge, where it stays
+    // once the field holds text, and the field beside it.
+    auto field = [&](const char* name, const char* title, const std::string& value, Role role) {
+        auto* box = new QWidget;
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* label = new TextBlock(title, PersonalizationTypography::style(role, environment));
+        label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Title"));
+        line->addWidget(label, 0, Qt::AlignVCenter);
         auto* edit = new QLineEdit(QString::fromStdString(value));
         edit->setObjectName(name);
-        edit->setPlaceholderText(placeholder);
-        edit->setAccessibleName(placeholder);
+        edit->setAccessibleName(title);
         edit->setFont(fontFor(role, environment));
-        row(edit);
+        line->addWidget(edit, 1, Qt::AlignVCenter);
+        row(box);
         return edit;
     };
     auto noteBox = [&] {

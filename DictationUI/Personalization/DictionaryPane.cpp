@@ -4,6 +4,7 @@
 #include "DictationUI/Editorial/EditorialPage.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryDraftSheet.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
@@ -151,7 +152,8 @@ void DictionaryPane::rebuildEngine() {
             texts->addWidget(new TextBlock(QString::fromStdString(detail),
                                            PersonalizationTypography::style(Role::interface, environment_, true)));
         row->addLayout(texts, 1);
-        auto* toggle = new QCheckBox;
+        // A toggle of a grouped form is the platform's switch.
+        auto* toggle = new SwitchToggle(environment_);
         toggle->setObjectName(name);
         toggle->setAccessibleName(title);
         toggle->setChecked(on);
@@ -220,6 +222,7 @@ void DictionaryPane::askToDelete(const DictionaryEntry& entry) {
 }
 
 void DictionaryPane::importFrom(const std::string& path) {
+    // No sandbox here: a chosen file is read without a security-scoped grant to start and end.
     auto bytes = PersonalizationFiles::read(path);
     // A file that cannot be opened, or is not UTF-8 text, still gets a notice
     // that says what is wrong with it: left unchanged, the notice would go on

@@ -1,6 +1,6 @@
 #include "DictationUI/Personalization/DictionaryRow.h"
 
-#include "DictationUI/Editorial/EditorialButtons.h"
+#include "DictationUI/Kit/PlainSymbolButton.h"
 #include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
@@ -29,7 +29,10 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
     auto* line = new FirstBaselineRow(10);
     outer->addWidget(line);
 
-    star_ = new QuietButton(QString(), false, entry_.isStarred ? "star.fill" : "star");
+    // The star, edit and delete are plain buttons: the symbol alone, no chrome.
+    auto* star = new PlainSymbolButton(entry_.isStarred ? "star.fill" : "star", false);
+    star->setEnvironment(environment);
+    star_ = star;
     star_->setObjectName("star");
     star_->setAccessibleName(entry_.isStarred ? "Starred" : "Not starred");
     connect(star_, &QAbstractButton::clicked, this, [model, e = entry_] { model->start(model->toggleStar(e)); });
@@ -101,13 +104,17 @@ DictionaryRow::DictionaryRow(DictionaryEntry entry, std::shared_ptr<DictionaryPa
             [model, e = entry_](bool on) { model->start(model->setEnabled(e, on)); });
     line->addItem(baselineItem(inUse_));
 
-    edit_ = new QuietButton(QString(), false, "pencil");
+    auto* edit = new PlainSymbolButton("pencil", false);
+    edit->setEnvironment(environment);
+    edit_ = edit;
     edit_->setObjectName("edit");
     edit_->setAccessibleName(QString::fromStdString("Edit " + entry_.term));
     connect(edit_, &QAbstractButton::clicked, this, [model, e = entry_] { model->beginEditing(e); });
     line->addItem(baselineItem(edit_));
 
-    delete_ = new QuietButton(QString(), true, "trash");
+    auto* remove = new PlainSymbolButton("trash", true);
+    remove->setEnvironment(environment);
+    delete_ = remove;
     delete_->setObjectName("delete");
     delete_->setAccessibleName(QString::fromStdString("Delete " + entry_.term));
     connect(delete_, &QAbstractButton::clicked, this, [onDelete, e = entry_] { onDelete(e); });

@@ -5,6 +5,7 @@
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/RebuildWhenNoButtonIsDown.h"
 #include "DictationUI/Kit/SingleElementAccessible.h"
+#include "DictationUI/Kit/SwitchToggle.h"
 #include "DictationUI/Kit/SymbolImage.h"
 #include "DictationUI/Kit/TextBlock.h"
 #include "DictationUI/Personalization/DictionaryPaneModel.h"
@@ -112,6 +113,7 @@ MishearingForm::MishearingForm(std::shared_ptr<DictionaryPaneModel> model, const
         edit->setAccessibleDescription(hint);
         edit->setFont(
             Fonts::systemFont(PersonalizationTypography::scaledSize(Role::reading, environment.readingScale)));
+        giveRoundedBorder(*edit);
         layout->addWidget(edit);
         return edit;
     };
@@ -270,7 +272,7 @@ void LearnedCorrectionsSection::rebuild() {
     form_ = nullptr;
     const auto& preferences = model_->preferences.get();
 
-    auto* learn = new QCheckBox;
+    auto* learn = new SwitchToggle(environment_);
     learn->setObjectName("learnsFromMyEdits");
     learn->setChecked(preferences.learnsFromMyEdits);
     connect(learn, &QCheckBox::toggled, this, [this](bool on) {
@@ -285,7 +287,7 @@ void LearnedCorrectionsSection::rebuild() {
         "Three times with no undos, and it applies on its own.",
         environment_));
     if (model_->capability.get().canWatchEdits) {
-        auto* watch = new QCheckBox;
+        auto* watch = new SwitchToggle(environment_);
         watch->setObjectName("watchesEdits");
         watch->setChecked(preferences.watchesEdits);
         watch->setEnabled(preferences.learnsFromMyEdits);

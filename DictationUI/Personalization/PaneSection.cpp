@@ -53,12 +53,14 @@ QLineEdit* paneSearchField(const QString& prompt, const ViewEnvironment& environ
     field->setClearButtonEnabled(true);
     field->setFont(
         Painting::font(PersonalizationTypography::style(PersonalizationTypography::Role::interface, environment)));
-    // The rounded border of the platform's search fields, the square one of
-    // Qt's plain field replaced.
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); border-radius: 6px;"
-                                        " padding: 2px 6px; background: palette(base); }"
-                                        " QLineEdit:focus { border-color: palette(highlight); }"));
+    giveRoundedBorder(*field);
     return field;
+}
+
+void giveRoundedBorder(QLineEdit& field) {
+    field.setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); border-radius: 6px;"
+                                       " padding: 2px 6px; background: palette(base); }"
+                                       " QLineEdit:focus { border-color: palette(highlight); }"));
 }
 
 void PaneSection::addRow(QWidget* content) {

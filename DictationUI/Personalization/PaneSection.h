@@ -45,6 +45,9 @@ private:
 // The search field above a pane's list, with its prompt, in the interface
 // role and a rounded border.
 QLineEdit* paneSearchField(const QString& prompt, const ViewEnvironment& environment);
+// The rounded border of the platform's text fields in place of the square
+// one of Qt's plain field.
+void giveRoundedBorder(QLineEdit& field);
 
 // A symbol before a text in a role, both in quiet ink unless asked.
 class SymbolText final : public QWidget {

@@ -22,11 +22,13 @@ QtEditByVoiceCardWindow::QtEditByVoiceCardWindow(std::unique_ptr<EditByVoicePane
     view_->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setWindowTitle(QStringLiteral("Edit by voice"));
+    view_->winId();
     if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
-        view_->winId();
         if (QWindow* handle = view_->windowHandle())
             QObject::connect(handle, &QWindow::activeChanged, view_.get(), [this] { withdrawIfFocused(); });
     }
+    // On every workspace and out of the task bar and the window cycle.
+    windowSystem_->keepOnEveryWorkspace(view_->winId());
 }
 
 QtEditByVoiceCardWindow::~QtEditByVoiceCardWindow() = default;

@@ -2,6 +2,7 @@
 
 #include "DictationCore/Calendar/Calendar.h"
 #include "DictationCore/Calendar/DateFormat.h"
+#include "DictationCore/Concurrency/Cancellation.h"
 #include "DictationCore/Concurrency/Executor.h"
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
@@ -241,6 +242,15 @@ std::shared_ptr<TeachInvitationModel> makeInvitation(AppSettings& settings) {
         [] { return std::chrono::system_clock::now(); }, [] { return Calendar::gregorian(TimeZone::current()); });
 }
 
+namespace {
+// `done` once `delay` has passed on the continuous clock; nothing when cancelled.
+Task<void> afterDelay(ContinuousClock* clock, Duration delay, std::function<void()> done) {
+    tl::expected<void, Cancelled> slept = co_await sleep(*clock, delay);
+    if (!slept || isCancelled()) co_return;
+    done();
+}
+} // namespace
+
 QWidget* make(Services services) {
     auto controller = std::make_shared<Controller>();
     if (!services.invitation && services.settings) services.invitation = makeInvitation(*services.settings);
@@ -265,6 +275,12 @@ QWidget* make(Services services) {
     actions.openHistory = c->services.openHistory;
     actions.makeKindControl = c->services.makeKindControl;
     actions.claimFlameBounce = c->services.claimFlameBounce;
+    if (c->services.main && c->services.clock)
+        actions.afterDelay = [main = c->services.main, clock = c->services.clock](
+                                 Duration delay, std::function<void()> done) -> std::function<void()> {
+            TaskHandle<void> wait = spawn(*main, afterDelay(clock, delay, std::move(done)));
+            return [wait]() mutable { wait.cancel(); };
+        };
     auto* view = new HomePageView(std::move(actions));
     controller->view = view;
     controller->lastInserted = c->services.session ? c->services.session->lastInsertedText() : std::string();

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Panel/HomePanelController.h"
 
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Motion/Animation.h"
 #include "DictationUI/Motion/MotionDebug.h"
 #include "DictationUI/Motion/MotionPose.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
@@ -136,6 +137,9 @@ void HomePanelController::makeWindows() {
     if (clear) content_->setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(content_.get());
     layout->setContentsMargins(0, 0, 0, 0);
+    // The placement sizes the window; the content takes that size and never
+    // sets the window's own.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     view_ = new MainWindowView(selection_, MainWindowPresenter::panel, factories_, content_.get());
     if (clear) view_->setAutoFillBackground(false);
     layout->addWidget(view_);
@@ -205,7 +209,9 @@ void HomePanelController::applyTransparencyPreference() {
     if (!backdropView_) return;
     const bool opaque = services_.reducesTransparency && services_.reducesTransparency();
     backdropView_->setOpaqueFill(opaque);
-    // The compositor's blur behind the window stands in for the material.
+    // The compositor's blur behind the window stands in for the material; a
+    // compositor draws the shadow from the window's shape, so there is no
+    // shadow to invalidate.
     if (services_.windows) services_.windows->setBlurBehind(platform::NativeWindowId(backdrop_->winId()), !opaque);
 }
 
@@ -346,26 +352,31 @@ void HomePanelController::animateAlphas(double to, double seconds, bool easeOut,
     const double contentFrom = content_->windowOpacity();
     const double backdropFrom = backdrop_->windowOpacity();
     const double scaleFrom = scaleEffect() ? scaleEffect()->scale() : 1;
+    const double growthFrom = backdropView_->growth();
     const double scaleTo = to > 0 ? 1 : smallGrowth;
+    // The platform's ease-out on the way in, its ease-in on the way out.
+    const Animation curve = easeOut ? Animation::easeOut(seconds) : Animation::easeIn(seconds);
     fade_->setStartValue(0.0);
     fade_->setEndValue(1.0);
     fade_->setDuration(int(seconds * 1000));
     fade_->setEasingCurve(QEasingCurve::Linear);
     QObject::disconnect(fade_, &QVariantAnimation::valueChanged, nullptr, nullptr);
-    QObject::connect(
-        fade_, &QVariantAnimation::valueChanged, content_.get(),
-        [this, to, seconds, easeOut, contentFrom, backdropFrom, scaleFrom, scaleTo](const QVariant& value) {
-            const double p = value.toDouble();
-            // The content eases; on the way in the backdrop leads, fading in
-            // linearly over its first part.
-            const double eased = easeOut ? 1 - std::pow(1 - p, 3) : p * p * p;
-            const double lead = easeOut ? std::min(p * seconds / backdropFadeSeconds, 1.0) : eased;
-            content_->setWindowOpacity(contentFrom + (to - contentFrom) * eased);
-            backdrop_->setWindowOpacity(backdropFrom + (to - backdropFrom) * lead);
-            // The content grows from the arrow's tip as it fades in, and shrinks
-            // back into it as it fades out.
-            if (PanelScaleEffect* effect = scaleEffect()) effect->setScale(scaleFrom + (scaleTo - scaleFrom) * eased);
-        });
+    QObject::connect(fade_, &QVariantAnimation::valueChanged, content_.get(),
+                     [this, to, seconds, easeOut, curve, contentFrom, backdropFrom, scaleFrom, scaleTo,
+                      growthFrom](const QVariant& value) {
+                         const double p = value.toDouble();
+                         const double eased = curve.progress(p * seconds);
+                         // On the way in the backdrop leads, fading in linearly
+                         // over its first part; on the way out everything goes together.
+                         const double lead = easeOut ? std::min(p * seconds / backdropFadeSeconds, 1.0) : eased;
+                         content_->setWindowOpacity(contentFrom + (to - contentFrom) * eased);
+                         backdrop_->setWindowOpacity(backdropFrom + (to - backdropFrom) * lead);
+                         backdropView_->setGrowth(growthFrom + (scaleTo - growthFrom) * eased);
+                         // The content grows from the arrow's tip as it fades in, and
+                         // shrinks back into it as it fades out.
+                         if (PanelScaleEffect* effect = scaleEffect())
+                             effect->setScale(scaleFrom + (scaleTo - scaleFrom) * eased);
+                     });
     fade_->start();
 }
 
@@ -417,7 +428,6 @@ void HomePanelController::show(std::optional<MainWindowItem> item) {
     bringFront();
     isAnimating_ = true;
     presentation_.update(true, true);
-    backdropView_->animateGrowth(1, fadeInSeconds, true);
     animateAlphas(1, fadeInSeconds, true, [this] {
         isAnimating_ = false;
         if (!isShown_) return;
@@ -446,7 +456,6 @@ void HomePanelController::hide() {
     // Settled, the content is drawn as it is; coming in, it shrinks from
     // the scale it has reached.
     if (!scaleEffect()) startScale(1);
-    backdropView_->animateGrowth(smallGrowth, fadeOutSeconds, false);
     animateAlphas(0, fadeOutSeconds, false, [this] {
         isAnimating_ = false;
         if (isShown_) return;

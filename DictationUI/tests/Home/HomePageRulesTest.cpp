@@ -78,13 +78,12 @@ TEST(HomePageRules, TodaysSentenceAndTheGoal) {
     EXPECT_EQ(todaySentence(0, 0, factsWith(DailyGoal::words(50), 0, 0, 10), "en_US"), "Nothing dictated yet today.");
     EXPECT_EQ(todaySentence(0, 0, std::nullopt, "en_US"), "Your first dictation starts the day, and the streak.");
 
-    EXPECT_EQ(goalProgress(factsWith(DailyGoal::dictations(0), 1, 5, 1)), (GoalProgress{1, true, 1}))
+    EXPECT_EQ(goalProgress(factsWith(DailyGoal::dictations(0), 1, 5, 1)), (GoalProgress{1, true}))
         << "a goal of 0 is 1";
-    // The ring's number counts what the goal counts: words for a word goal.
-    EXPECT_EQ(goalProgress(factsWith(DailyGoal::words(100), 3, 250, 3), 3), (GoalProgress{1, true, 250}));
-    EXPECT_EQ(goalProgress(factsWith(DailyGoal::words(500), 13, 125, 13), 13), (GoalProgress{0.25, false, 125}));
-    EXPECT_EQ(goalProgress(factsWith(DailyGoal::dictations(5), 13, 125, 13), 13), (GoalProgress{1, true, 13}));
-    EXPECT_EQ(goalProgress(std::nullopt, 2), (GoalProgress{0, false, 2}));
+    EXPECT_EQ(goalProgress(factsWith(DailyGoal::words(100), 3, 250, 3)), (GoalProgress{1, true}));
+    EXPECT_EQ(goalProgress(factsWith(DailyGoal::words(500), 13, 125, 13)), (GoalProgress{0.25, false}));
+    EXPECT_EQ(goalProgress(factsWith(DailyGoal::dictations(5), 13, 125, 13)), (GoalProgress{1, true}));
+    EXPECT_EQ(goalProgress(std::nullopt), (GoalProgress{0, false}));
 }
 
 TEST(HomePageRules, TheDetailLineOnAFirstRun) {

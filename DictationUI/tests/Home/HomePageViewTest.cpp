@@ -1,5 +1,7 @@
 #include "DictationUI/Home/HomePageView.h"
 
+#include "DictationCore/Insights/Goals/DailyGoal.h"
+
 #include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/WeekSparklineView.h"
 #include "DictationUI/Design/EditorialColors.h"
@@ -13,6 +15,7 @@
 #include "DictationUI/Home/HomeLeadCard.h"
 #include "DictationUI/Home/HomeTodayCard.h"
 #include "DictationUI/Home/HomeTodayDictationsCard.h"
+#include "DictationUI/Kit/HiddenAccessible.h"
 #include "DictationUI/Kit/Painting.h"
 #include "DictationUI/Kit/PoseEffect.h"
 #include "DictationUI/Kit/RoundedShapes.h"
@@ -106,6 +109,8 @@ struct Clicks {
         a.saveAsText = [this](const std::string& text) { saved.push_back(text); };
         a.openHistory = [this] { ++historyOpens; };
         a.startOrStop = [this] { ++starts; };
+        // The nod's wait ends only when a test finishes it.
+        a.afterDelay = [](Duration, std::function<void()>) { return std::function<void()>([] {}); };
         a.setPaused = [this](bool on) { pauses.push_back(on); };
         return a;
     }
@@ -178,6 +183,30 @@ TEST_F(HomePageViewTest, ABusyDayShowsTheLastDictationTheNumbersAndTheRest) {
     page->resize(700, 1400);
     QApplication::processEvents();
     EXPECT_FALSE(page->cardsSideBySide()) << "narrower than 756: stacked";
+}
+
+// The line between the hero's columns, side by side or stacked, is read by
+// no assistive technology.
+TEST_F(HomePageViewTest, TheHerosColumnLineIsNoElement) {
+    for (const int width : {1100, 700}) {
+        SCOPED_TRACE(width);
+        show(busyDay(), width);
+        ASSERT_TRUE(page->hero()->columnDivider());
+        EXPECT_TRUE(isHiddenFromAccessibility(*page->hero()->columnDivider()));
+    }
+}
+
+// The ring fills by what the goal counts and shows today's dictations in
+// its middle, also under a goal of words.
+TEST_F(HomePageViewTest, TheRingShowsTodaysDictationsWhateverTheGoalCounts) {
+    HomePageState state = busyDay();
+    state.facts->streak.goal = DailyGoal::words(5000);
+    show(state);
+    ASSERT_TRUE(page->hero()->goalRing());
+    EXPECT_EQ(page->hero()->goalRing()->numberText(), "9");
+    state.todayDictationCount = 10;
+    show(state);
+    EXPECT_EQ(page->hero()->goalRing()->numberText(), "10");
 }
 
 // Today's sentence stands 8 under the goal ring's 72-point frame, not under

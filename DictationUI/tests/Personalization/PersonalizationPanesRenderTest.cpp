@@ -387,6 +387,20 @@ TEST_F(PanesRender, TheTermSheetLaysOutItsFormAtItsMeasures) {
     EXPECT_FALSE(form->isAncestorOf(sheet.saveButton()));
     for (QCheckBox* toggle : {sheet.starSwitch(), sheet.useSwitch()})
         EXPECT_TRUE(dynamic_cast<SwitchToggle*>(toggle)) << "a form's switch, not a check box";
+    // Each field's title stands before it, also once the field holds text.
+    sheet.termField()->setText("kube");
+    for (const auto& [field, title] : {std::pair<QLineEdit*, const char*>{sheet.termField(), "Term"},
+                                       {sheet.replacementField(), "Replace with (optional)"},
+                                       {sheet.pronunciationField(), "Pronunciation, X-SAMPA (optional)"}}) {
+        SCOPED_TRACE(title);
+        auto* label = sheet.findChild<TextBlock*>(field->objectName() + "Title");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), title);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_LT(label->mapTo(&sheet, QPoint(label->width(), 0)).x(), field->mapTo(&sheet, QPoint()).x());
+        EXPECT_EQ(field->accessibleName(), title);
+    }
+    sheet.termField()->clear();
 
     const int before = sheet.height();
     sheet.termField()->setText("kubernetes");
@@ -544,6 +558,29 @@ TEST_F(PanesRender, CorrectionsAreActivatedAndAMishearingIsAddedFromTheSection) 
     settle(scheduler);
     EXPECT_FALSE(section.mishearingForm());
     EXPECT_EQ(service->addedPairs.back(), std::make_pair(std::string("quill yacht"), std::string("Quillotte")));
+}
+
+// The mishearing form's two fields have the rounded border of the
+// platform's text fields: next to nothing is drawn in a corner, the border
+// is drawn along the edge.
+TEST_F(PanesRender, TheMishearingFieldsHaveRoundedBorders) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    LearnedCorrectionsSection section(model, ViewEnvironment{});
+    section.resize(640, 700);
+    section.show();
+    model->beginMishearing();
+    settle(scheduler);
+    ASSERT_TRUE(section.mishearingForm());
+    for (QLineEdit* field : {section.mishearingForm()->heardField(), section.mishearingForm()->meantField()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        QImage picture(field->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        field->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Qt's plain field fills that corner pixel; the rounded one leaves it
+        // all but clear.
+        EXPECT_LT(qAlpha(picture.pixel(1, 1)), 128) << "outside the rounded corner";
+        EXPECT_GT(qAlpha(picture.pixel(field->width() / 2, 0)), 0) << "the border along the top edge";
+    }
 }
 
 // The rows' action buttons and the mishearing form's buttons are set in the
@@ -793,6 +830,22 @@ TEST_F(PanesRender, TheSnippetsPaneAndSheetCountCharactersAndSave) {
     EXPECT_EQ(service->snippets.back().expansion, "Merci 🙏🏽 Zoë");
 }
 
+// The toggles of the pane's grouped form are the platform's switches: the
+// engine's and the two of learning from edits.
+TEST_F(PanesRender, ThePanesTogglesAreSwitches) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+    for (const char* name : {"usesCustomLanguageModel", "learnsFromMyEdits", "watchesEdits"}) {
+        SCOPED_TRACE(name);
+        auto* toggle = pane.findChild<QCheckBox*>(name);
+        ASSERT_TRUE(toggle);
+        EXPECT_TRUE(dynamic_cast<SwitchToggle*>(toggle));
+    }
+}
+
 // An engine switch saves the preferences whenever its value changes, by a
 // click or by any other writer; coming on screen saves nothing.
 TEST_F(PanesRender, AnEngineSwitchSavesWheneverItsValueChanges) {
@@ -879,6 +932,44 @@ TEST_F(PanesRender, ASnippetsSwitchFollowsTheStoreNotTheClick) {
 
 // A snippet's pencil and trash are plain buttons: the symbol alone, on the
 // row's own ground, with no capsule behind it; the trash in red.
+// A term's star, edit and delete are plain buttons: the symbol alone, with
+// no capsule drawn around it.
+TEST_F(PanesRender, ATermsStarEditAndDeleteAreThePlatformsPlainButtons) {
+    auto model = DictionaryPaneModel::make(service, scheduler.main());
+    DictionaryPane pane(model, ViewEnvironment{});
+    pane.resize(720, 1500);
+    pane.show();
+    settle(scheduler);
+    const auto rows = childrenOf<DictionaryRow>(pane);
+    ASSERT_FALSE(rows.empty());
+    DictionaryRow* row = rows[0];
+    ASSERT_TRUE(row->entry().isStarred);
+    QImage picture(row->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    row->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    struct Case {
+        QAbstractButton* button;
+        const char* symbol;
+        bool destructive;
+        std::string label;
+    };
+    const std::string& term = row->entry().term;
+    for (const Case& c : {Case{row->starButton(), "star.fill", false, "Starred"},
+                          Case{row->editButton(), "pencil", false, "Edit " + term},
+                          Case{row->deleteButton(), "trash", true, "Delete " + term}}) {
+        SCOPED_TRACE(c.symbol);
+        auto* button = dynamic_cast<PlainSymbolButton*>(c.button);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->symbol(), c.symbol);
+        EXPECT_EQ(button->isDestructive(), c.destructive);
+        EXPECT_EQ(button->accessibleName().toStdString(), c.label);
+        const QRect area(button->mapTo(row, QPoint()), button->size());
+        for (const QPoint corner :
+             {area.topLeft() + QPoint(2, area.height() / 2), area.topRight() + QPoint(-2, area.height() / 2)})
+            EXPECT_EQ(qAlpha(picture.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    }
+}
+
 TEST_F(PanesRender, ASnippetsEditAndDeleteAreThePlatformsPlainButtons) {
     auto model = SnippetsPaneModel::make(service, scheduler.main());
     SnippetsPane pane(model, ViewEnvironment{});

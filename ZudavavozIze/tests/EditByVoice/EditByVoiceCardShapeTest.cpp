@@ -49,6 +49,16 @@ TEST(EditByVoiceCardWindow, WithoutACompositorTheWindowIsCutToTheRoundedCard) {
     }
 }
 
+// The card shows on whichever workspace the user edits in, and stays out of
+// the task bar and the window cycle.
+TEST(EditByVoiceCardWindow, ItIsOnEveryWorkspace) {
+    ensureApplication();
+    auto windowSystem = std::make_shared<platform::FakeOverlayWindowSystem>();
+    QtEditByVoiceCardWindow window(std::make_unique<EditByVoicePanelView>(PillAppearance::liquidGlass), windowSystem);
+    ASSERT_EQ(windowSystem->keptOnEveryWorkspace.size(), 1u);
+    EXPECT_EQ(windowSystem->keptOnEveryWorkspace.front(), platform::NativeWindowId(window.view().winId()));
+}
+
 // Centred on the usable area of the primary screen, its bottom edge 76
 // points above that area's bottom.
 TEST(EditByVoiceCardWindow, ThePanelStandsCentredAboveTheBottomOfTheUsableArea) {

@@ -86,6 +86,31 @@ TEST_F(HomePageTest, TheHeadlinesFixesAreTheShellsOwn) {
     EXPECT_EQ(opened, (std::vector<A>{A::turnOnInputMonitoring, A::turnOnAccessibility}));
 }
 
+// The guide's nod after a new dictation of the day lasts 0.5 s on the
+// continuous clock, which runs on through a suspend.
+TEST_F(HomePageTest, TheNodLastsHalfASecondOnTheContinuousClock) {
+    std::unique_ptr<QWidget> page(HomePage::make(services));
+    scheduler.runUntilIdle();
+    auto* view = dynamic_cast<HomePageView*>(page.get());
+    ASSERT_TRUE(view && view->state());
+    ASSERT_FALSE(view->state()->status.needsAttention);
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "through a suspend" : "awake");
+        HomePageState state = *view->state();
+        state.todayDictationCount += 1;
+        view->setState(state);
+        ASSERT_TRUE(view->isNodding());
+        if (suspended) {
+            scheduler.suspend(milliseconds(500));
+        } else {
+            scheduler.advance(milliseconds(499));
+            EXPECT_TRUE(view->isNodding());
+            scheduler.advance(milliseconds(1));
+        }
+        EXPECT_FALSE(view->isNodding());
+    }
+}
+
 TEST_F(HomePageTest, AModelWithoutHistoryShowsAFirstRunAtOnce) {
     std::unique_ptr<QWidget> page(HomePage::make(services));
     scheduler.runUntilIdle();

@@ -1,6 +1,7 @@
 #include "ZudavavozIze/Panel/HomePanelController.h"
 
 #include "DictationUI/Kit/Painting.h"
+#include "DictationUI/Motion/Animation.h"
 #include "DictationUI/tests/support/QtTestApplication.h"
 #include "Platform/Panel/FakePanelWindowServices.h"
 #include "ZudavavozIze/Panel/PanelBackdropView.h"
@@ -474,6 +475,52 @@ TEST_F(HomePanelControllerTest, AHideThatCutsAShowShortGoesOnFromWhereItStands) 
     EXPECT_FALSE(panel->contentWindow()->isVisible());
     EXPECT_FALSE(panel->isAnimating());
     EXPECT_EQ(panel->contentWindow()->windowOpacity(), 1) << "ready for the next show";
+}
+
+// The content fades in on the platform's ease-out over 0.24 s, the backdrop
+// before it linearly over 0.08 s, and the outline grows with the content;
+// on the way out all three go together on the ease-in over 0.18 s.
+TEST_F(HomePanelControllerTest, TheFadesFollowThePlatformsCurves) {
+    reducesMotion = false;
+    panel->show(std::nullopt);
+    panel->advanceAnimationsForTesting(0.04);
+    // A window's opacity is kept in steps of 1/255.
+    EXPECT_NEAR(panel->backdropWindow()->windowOpacity(), 0.5, 1.0 / 255);
+    panel->advanceAnimationsForTesting(0.08);
+    const double in = Animation::easeOut(0.24).progress(0.12);
+    EXPECT_NEAR(panel->contentWindow()->windowOpacity(), in, 1.0 / 255);
+    EXPECT_NEAR(panel->backdropWindow()->windowOpacity(), 1, 1.0 / 255);
+    EXPECT_NEAR(panel->backdropView()->growth(), 0.94 + 0.06 * in, 1e-9);
+    panel->finishAnimationsForTesting();
+
+    panel->hide();
+    panel->advanceAnimationsForTesting(0.09);
+    const double out = Animation::easeIn(0.18).progress(0.09);
+    EXPECT_NEAR(panel->contentWindow()->windowOpacity(), 1 - out, 1.0 / 255);
+    EXPECT_NEAR(panel->backdropWindow()->windowOpacity(), 1 - out, 1.0 / 255);
+    EXPECT_NEAR(panel->backdropView()->growth(), 1 - 0.06 * out, 1e-9);
+}
+
+// The placement alone sizes the content window, whatever its pages would
+// rather have.
+TEST_F(HomePanelControllerTest, TheContentNeverSizesItsWindow) {
+    MainWindowView::Factories large = pages();
+    large.page = [](MainWindowItem) {
+        auto* page = new QWidget;
+        page->setMinimumSize(1400, 1000);
+        return page;
+    };
+    HomePanelController::Services services;
+    services.windows = &windows;
+    services.reducesMotion = [] { return true; };
+    HomePanelController wide(selection, large, services);
+    wide.bodyMetrics = [] { return PanelBody{1080, 680, 52}; };
+    wide.anchorRect = [this] { return icon; };
+    wide.show(std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(wide.contentWindow()->size(), QSize(1080, 732));
+    EXPECT_EQ(wide.contentWindow()->geometry(), wide.computePlacement().content);
+    wide.hide();
 }
 
 TEST_F(HomePanelControllerTest, UnderReduceMotionAndTransparency) {
