@@ -47,7 +47,8 @@ tl::expected<void, AudioCaptureError> PlainCaptureGraph::build(std::optional<pla
         pinned.reset();
     }
     if (!pinned && env_.catalogue) pinned = env_.catalogue->defaultInputUID();
-    // Choosing a source by name cannot fail here, so there is no pinning status to log.
+    // A recording stream has no audio unit and choosing a source by name cannot fail, so neither pinning failure
+    // exists on Linux to log.
     input.pinDevice(pinned);
     // A source reports one format: there is no input and output bus pair to reconcile.
     const platform::AudioFormat hardware = input.inputFormat();

@@ -25,7 +25,7 @@ struct SoundCueSettings {
 };
 
 // Plays the four cues of a dictation (start, stop, done, error), loaded once
-// from "<cue>.caf" in the sounds folder. both plays may be called
+// from "<cue>.caf" in the sounds folder. Both plays may be called
 // from any thread: each becomes a job on the main executor, where the
 // settings are read, so cues play in the order asked and never block the
 // caller. The settings pane's preview (playPreview) ignores the switches.
@@ -42,7 +42,8 @@ public:
     // Main executor: plays when the switches allow.
     void playIfEnabled(SoundCue cue, float volumeScale);
     // Main executor: plays whatever the switches say. Named apart from
-    // play(cue), the interface's requirement that the switches gate.
+    // play(cue): one name cannot be both the interface's gated play and this
+    // ungated one, and sharing it would sound a switched-off cue in a dictation.
     void playPreview(SoundCue cue);
 
     // The volume of a play: the setting clamped to 0...100 as a fraction,
