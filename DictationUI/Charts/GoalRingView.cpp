@@ -30,6 +30,8 @@ GoalRingView::GoalRingView(double fraction, double frameSide, double lineWidth, 
 
 GoalRingView::~GoalRingView() = default;
 
+DynamicColor GoalRingView::defaultTrack() { return EditorialTint::track(); }
+
 double GoalRingView::target() const {
     const bool played = onceKey_ && !MotionOnce::shouldPlay(*onceKey_, false);
     return GoalRingModel::shownFraction(fraction_, hasDrawn_, environment_.reduceMotion, played);
@@ -136,8 +138,8 @@ void GoalMetDisc::paintEvent(QPaintEvent*) {
 GoalRing::GoalRing(double fraction, std::optional<std::int64_t> number, bool isGoalMet, DynamicColor tint,
                    std::optional<std::string> onceKey, QWidget* parent)
     : QWidget(parent), number_(number), isGoalMet_(isGoalMet),
-      ring_(new GoalRingView(fraction, GoalRingModel::frameSize, GoalRingModel::lineWidth, tint, EditorialTint::track(),
-                             std::move(onceKey), this)),
+      ring_(new GoalRingView(fraction, GoalRingModel::frameSize, GoalRingModel::lineWidth, tint,
+                             GoalRingView::defaultTrack(), std::move(onceKey), this)),
       disc_(new GoalMetDisc(GoalRingModel::discDiameter, GoalRingModel::checkSize, this)),
       numberBlock_(new TextBlock(this)), met_(std::make_unique<AnimatedValue>(isGoalMet ? 1 : 0)) {
     // The screen that shows the gauge says its value in words.

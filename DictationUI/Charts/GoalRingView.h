@@ -29,6 +29,9 @@ public:
                  std::optional<std::string> onceKey, QWidget* parent = nullptr);
     ~GoalRingView() override;
 
+    // The track rings are drawn on unless a caller gives its own: the quaternary label colour.
+    static DynamicColor defaultTrack();
+
     void setFraction(double fraction);
     // Drawn at this opacity (the goal ring's change to its disc).
     void setContentOpacity(double opacity);

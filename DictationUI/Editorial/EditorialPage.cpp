@@ -68,7 +68,8 @@ void EditorialPage::setEnvironment(const ViewEnvironment& environment) {
 
 void EditorialPage::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    // The scroll view's own height: its visible area, not its content's.
+    // The scroll view's own height: its visible area, not its content's. Qt Widgets have no geometry-change
+    // modifier; the resize event is where a widget learns its laid-out size.
     visibleHeight_ = height();
     relayout();
 }

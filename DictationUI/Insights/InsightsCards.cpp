@@ -3,6 +3,7 @@
 #include "DictationCore/Insights/Summaries/Statistics.h"
 #include "DictationCore/Insights/Support/Rounding.h"
 #include "DictationCore/Insights/Wording/InsightsWording.h"
+#include "DictationUI/Charts/GoalRingView.h"
 #include "DictationUI/Charts/HalfRingGauge.h"
 #include "DictationUI/Design/EditorialColors.h"
 #include "DictationUI/Design/EditorialType.h"
@@ -273,7 +274,7 @@ QWidget* speedCard(std::optional<double> median, std::int64_t typingBaseline, st
     card->contentLayout()->setSpacing(8);
     auto* gauge = new HalfRingGauge(std::clamp(median.value_or(0) / 200.0, 0.0, 1.0),
                                     std::clamp(double(typingBaseline) / 200.0, 0.0, 1.0), 9,
-                                    EditorialColors::color(ColorToken::brandGraphic), EditorialTint::track());
+                                    EditorialColors::color(ColorToken::brandGraphic), GoalRingView::defaultTrack());
     gauge->setFixedWidth(150);
     // The figure stands over the gauge's opening: bottom-aligned with it,
     // then drawn 4 points lower, where the layout leaves it.

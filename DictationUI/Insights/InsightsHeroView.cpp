@@ -198,7 +198,7 @@ InsightsHeroView::InsightsHeroView(const InsightsFacts& facts, bool isAtRisk, st
     week->addSpacing(8 - int(WeekRingStripView::strokeRoom));
     const DailyGoal goal = streak.goal;
     auto* strip = new WeekRingStripView(
-        facts.weekStrip, EditorialColors::color(ColorToken::brandGraphic), EditorialTint::track(), 24,
+        facts.weekStrip, EditorialColors::color(ColorToken::brandGraphic), GoalRingView::defaultTrack(), 24,
         WeekRingStripView::FutureStyle::dashedRing,
         [goal, locale](const WeekStripDay& day) { return InsightsWording::weekStripDayLabel(day, goal, locale); },
         std::string("insights.weekRings"));

@@ -44,6 +44,7 @@ std::string of(std::string_view identifier) {
     static std::map<std::string, std::string, std::less<>> cache;
     if (auto found = cache.find(identifier); found != cache.end()) return found->second;
     std::string name;
+    // The application's desktop entry stands in for its bundle, found through the workspace.
     const QString entry = DesktopEntry::locate(QString::fromUtf8(identifier.data(), qsizetype(identifier.size())));
     if (!entry.isEmpty()) name = cleaned(DesktopEntry::value(entry, QStringLiteral("Name")).toStdString());
     if (name.empty()) name = fallback(identifier);

@@ -24,6 +24,7 @@ std::optional<QIcon> AppIconView::iconFor(const QString& bundleIdentifier) {
     if (bundleIdentifier.isEmpty()) return std::nullopt;
     if (const auto it = cache.find(bundleIdentifier); it != cache.end()) return it->second;
     std::optional<QIcon> icon;
+    // The application's desktop entry stands in for the workspace's lookup by bundle identifier.
     const QString entry = DesktopEntry::locate(bundleIdentifier);
     if (!entry.isEmpty()) {
         const QString name = DesktopEntry::value(entry, QStringLiteral("Icon"));

@@ -196,8 +196,8 @@ Task<void> HistoryViewModel::runLab(std::vector<ReCleanEngineOption> options) {
     isRunningLab.set(true);
     labResults.set({});
     const CleanupContext context = labContext();
-    std::vector<ReCleanResult> results = co_await ReCleanLab::run(
-        record->rawTranscript, HistoryGrouping::shownText(*record), context, std::move(options), *s_.labClock);
+    std::vector<ReCleanResult> results = co_await s_.lab.run(record->rawTranscript, HistoryGrouping::shownText(*record),
+                                                             context, std::move(options), *s_.labClock);
     const auto count = static_cast<long>(results.size());
     labResults.set(std::move(results));
     log_.info("lab ran %{public}ld engines", count);

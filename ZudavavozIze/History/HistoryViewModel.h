@@ -37,6 +37,8 @@ public:
         // None: the application runs without a store.
         std::shared_ptr<HistoryBackend> backend;
         std::shared_ptr<CorrectionEventBus> bus;
+        // The re-clean lab the detail view runs.
+        ReCleanLab lab;
         // Times the lab's engines.
         ContinuousClock* labClock = nullptr;
         // Called once for every correction published.

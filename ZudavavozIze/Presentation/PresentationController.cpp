@@ -123,7 +123,8 @@ void PresentationController::open(Destination destination) {
     if (destination != Destination::settings) return;
     // The settings show in the host just brought forward, whichever host
     // showed them last (the window's own row may have named the window
-    // while the panel is what is on screen now).
+    // while the panel is what is on screen now): else they would open
+    // where nothing is on screen, and the request would seem to do nothing.
     MainWindowSelection& selection = mainWindow_.selection();
     selection.presenter.set(inPanel ? MainWindowPresenter::panel : MainWindowPresenter::window);
     selection.isShowingSettings.set(true);

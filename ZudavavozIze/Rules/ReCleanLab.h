@@ -3,9 +3,10 @@
 #include "DictationCore/Cleanup/CleanupContext.h"
 #include "DictationCore/Cleanup/CleanupEngine.h"
 #include "DictationCore/Cleanup/CleanupEngineAvailability.h"
+#include "DictationCore/Cleanup/CleanupFailure.h"
 #include "DictationCore/Concurrency/ContinuousClock.h"
 #include "DictationCore/Concurrency/Task.h"
-#include "DictationCore/Cleanup/CleanupFailure.h"
+#include "DictationCore/Support/Duration.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +43,10 @@ struct ReCleanResult {
 // this build has, one after another, and reports each one's text, time and,
 // when it did not run, why. Changes nothing and inserts nothing.
 struct ReCleanLab {
+    // Carried for the caller; the engines' own time limits bound a run, so
+    // the operations read no state of the lab.
+    Duration timeout{};
+
     // The on-device model (when its model is in place; otherwise the option
     // says none is) and the rule-based engine. The private cloud is never
     // offered on this desktop, so it has no option.

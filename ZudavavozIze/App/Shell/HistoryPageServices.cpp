@@ -25,6 +25,7 @@ HistoryPage::Services historyPageServices(AppEnvironment& environment) {
     // The bus personalization learns from (the environment's own has no listener).
     const auto& personalization = environment.personalization();
     s.model.bus = personalization ? personalization->correctionBus() : environment.store().correctionEvents();
+    s.model.lab = ReCleanLab{seconds(30)};
     s.model.labClock = services.continuousClock;
     s.model.recordFixThisUse = [settings] { settings->fixThisUses.set(settings->fixThisUses.get() + 1); };
     std::weak_ptr<AppEnvironment> weak = environment.weak_from_this();
