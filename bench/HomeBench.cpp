@@ -182,8 +182,8 @@ ServerWindow onServer(Display* display, WId id) {
 // under the icon on the X server: within one frame (16.7 ms at 60 Hz), the
 // slowest show counted. The application's own window services (the X11
 // watch for presses, activations and the icon) and its pages, on the test
-// desktop; the windows are made ahead, as the application makes them after
-// its start. Needs the test desktop:
+// desktop; the windows are made ahead, so that the show alone is timed (the
+// application makes them at its first show). Needs the test desktop:
 //   scripts/with-desktop.sh build/bench/quillotte-bench-home --benchmark_filter=PanelShow
 void PanelShow(benchmark::State& state) {
     if (!std::getenv("DISPLAY") || !std::getenv("QUILLOTTE_DESKTOP")) {

@@ -59,8 +59,8 @@ public:
     HomePanelController(MainWindowSelection& selection, MainWindowView::Factories factories, Services services);
     ~HomePanelController() override;
 
-    // Makes the windows ahead of the first show, so that a click only shows
-    // them (within a frame); the first show makes them otherwise.
+    // Makes the windows ahead of the first show, which makes them otherwise:
+    // what times the show alone does so.
     void prepareWindows() { makeWindows(); }
     void show(std::optional<MainWindowItem> item) override;
     void hide() override;

@@ -202,11 +202,6 @@ void AppShell::apply() {
     presentation_->apply(true);
     presentation_->trackPresentationSettings();
     presentation_->refreshStatusSymbol();
-    // The panel's windows are made now, so that a click only shows them.
-    if (MainExecutor* main = environment_->services().main)
-        main->post([this] {
-            if (presentation_->mode() == AppPresentationMode::menuBarPanel) panel_->prepareWindows();
-        });
 }
 
 void AppShell::perform(PresentationCommands::Command command) {
