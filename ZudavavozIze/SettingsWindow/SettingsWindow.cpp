@@ -238,7 +238,7 @@ void SettingsWindow::showPane(SettingsPane pane) {
     if (auto found = d->builders.find(pane); found != d->builders.end() && found->second)
         built = found->second();
     else
-        built = ViewRegistry::shared().build(std::string(rawValue(pane)));
+        built = ViewRegistry::shared().view(std::string(rawValue(pane)));
     present(std::string(rawValue(pane)), SettingsPanes::title(pane), SettingsPanes::symbolName(pane),
             built ? built : notBuiltPage(pane));
 }
@@ -247,7 +247,7 @@ void SettingsWindow::showExtraPane(const std::string& key) {
     const ViewRegistry::Entry* entry = ViewRegistry::shared().entry(ViewSlot::pane(key));
     if (!entry || !entry->sidebar) return;
     d->settings.lastSettingsPane = key;
-    QWidget* built = ViewRegistry::shared().build(key);
+    QWidget* built = ViewRegistry::shared().view(key);
     if (!built) {
         built = new EditorialPage(settingsPageLayout());
         auto* section = new SettingsSection(qs(entry->title));

@@ -26,8 +26,10 @@ struct ViewSlot {
 
 // The one table of the pages of the main window and the panes of the
 // settings, each made by the feature that owns it: a new page or pane is one
-// entry. The built-in settings panes are drawn in the sidebar's groups; any
-// other pane registered with a sidebar place gets a row of its own there.
+// entry. A pane's builder lives in `builders` under the pane's name, where
+// assigning replaces it; the settings window asks `view` for it. The
+// built-in settings panes are drawn in the sidebar's groups; any other pane
+// registered with a sidebar place gets a row of its own there.
 // Main thread.
 class ViewRegistry {
 public:
@@ -47,17 +49,26 @@ public:
         std::optional<SidebarPlace> sidebar;
     };
 
-    // The registry the application's features fill.
+    // The registry the application's features fill: made on first use and
+    // never released, so builders stay callable to the process's end.
     static ViewRegistry& shared();
+
+    // The settings panes' builders, by the pane's raw value ("dictionary").
+    std::map<std::string, Make> builders;
+    // A new view from the builder stored under that pane's name; nullptr
+    // when none is stored.
+    QWidget* view(const std::string& pane) const;
 
     // Replaces an earlier entry in the same slot; the order of first
     // registration is kept.
     void add(ViewSlot slot, Entry entry);
     void remove(const ViewSlot& slot);
     const Entry* entry(const ViewSlot& slot) const;
-    // A new view, or nullptr when nobody registered the slot.
+    // A new view, or nullptr when nobody registered the slot. A pane's
+    // entry holds its title and sidebar place; its maker is in `builders`.
     QWidget* make(const ViewSlot& slot) const;
-    // The keys of one place, in order of first registration.
+    // The keys of one place, in order of first registration (panes given
+    // only a builder follow, by name).
     std::vector<std::string> keys(ViewSlot::Place place) const;
 
     // The main window's pages.
@@ -69,8 +80,8 @@ public:
     void add(const std::string& key, std::string title, Make build) {
         add(ViewSlot::pane(key), Entry{std::move(title), std::move(build), std::nullopt});
     }
-    QWidget* build(const std::string& key) const { return make(ViewSlot::pane(key)); }
-    bool has(const std::string& key) const { return entry(ViewSlot::pane(key)) != nullptr; }
+    QWidget* build(const std::string& key) const { return view(key); }
+    bool has(const std::string& key) const { return builders.contains(key); }
     std::string title(const std::string& key) const;
     std::vector<std::string> keys() const { return keys(ViewSlot::Place::settings); }
     void remove(const std::string& key) { remove(ViewSlot::pane(key)); }

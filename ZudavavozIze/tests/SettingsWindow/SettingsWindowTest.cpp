@@ -462,6 +462,23 @@ TEST_F(SettingsWindowTest, TheSheetFinishesOnReturnAndPanesNobodyBuiltSaySo) {
     SettingsPaneRegistry::shared().remove("dictionary");
 }
 
+TEST_F(SettingsWindowTest, APaneBuilderStoredByNameIsWhatThePaneShows) {
+    SettingsPaneRegistry& registry = SettingsPaneRegistry::shared();
+    auto kept = registry.builders.extract("snippets");
+    registry.builders["snippets"] = [] {
+        auto* pane = new QWidget;
+        pane->setObjectName(QStringLiteral("storedSnippets"));
+        return pane;
+    };
+    settings.lastSettingsPane = "snippets";
+    auto w = window(SettingsWindowModel::Presentation::window);
+    w->show();
+    ASSERT_NE(w->currentPane(), nullptr);
+    EXPECT_EQ(w->currentPane()->objectName(), "storedSnippets");
+    registry.builders.erase("snippets");
+    if (!kept.empty()) registry.builders.insert(std::move(kept));
+}
+
 TEST_F(SettingsWindowTest, SoundsAreDimmedWhileOffAndPreviewPlaysWhateverTheSwitches) {
     SoundsPane pane(settings, [this](SoundCue cue) { previews.push_back(cue); });
     pane.resize(640, 600);

@@ -47,6 +47,34 @@ TEST(ViewRegistry, PagesAndPanesShareOneTableWithoutMeetingInIt) {
     EXPECT_TRUE(registry.has(MainWindowItem::commands));
 }
 
+TEST(ViewRegistry, APaneBuilderAssignedByNameIsCalledForEveryViewAndReplacedByTheNextAssignment) {
+    ensureApplication();
+    ViewRegistry registry;
+    EXPECT_EQ(registry.view("snippets"), nullptr);
+    int calls = 0;
+    registry.builders["snippets"] = [&calls] {
+        ++calls;
+        return labelled("first");
+    };
+    std::unique_ptr<QWidget> one(registry.view("snippets"));
+    std::unique_ptr<QWidget> two(registry.view("snippets"));
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(one.get(), two.get());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(registry.keys(), std::vector<std::string>{"snippets"});
+    registry.builders["snippets"] = [] { return labelled("second"); };
+    std::unique_ptr<QWidget> replaced(registry.view("snippets"));
+    EXPECT_EQ(replaced->objectName(), "second");
+    EXPECT_EQ(calls, 2);
+    // A pane entered with a title keeps its builder in the same table.
+    registry.add("dictionary", "Dictionary", [] { return labelled("dictionary"); });
+    ASSERT_TRUE(registry.builders.contains("dictionary"));
+    std::unique_ptr<QWidget> dictionary(registry.builders.at("dictionary")());
+    EXPECT_EQ(dictionary->objectName(), "dictionary");
+    EXPECT_EQ(registry.view("general"), nullptr);
+}
+
 TEST(ViewRegistry, APaneRegisteredWithASidebarPlaceIsListedShownAndRemembered) {
     ensureApplication();
     AppSettings settings(SettingsStore::inMemory());
