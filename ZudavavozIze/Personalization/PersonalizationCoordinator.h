@@ -17,6 +17,7 @@
 #include "Platform/Log/Logger.h"
 #include "ZudavavozIze/Personalization/CorrectionLearner.h"
 #include "ZudavavozIze/Personalization/EditObserver.h"
+#include "ZudavavozIze/Personalization/PersonalizationSettingKeys.h"
 #include "ZudavavozIze/Personalization/PersonalizationUpkeep.h"
 #include "ZudavavozIze/Personalization/SpeechEngineConfigurator.h"
 #include "ZudavavozIze/Personalization/VoiceCorrectionStoring.h"
@@ -87,6 +88,9 @@ public:
     static constexpr std::int64_t recentFixShare = SpeechEngineConfigurator::recentFixShare;
     static constexpr Duration customModelDelay = SpeechEngineConfigurator::customModelDelay;
     static constexpr Duration voiceCorrectionReplaceWindow = CorrectionLearner::voiceCorrectionReplaceWindow;
+    // The switch "Learn from my dictations": whether the engine's
+    // configuration carries the custom language model.
+    static inline const SettingKey<bool>& customLanguageModelKey = PersonalizationSettingKeys::customLanguageModel;
 
     static std::shared_ptr<PersonalizationCoordinator> make(Services services);
     ~PersonalizationCoordinator();

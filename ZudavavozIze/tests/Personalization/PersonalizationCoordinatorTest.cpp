@@ -23,7 +23,8 @@ TEST_F(Coordinator, StartsOnceAndConfiguresTheEngineWithTheDictionaryAndRecentFi
     const auto fixed = dictation("we met at the cafe");
     stored(history->recordDictation(fixed));
     stored(history->applyFinalText(fixed.identifier, "we met at the caff", Date::fromUnixSeconds(1'704'067'400)));
-    settings.store().setValue(true, Keys::customLanguageModel); // contextual strings without a model need it
+    // Contextual strings without a model need it.
+    settings.store().setValue(true, PersonalizationCoordinator::customLanguageModelKey);
     make();
     coordinator->start();
     coordinator->start();
