@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DictationUI/Shell/MainWindowView.h"
+#include "Platform/Log/Logger.h"
 #include "Platform/Panel/PanelWindowServices.h"
 #include "ZudavavozIze/Panel/PanelPlacement.h"
 #include "ZudavavozIze/Panel/PanelPresentation.h"
@@ -143,6 +144,7 @@ private:
     MainWindowSelection& selection_;
     MainWindowView::Factories factories_;
     Services services_;
+    platform::Logger log_{"Panel"};
     std::unique_ptr<QWidget> backdrop_;
     std::unique_ptr<QWidget> content_;
     PanelBackdropView* backdropView_ = nullptr;
