@@ -26,6 +26,7 @@
 #include "ZudavavozIze/Sounds/SoundCuePlayer.h"
 #include "ZudavavozIze/Underline/CaretUnderlineCoordinator.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -107,6 +108,26 @@ public:
     // The settings changed: the pill's look, the speech engine, the capture
     // and the trigger follow them.
     void switchSpeechEngine();
+
+    // --- What the windows and set-up reach through the root; each is kept
+    // by the service that does the work ---
+    using WhisperModelState = quillotte::WhisperModelState;
+    // Absent when the store did not open.
+    const std::shared_ptr<HistoryStore>& historyStore() const { return store_->historyStore(); }
+    Observable<std::optional<HotkeyMonitorAvailability>>& hotkeyProblem() const { return trigger_->hotkeyProblem; }
+    Observable<std::optional<SpeechModelPreparationProgress>>& speechModelPreparation() const {
+        return speech_->speechModelPreparation;
+    }
+    Observable<WhisperModelState>& whisperModel() const { return speech_->whisperModel; }
+    Observable<std::optional<OnboardingStep>>& pendingOnboardingStep() const { return setup_->pendingOnboardingStep; }
+    void warmUpSpeechEngine(bool announces, std::shared_ptr<SpeechEngine> engine) const {
+        speech_->warmUpSpeechEngine(announces, std::move(engine));
+    }
+    void downloadWhisperModel() const { speech_->whisperModelDownloads().download(); }
+    void setSetupWindowOpener(std::function<void()> opener, bool isPreferred) const {
+        setup_->setSetupWindowOpener(std::move(opener), isPreferred);
+    }
+    void resumeSetupAfterLaunch() const { setup_->resumeSetupAfterLaunch(); }
 
     // --- The services it owns ---
     AppStore& store() const { return *store_; }

@@ -532,6 +532,27 @@ TEST(AppEnvironmentSetup, ACompletedSetUpThatLostAGrantOpensAtThatStepEveryTime)
     EXPECT_EQ(env.setup().pendingOnboardingStep.get(), OnboardingStep::inputMonitoring);
 }
 
+TEST(AppEnvironmentSetup, TheRootResumesSetUpAndDownloadsTheModelThroughItsServices) {
+    EnvironmentHarness h({{"onboarding.pendingStepAfterRestart", SettingValue::ofInt(4)}});
+    AppEnvironment& env = h.started();
+    env.setup().setLaunchFinished();
+    int opened = 0;
+    env.setSetupWindowOpener([&] { ++opened; }, true);
+    EXPECT_EQ(opened, 0); // the registration resumes set-up in a later job
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(env.pendingOnboardingStep().get(), OnboardingStep::accessibility);
+    env.resumeSetupAfterLaunch();
+    EXPECT_EQ(opened, 1);
+
+    env.downloadWhisperModel();
+    env.downloadWhisperModel();
+    h.scheduler.runUntilIdle();
+    EXPECT_EQ(h.whisper->downloads, 1);
+    EXPECT_EQ(env.whisperModel().get(), AppEnvironment::WhisperModelState::downloading(0));
+    EXPECT_EQ(env.speech().whisperModel.get(), env.whisperModel().get());
+}
+
 TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
     for (const std::int64_t stored : {-1, 0, 7})
         EXPECT_EQ(onboardingStepFromStoredValue(stored), std::nullopt) << stored;
