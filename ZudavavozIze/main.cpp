@@ -38,9 +38,9 @@
 #include "ZudavavozIze/App/OverlaySettingsStorage.h"
 #include "ZudavavozIze/App/SessionDefaultSettingsStorage.h"
 #include "ZudavavozIze/App/Shell/AppShell.h"
+#include "ZudavavozIze/App/Shell/PresentationController.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/StandardOutputInserter.h"
-#include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 
 #include <QApplication>

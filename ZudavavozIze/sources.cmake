@@ -114,6 +114,7 @@ set(ZudavavozIze_HEADERS
   App/Shell/HomePageServices.h
   App/Shell/InsightsPageServices.h
   App/Shell/MainWindowController.h
+  App/Shell/PresentationController.h
   App/Shell/SettingsWindowWiring.h
   App/Shell/ShellMenuBar.h
   App/Shell/ShellPageRegistry.h
@@ -236,7 +237,6 @@ set(ZudavavozIze_HEADERS
   Presentation/MenuBarCommands.h
   Presentation/MenuBarMenu.h
   Presentation/PresentationCommands.h
-  Presentation/PresentationController.h
   Presentation/PresentationCopy.h
   Presentation/PresentationHosts.h
   Presentation/PresentationSettingsSection.h
@@ -396,6 +396,7 @@ set(ZudavavozIze_SOURCES
   App/Shell/HomePageServices.cpp
   App/Shell/InsightsPageServices.cpp
   App/Shell/MainWindowController.cpp
+  App/Shell/PresentationController.cpp
   App/Shell/SettingsWindowWiring.cpp
   App/Shell/ShellMenuBar.cpp
   App/Shell/ShellPageRegistrations.cpp
@@ -492,7 +493,6 @@ set(ZudavavozIze_SOURCES
   Presentation/MenuBarCommands.cpp
   Presentation/MenuBarMenu.cpp
   Presentation/PresentationCommands.cpp
-  Presentation/PresentationController.cpp
   Presentation/PresentationSettingsSection.cpp
   Presentation/StreakStatusModel.cpp
   Presentation/SystemSettingsLink.cpp
@@ -626,7 +626,6 @@ set(ZudavavozIze_TESTS
   tests/Pill/QtPillPanelTest.cpp
   tests/Presentation/DesktopSystemSettingsTest.cpp
   tests/Presentation/MenuBarMenuTest.cpp
-  tests/Presentation/PresentationControllerTest.cpp
   tests/Presentation/ShellModelsTest.cpp
   tests/Presentation/StreakStatusModelTest.cpp
   tests/Rules/MacRulesServiceTest.cpp
@@ -658,6 +657,7 @@ set(ZudavavozIze_TESTS
   tests/Shell/AcknowledgementsWindowControllerTest.cpp
   tests/Shell/CommandsPageRegistrationTest.cpp
   tests/Shell/InsightsPageRegistrationTest.cpp
+  tests/Shell/PresentationControllerTest.cpp
   tests/Shell/ShellMenuBarTest.cpp
   tests/Shell/ShellPagesTest.cpp
   tests/Shell/StreakHistoryTest.cpp

@@ -1,29 +1,24 @@
 #include "ZudavavozIze/App/Shell/AppShell.h"
 
 #include "DictationCore/Concurrency/Observable.h"
-#include "DictationCore/Concurrency/Spawn.h"
 #include "DictationUI/Design/ViewEnvironment.h"
-#include "Platform/Panel/X11PanelWindowServices.h"
-#include "Platform/Session/DesktopSession.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/App/EnvironmentPresentation.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
 #include "ZudavavozIze/App/Shell/MainWindowController.h"
+#include "ZudavavozIze/App/Shell/PresentationController.h"
 #include "ZudavavozIze/App/Shell/ShellMenuBar.h"
-#include "ZudavavozIze/App/Shell/ShellPageRegistry.h"
 #include "ZudavavozIze/App/Shell/ShellPages.h"
 #include "ZudavavozIze/App/Shell/StatusItemController.h"
 #include "ZudavavozIze/App/Shell/StreakHistory.h"
 #include "ZudavavozIze/App/Tray/TrayIcon.h"
 #include "ZudavavozIze/App/Tray/TrayMenu.h"
 #include "ZudavavozIze/App/UnsavedHistoryRows.h"
-#include "ZudavavozIze/History/HistoryStoreBackend.h"
 #include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Panel/HomePanelController.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Presentation/MenuBarCommands.h"
-#include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Presentation/StreakStatusModel.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/Session/DictationSessionCoordinator.h"
@@ -36,57 +31,15 @@
 
 namespace quillotte {
 
-AppShell::~AppShell() = default;
-
-std::unique_ptr<HomePanelController> AppShell::makePanel(AppShell& shell, MainWindowView::Factories factories,
-                                                         MainExecutor& main) {
-    AppShell* self = &shell;
-    // On a Wayland session an X server (XWayland) sees only its own clients'
-    // presses: watching it would miss the clicks that should close the panel.
-    using Made = tl::expected<std::unique_ptr<platform::X11PanelWindowServices>, std::string>;
-    Made windows = platform::DesktopSession::current() == platform::DesktopSessionType::wayland
-                       ? Made(tl::unexpected(std::string("a Wayland session tells no application of presses elsewhere")))
-                       : platform::X11PanelWindowServices::create(main);
-    if (windows)
-        shell.panelWindows_ = std::move(*windows);
-    else
-        shell.environment_->log().notice("nothing outside the application closes the panel: %{public}s",
-                                         windows.error().c_str());
-    HomePanelController::Services services;
-    services.windows = shell.panelWindows_.get();
-    std::weak_ptr<AppEnvironment> weak = shell.environment_;
-    services.reducesMotion = [weak] {
-        auto env = weak.lock();
-        return env && env->viewEnvironment()->current().reduceMotion;
-    };
-    services.reducesTransparency = [weak] {
-        auto env = weak.lock();
-        return env && env->viewEnvironment()->current().reduceTransparency;
-    };
-    services.refreshPermissions = [weak] {
-        if (auto env = weak.lock()) env->permissions().refreshInBackground();
-    };
-    services.reloadHome = [weak, home = std::weak_ptr(shell.home_), main = &main] {
-        auto env = weak.lock();
-        if (!env) return;
-        const WallClock* wall = env->services().wallClock;
-        const Date now =
-            Date::fromUnixSeconds(std::chrono::duration<double>(wall->now().time_since_epoch()).count());
-        spawnDetached(*main, HomeModel::load(home, now));
-    };
-    auto panel = std::make_unique<HomePanelController>(shell.mainWindow_->selection(), std::move(factories),
-                                                       std::move(services));
-    panel->anchorRect = [self]() -> std::optional<QRect> {
-        TrayIcon* icon = self->statusItem_->icon();
-        return icon ? icon->geometry() : std::nullopt;
-    };
-    // Where a tray of XEmbed icons moves the icon, a shown panel follows.
-    panel->anchorWindow = [self]() -> std::optional<platform::NativeWindowId> {
-        TrayIcon* icon = self->statusItem_->icon();
-        return icon ? icon->nativeWindow() : std::nullopt;
-    };
-    return panel;
+// The controller owns the windows: they go while the application object
+// they belong to still exists.
+AppShell::~AppShell() {
+    if (PresentationController::shared() == presentation_) PresentationController::releaseShared();
 }
+
+MainWindowController& AppShell::mainWindow() const { return *presentation_->mainWindowController(); }
+StatusItemController& AppShell::statusItem() const { return *presentation_->statusItemController(); }
+HomePanelController& AppShell::panel() const { return *presentation_->panelController(); }
 
 std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     std::unique_ptr<AppShell> shell(new AppShell());
@@ -113,8 +66,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
                                                    : SystemSettingsLink::inputMonitoring);
     };
     hooks.showMainWindow = [self] {
-        self->panel_->hide();
-        self->mainWindow_->showMainWindow(MainWindowItem::home);
+        self->presentation_->panel().hide();
+        self->mainWindow().showMainWindow(MainWindowItem::home);
     };
     // The History page, in the panel or the main window as the presentation says.
     hooks.showHistory = [self] { self->presentation_->open(PresentationController::Destination::history); };
@@ -138,36 +91,31 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
     shell->menu_->setRows([self] { return MenuBarMenu::items(self->commands_->inputs(self->streak_->menuLine())); },
                           [self](MenuBarAction action) { self->commands_->perform(action); });
 
-    shell->statusItem_ = std::make_unique<StatusItemController>(*shell->menu_);
+    // The icon, the one home model shared by the main window's home page and
+    // the panel's, the window and the panel: all made by the controller.
+    shell->presentation_ = PresentationController::make(environment, *shell->menu_, in.formatting);
+    PresentationController::setShared(shell->presentation_);
     // A dictation whose history row could not be saved is said from the icon too.
     if (const auto& unsaved = environment.store().unsavedRows()) {
         unsaved->addObserver([self](const UnsavedHistoryRows::Notice& told) {
-            if (TrayIcon* icon = self->statusItem_->icon()) icon->showMessage("Quillotte", told.message);
+            if (TrayIcon* icon = self->statusItem().icon()) icon->showMessage("Quillotte", told.message);
         });
     }
-    // The one home model, shared by the main window's home page and the panel's.
-    shell->home_ = std::make_shared<HomeModel>(HistoryStoreBackend::over(environment.store().historyStore()),
-                                               settings.dailyGoal.get());
     // Home and the panel measure against the goal of the moment, as Insights does.
-    shell->goalWatch_ = settings.dailyGoal.subscribe([home = std::weak_ptr(shell->home_)](const DailyGoal& goal) {
-        if (auto model = home.lock()) model->setGoal(goal);
-    });
-    // The pages go into the process's one view registry, beside the settings' panes.
-    std::shared_ptr<ShellPageRegistry> pages(&ViewRegistry::shared(), [](ShellPageRegistry*) {});
-    registerShellPages(*pages, environment, in.formatting, shell->home_);
-    shell->mainWindow_ = std::make_unique<MainWindowController>(settings, environment.services().defaults,
-                                                                ShellPages::factories(settings, pages));
-    shell->panel_ = makePanel(*shell, ShellPages::factories(settings, pages), *in.main);
+    shell->goalWatch_ =
+        settings.dailyGoal.subscribe([home = std::weak_ptr(shell->presentation_->homeModel())](const DailyGoal& goal) {
+            if (auto model = home.lock()) model->setGoal(goal);
+        });
     if (const auto& coordinator = environment.coordinator())
         shell->sessionWatch_ = coordinator->sessionStateObservable().subscribe([self](const SessionState& state) {
-            if (state.is<SessionState::Listening>()) self->panel_->yieldFocus();
+            if (state.is<SessionState::Listening>()) self->panel().yieldFocus();
         });
     // The window made later takes the status line of the moment, and its menu bar.
     AppFormattingCenter* formatting = in.formatting;
-    shell->mainWindow_->onMade = [self, formatting] {
-        if (auto* v = self->mainWindow_->view())
+    shell->mainWindow().onMade = [self, formatting] {
+        if (auto* v = self->mainWindow().view())
             v->setStatus(PresentationController::readoutOf(self->presentation_->statusLine()));
-        QWidget* window = self->mainWindow_->window();
+        QWidget* window = self->mainWindow().window();
         window->layout()->setMenuBar(makeShellMenuBar(
             window,
             [self] {
@@ -181,14 +129,10 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
             [self](PresentationCommands::Command command) { self->perform(command); }, formatting));
     };
     // The panel has no menu bar: the menus' shortcuts work in it all the same.
-    shell->panel_->onContentMade = [self](QWidget* content) {
+    shell->panel().onContentMade = [self](QWidget* content) {
         addShellShortcuts(content, [self](PresentationCommands::Command command) { self->perform(command); });
     };
     shell->followViewSettings();
-    shell->presentation_ =
-        PresentationController::make(settings, *in.main, presentation, *shell->statusItem_, *shell->panel_,
-                                     *shell->mainWindow_);
-    PresentationController::setShared(shell->presentation_);
     historyWindow(environment).followRequests(shell->presentation_->requestedHistorySection());
     historyWindow(environment).followEnvironment(environment.viewEnvironment());
     return shell;
@@ -196,8 +140,8 @@ std::unique_ptr<AppShell> AppShell::make(Inputs in) {
 
 void AppShell::apply() {
     presentation_->onStatusLine = [this](const StatusReadoutState& status) {
-        if (auto* view = mainWindow_->view()) view->setStatus(status);
-        panel_->setStatus(status);
+        if (auto* view = mainWindow().view()) view->setStatus(status);
+        panel().setStatus(status);
     };
     presentation_->apply(true);
     presentation_->trackPresentationSettings();
@@ -217,8 +161,8 @@ void AppShell::perform(PresentationCommands::Command command) {
         presentation_->open(PresentationController::Destination::settings);
         return;
     case C::showWindow:
-        panel_->hide();
-        mainWindow_->showMainWindow(MainWindowItem::home);
+        panel().hide();
+        mainWindow().showMainWindow(MainWindowItem::home);
         return;
     case C::history:
         presentation_->open(PresentationController::Destination::history);
@@ -235,9 +179,9 @@ void AppShell::perform(PresentationCommands::Command command) {
 void AppShell::followViewSettings() {
     const std::shared_ptr<ViewEnvironmentSource>& source = environment_->viewEnvironment();
     auto restyle = [this](const ViewEnvironment& view) {
-        mainWindow_->setEnvironment(view);
-        panel_->setEnvironment(view);
-        panel_->applyTransparencyPreference();
+        mainWindow().setEnvironment(view);
+        panel().setEnvironment(view);
+        panel().applyTransparencyPreference();
     };
     restyle(source->current());
     viewEnvironmentWatch_ = source->subscribe(restyle);
@@ -246,7 +190,7 @@ void AppShell::followViewSettings() {
 bool AppShell::reopen(bool hasVisibleWindows) { return presentation_->showMainWindow(hasVisibleWindows); }
 
 void AppShell::willQuit() {
-    if (mainWindow_->isVisible()) mainWindow_->saveFrame();
+    if (mainWindow().isVisible()) mainWindow().saveFrame();
 }
 
 } // namespace quillotte

@@ -23,9 +23,9 @@ class MenuBarCommands;
 class StreakStatusModel;
 
 // How the application shows itself on the desktop, put together once the
-// launch has finished: the tray icon and its menu, the main window, the
-// panel, the presentation controller over them and the desktop's settings
-// pages. Lives for the process; main thread.
+// launch has finished: the tray menu, the presentation controller (which
+// makes the tray icon, the main window and the panel) and the desktop's
+// settings pages. Lives for the process; main thread.
 class AppShell {
 public:
     struct Inputs {
@@ -49,8 +49,9 @@ public:
     void willQuit();
 
     PresentationController& presentation() const { return *presentation_; }
-    MainWindowController& mainWindow() const { return *mainWindow_; }
-    StatusItemController& statusItem() const { return *statusItem_; }
+    MainWindowController& mainWindow() const;
+    StatusItemController& statusItem() const;
+    HomePanelController& panel() const;
     TrayMenu& menu() const { return *menu_; }
 
 private:
@@ -58,18 +59,10 @@ private:
     // The application's view environment, applied to both hosts at once
     // and followed.
     void followViewSettings();
-    // The tray's panel over the desktop's window services.
-    static std::unique_ptr<HomePanelController> makePanel(AppShell& shell, MainWindowView::Factories factories,
-                                                          MainExecutor& main);
 
     std::shared_ptr<AppEnvironment> environment_;
     std::unique_ptr<TrayMenu> menu_;
     std::unique_ptr<MenuBarCommands> commands_;
-    std::unique_ptr<StatusItemController> statusItem_;
-    std::unique_ptr<MainWindowController> mainWindow_;
-    std::shared_ptr<HomeModel> home_;
-    std::unique_ptr<platform::PanelWindowServices> panelWindows_;
-    std::unique_ptr<HomePanelController> panel_;
     std::shared_ptr<PresentationController> presentation_;
     std::shared_ptr<StreakStatusModel> streak_;
     Subscription historyWatch_;

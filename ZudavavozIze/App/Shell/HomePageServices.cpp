@@ -7,11 +7,11 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Paths/PrivateFiles.h"
 #include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/App/Shell/PresentationController.h"
 #include "ZudavavozIze/Formatting/NextDictationKindMenu.h"
 #include "ZudavavozIze/Formatting/ToneOverridePicker.h"
 #include "ZudavavozIze/Home/HomeShare.h"
 #include "ZudavavozIze/Insights/InsightsPage.h"
-#include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Presentation/SystemSettingsLink.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 

@@ -14,11 +14,11 @@
 #include "ZudavavozIze/App/EngineRegistry.h"
 #include "ZudavavozIze/App/Shell/AcknowledgementsWindowController.h"
 #include "ZudavavozIze/App/Shell/HistoryPageServices.h"
+#include "ZudavavozIze/App/Shell/PresentationController.h"
 #include "ZudavavozIze/App/WhisperModelProviding.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
 #include "ZudavavozIze/Personalization/PersonalizationCoordinator.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
-#include "ZudavavozIze/Presentation/PresentationController.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/SettingsWindow/SettingsWindowInstall.h"
 

@@ -1,9 +1,12 @@
-#include "ZudavavozIze/Presentation/PresentationController.h"
+#include "ZudavavozIze/App/Shell/PresentationController.h"
 
+#include "ZudavavozIze/App/AppEnvironment.h"
+#include "ZudavavozIze/History/HistoryStoreBackend.h"
+#include "ZudavavozIze/Home/HomeModel.h"
 #include "ZudavavozIze/Presentation/ActivationPolicy.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 #include "ZudavavozIze/tests/App/EnvironmentHarness.h"
-#include "ZudavavozIze/App/EnvironmentPresentation.h"
+#include "ZudavavozIze/tests/History/FakeHistoryBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -66,25 +69,48 @@ struct FakeWindow final : MainWindowHosting {
         visible = false;
         ActivationPolicy::windowClosed();
     }
-    PanelBody panelBody() override { return {1080, 680, 52}; }
+    PanelBody body{1080, 680, 52};
+    PanelBody panelBody() override { return body; }
 };
 
+// The surfaces the controller makes, as fakes it owns; `item`, `window`
+// and `panel` point at them once made.
 struct Shell {
     EnvironmentHarness h;
-    FakeStatusItem item;
-    FakeWindow window;
-    FakePanel panel{window.s};
+    FakeStatusItem* item = nullptr;
+    FakeWindow* window = nullptr;
+    FakePanel* panel = nullptr;
+    std::shared_ptr<HomeModel> windowHome, panelHome;
     std::shared_ptr<PresentationController> controller;
 
     explicit Shell(InMemorySettingsStorage::Values values = {}) : h(std::move(values)) {
         ActivationPolicy::resetForTesting();
     }
-    ~Shell() { ActivationPolicy::resetForTesting(); }
-    PresentationController& make() {
+    ~Shell() {
+        controller.reset();
+        ActivationPolicy::resetForTesting();
+    }
+    PresentationController& make(std::shared_ptr<HistoryBackend> backend = nullptr) {
         if (!h.environment) h.make();
-        controller = PresentationController::make(h.environment->settings(), *h.environment->services().main,
-                                                  std::make_shared<EnvironmentPresentation>(h.environment), item,
-                                                  panel, window);
+        PresentationController::Makers makers;
+        makers.statusItem = [this] {
+            auto made = std::make_unique<FakeStatusItem>();
+            item = made.get();
+            return made;
+        };
+        makers.mainWindow = [this](std::shared_ptr<HomeModel> home) {
+            windowHome = std::move(home);
+            auto made = std::make_unique<FakeWindow>();
+            window = made.get();
+            return made;
+        };
+        makers.panel = [this](std::shared_ptr<HomeModel> home, MainWindowSelection& selection) {
+            panelHome = std::move(home);
+            auto made = std::make_unique<FakePanel>(selection);
+            panel = made.get();
+            return made;
+        };
+        controller = PresentationController::makeForTesting(*h.environment, std::move(makers), std::move(backend));
         return *controller;
     }
 };
@@ -94,16 +120,59 @@ InMemorySettingsStorage::Values inDock(bool keepsIcon) {
             {"presentation.keepsMenuBarIcon", SettingValue::ofBool(keepsIcon)}};
 }
 
+// Made from the environment alone: one home model, read through the backend
+// given (else the environment's history store) against today's goal, for
+// the window and the panel, and the panel on the window's own selection.
+TEST(PresentationController, MakesTheWindowAndThePanelOverOneModelAndOneSelection) {
+    Shell s;
+    s.h.make();
+    s.h.settings->dailyGoal = DailyGoal::words(250);
+    auto backend = std::make_shared<testing::FakeHistoryBackend>();
+    auto& c = s.make(backend);
+    EXPECT_EQ(&c.environment(), s.h.environment.get());
+    ASSERT_TRUE(c.homeModel());
+    EXPECT_EQ(s.windowHome, c.homeModel());
+    EXPECT_EQ(s.panelHome, c.homeModel());
+    EXPECT_EQ(c.homeModel()->backend(), backend);
+    EXPECT_EQ(c.homeModel()->goal(), DailyGoal::words(250));
+    EXPECT_EQ(&s.panel->selection, &s.window->s) << "one selection for both hosts";
+    EXPECT_FALSE(c.isPanelShown());
+    EXPECT_FALSE(s.item->installed) << "installed only by apply";
+
+    // The panel borrows the window's body while the controller lives.
+    s.window->body = PanelBody{1200, 760, 60};
+    ASSERT_TRUE(s.panel->bodyMetrics);
+    EXPECT_EQ(s.panel->bodyMetrics(), (PanelBody{1200, 760, 60}));
+    std::function<PanelBody()> metrics = s.panel->bodyMetrics;
+    std::function<void(bool)> visibility = s.panel->onVisibilityChange;
+    std::function<void()> click = s.item->onLeftClick;
+    s.controller.reset();
+    EXPECT_EQ(metrics(), (PanelBody{1080, 680, 52})) << "the fallback once the controller is gone";
+    visibility(true);
+    click();
+
+    Shell fromStore;
+    fromStore.h.make(AppEnvironment::Options{true, true});
+    ASSERT_TRUE(fromStore.h.environment->store().historyStore());
+    fromStore.make();
+    EXPECT_TRUE(std::dynamic_pointer_cast<HistoryStoreBackend>(fromStore.controller->homeModel()->backend()))
+        << "the environment's history store, with no backend given";
+
+    Shell closed;
+    closed.make();
+    EXPECT_FALSE(closed.controller->homeModel()->backend()) << "no store open: the model reads nothing";
+}
+
 TEST(PresentationController, LaunchingInTheTrayInstallsTheIconAndOpensNoWindow) {
     Shell s;
     auto& c = s.make();
     c.apply(true);
-    EXPECT_TRUE(s.item.installed);
-    EXPECT_EQ(s.item.symbol, "waveform");
-    EXPECT_EQ(s.item.label, "Quillotte");
-    EXPECT_EQ(s.window.shows, 0);
+    EXPECT_TRUE(s.item->installed);
+    EXPECT_EQ(s.item->symbol, "waveform");
+    EXPECT_EQ(s.item->label, "Quillotte");
+    EXPECT_EQ(s.window->shows, 0);
     EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
-    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
+    EXPECT_EQ(s.window->s.presenter.get(), MainWindowPresenter::panel);
     EXPECT_TRUE(s.h.logged("presentation menuBarPanel, status item true", "Presentation"));
 }
 
@@ -111,10 +180,10 @@ TEST(PresentationController, LaunchingInTheWindowWithoutTheIconShowsOnlyTheWindo
     Shell s(inDock(false));
     auto& c = s.make();
     c.apply(true);
-    EXPECT_FALSE(s.item.installed);
-    EXPECT_TRUE(s.window.visible);
+    EXPECT_FALSE(s.item->installed);
+    EXPECT_TRUE(s.window->visible);
     EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
-    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window);
+    EXPECT_EQ(s.window->s.presenter.get(), MainWindowPresenter::window);
     EXPECT_TRUE(s.h.logged("presentation dockWindow, status item false", "Presentation"));
 }
 
@@ -126,24 +195,24 @@ TEST(PresentationController, FollowsTheSettingsAsTheyChange) {
     AppSettings& settings = *s.h.settings;
     settings.keepsMenuBarIconInDock = false;
     s.h.scheduler.runUntilIdle();
-    EXPECT_TRUE(s.item.installed) << "the tray presentation keeps its icon";
+    EXPECT_TRUE(s.item->installed) << "the tray presentation keeps its icon";
 
     c.open(D::home);
-    ASSERT_TRUE(s.panel.shown);
+    ASSERT_TRUE(s.panel->shown);
     settings.presentationMode = AppPresentationMode::dockWindow;
     s.h.scheduler.runUntilIdle();
-    EXPECT_FALSE(s.panel.shown);
-    EXPECT_TRUE(s.window.visible);
-    EXPECT_FALSE(s.item.installed);
+    EXPECT_FALSE(s.panel->shown);
+    EXPECT_TRUE(s.window->visible);
+    EXPECT_FALSE(s.item->installed);
     settings.keepsMenuBarIconInDock = true;
     s.h.scheduler.runUntilIdle();
-    EXPECT_TRUE(s.item.installed);
+    EXPECT_TRUE(s.item->installed);
 
     settings.presentationMode = AppPresentationMode::menuBarPanel;
     s.h.scheduler.runUntilIdle();
-    EXPECT_TRUE(s.window.visible) << "going back to the tray leaves the window open";
+    EXPECT_TRUE(s.window->visible) << "going back to the tray leaves the window open";
     EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::regular);
-    s.window.close();
+    s.window->close();
     EXPECT_EQ(ActivationPolicy::current(), ActivationPolicy::Policy::accessory);
 }
 
@@ -155,16 +224,16 @@ TEST(PresentationController, BackInTheTrayTheSettingsBoxIsThePanels) {
     c.apply(true);
     c.trackPresentationSettings();
     c.open(D::settings);
-    ASSERT_TRUE(s.window.visible);
-    ASSERT_EQ(s.window.s.presenter.get(), MainWindowPresenter::window);
+    ASSERT_TRUE(s.window->visible);
+    ASSERT_EQ(s.window->s.presenter.get(), MainWindowPresenter::window);
     s.h.settings->presentationMode = AppPresentationMode::menuBarPanel;
     s.h.scheduler.runUntilIdle();
-    EXPECT_TRUE(s.window.visible) << "switching back to the tray closes no window";
-    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
-    EXPECT_FALSE(s.panel.shown);
+    EXPECT_TRUE(s.window->visible) << "switching back to the tray closes no window";
+    EXPECT_EQ(s.window->s.presenter.get(), MainWindowPresenter::panel);
+    EXPECT_FALSE(s.panel->shown);
     c.open(D::settings);
-    EXPECT_TRUE(s.panel.shown);
-    EXPECT_EQ(s.window.s.presenter.get(), MainWindowPresenter::panel);
+    EXPECT_TRUE(s.panel->shown);
+    EXPECT_EQ(s.window->s.presenter.get(), MainWindowPresenter::panel);
 }
 
 // A click on the tray icon toggles the panel, beside a main window too.
@@ -172,20 +241,20 @@ TEST(PresentationController, TheIconTogglesThePanelInEitherPresentation) {
     Shell s(inDock(true));
     auto& c = s.make();
     c.apply(true);
-    s.window.close();
-    s.item.onLeftClick();
-    EXPECT_TRUE(s.panel.shown);
-    EXPECT_FALSE(s.window.visible);
-    s.item.onLeftClick();
-    EXPECT_FALSE(s.panel.shown);
+    s.window->close();
+    s.item->onLeftClick();
+    EXPECT_TRUE(s.panel->shown);
+    EXPECT_FALSE(s.window->visible);
+    s.item->onLeftClick();
+    EXPECT_FALSE(s.panel->shown);
 
     Shell tray;
     tray.make().apply(true);
-    tray.item.onLeftClick();
-    EXPECT_TRUE(tray.panel.shown);
-    EXPECT_FALSE(tray.window.visible);
-    tray.item.onLeftClick();
-    EXPECT_FALSE(tray.panel.shown);
+    tray.item->onLeftClick();
+    EXPECT_TRUE(tray.panel->shown);
+    EXPECT_FALSE(tray.window->visible);
+    tray.item->onLeftClick();
+    EXPECT_FALSE(tray.panel->shown);
 }
 
 TEST(PresentationController, RoutesPagesToThePanelOrTheWindow) {
@@ -194,46 +263,46 @@ TEST(PresentationController, RoutesPagesToThePanelOrTheWindow) {
         auto& c = s.make();
         c.apply(true);
         c.open(D::insights);
-        EXPECT_TRUE(s.panel.shown);
+        EXPECT_TRUE(s.panel->shown);
         EXPECT_TRUE(c.isPanelShown());
-        EXPECT_TRUE(s.item.highlighted);
-        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::insights);
+        EXPECT_TRUE(s.item->highlighted);
+        EXPECT_EQ(s.window->s.item.get(), MainWindowItem::insights);
         c.open(D::settings);
-        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::insights) << "the page is kept";
-        EXPECT_TRUE(s.window.s.settingsShownIn(MainWindowPresenter::panel));
-        EXPECT_FALSE(s.window.s.settingsShownIn(MainWindowPresenter::window));
+        EXPECT_EQ(s.window->s.item.get(), MainWindowItem::insights) << "the page is kept";
+        EXPECT_TRUE(s.window->s.settingsShownIn(MainWindowPresenter::panel));
+        EXPECT_FALSE(s.window->s.settingsShownIn(MainWindowPresenter::window));
         c.showVoicePage();
-        EXPECT_FALSE(s.window.s.isShowingSettings.get());
-        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::voice);
+        EXPECT_FALSE(s.window->s.isShowingSettings.get());
+        EXPECT_EQ(s.window->s.item.get(), MainWindowItem::voice);
         // The window's own settings row named the window; the tray's
         // Settings… brings the panel forward, so the settings show there.
-        s.window.s.presenter.set(MainWindowPresenter::window);
+        s.window->s.presenter.set(MainWindowPresenter::window);
         c.open(D::settings);
-        EXPECT_TRUE(s.window.s.settingsShownIn(MainWindowPresenter::panel));
-        s.window.s.isShowingSettings.set(false);
-        EXPECT_EQ(s.window.shows, 0);
-        s.panel.hide();
+        EXPECT_TRUE(s.window->s.settingsShownIn(MainWindowPresenter::panel));
+        s.window->s.isShowingSettings.set(false);
+        EXPECT_EQ(s.window->shows, 0);
+        s.panel->hide();
         // A second start in the tray presentation changes nothing and
         // answers the flag it was given.
         EXPECT_FALSE(c.showMainWindow(false));
         EXPECT_TRUE(c.showMainWindow(true));
-        EXPECT_FALSE(s.panel.shown);
-        EXPECT_EQ(s.window.shows, 0) << "and no window";
+        EXPECT_FALSE(s.panel->shown);
+        EXPECT_EQ(s.window->shows, 0) << "and no window";
     }
     {
         Shell s(inDock(true));
         auto& c = s.make();
         c.apply(true);
-        s.window.close();
-        s.panel.show(std::nullopt);
+        s.window->close();
+        s.panel->show(std::nullopt);
         c.open(D::history);
-        EXPECT_FALSE(s.panel.shown) << "the panel goes before the window shows the page";
-        EXPECT_EQ(s.window.s.item.get(), MainWindowItem::history);
+        EXPECT_FALSE(s.panel->shown) << "the panel goes before the window shows the page";
+        EXPECT_EQ(s.window->s.item.get(), MainWindowItem::history);
         c.open(D::settings);
-        EXPECT_TRUE(s.window.s.settingsShownIn(MainWindowPresenter::window));
-        s.window.close();
+        EXPECT_TRUE(s.window->s.settingsShownIn(MainWindowPresenter::window));
+        s.window->close();
         EXPECT_FALSE(c.showMainWindow(false));
-        EXPECT_TRUE(s.window.visible) << "a click on the taskbar entry brings a closed window back";
+        EXPECT_TRUE(s.window->visible) << "a click on the taskbar entry brings a closed window back";
     }
 }
 
@@ -242,11 +311,11 @@ TEST(PresentationController, ALeftClickTogglesThePanelOnItsLastPage) {
     auto& c = s.make();
     c.apply(true);
     c.open(D::history);
-    s.item.onLeftClick();
-    EXPECT_FALSE(s.panel.shown);
-    s.item.onLeftClick();
-    EXPECT_TRUE(s.panel.shown);
-    EXPECT_EQ(s.window.s.item.get(), MainWindowItem::history);
+    s.item->onLeftClick();
+    EXPECT_FALSE(s.panel->shown);
+    s.item->onLeftClick();
+    EXPECT_TRUE(s.panel->shown);
+    EXPECT_EQ(s.window->s.item.get(), MainWindowItem::history);
 }
 
 TEST(PresentationController, TheIconFollowsPauseAtOnce) {
@@ -256,8 +325,8 @@ TEST(PresentationController, TheIconFollowsPauseAtOnce) {
     c.refreshStatusSymbol();
     s.h.environment->coordinator()->setPaused(true);
     s.h.scheduler.runUntilIdle();
-    EXPECT_EQ(s.item.symbol, "waveform.slash");
-    EXPECT_EQ(s.item.label, "Quillotte, paused");
+    EXPECT_EQ(s.item->symbol, "waveform.slash");
+    EXPECT_EQ(s.item->label, "Quillotte, paused");
     EXPECT_EQ(c.statusLine().symbolName, "pause.fill");
     EXPECT_EQ(c.statusLine().title, "Paused");
 }

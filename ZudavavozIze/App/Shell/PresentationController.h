@@ -18,7 +18,17 @@
 
 namespace quillotte {
 
-class AppSettings;
+class AppEnvironment;
+class AppFormattingCenter;
+class HistoryBackend;
+class HomeModel;
+class HomePanelController;
+class MainWindowController;
+class StatusItemController;
+class TrayMenu;
+namespace platform {
+class PanelWindowServices;
+}
 
 // Turns the presentation setting into what the desktop shows: the tray
 // icon with its drop-down panel ("menuBarPanel"), or a regular window
@@ -26,21 +36,41 @@ class AppSettings;
 // icon, keeps the activation policy, routes every request to open a page
 // to the panel or the window, names the host that shows the settings box,
 // keeps the icon's symbol in step with the session and computes the status
-// line of the window's toolbar. One per process; main thread only; made
-// with make() so the observations can hold it weakly. The settings, the
-// main executor and the hosts outlive it.
+// line of the window's toolbar. Made from the environment, it makes the
+// tray icon, the home model, the main window over that model and the panel
+// that shares the window's selection, and owns them. One per process; main
+// thread only; made with make() so the observations can hold it weakly.
+// The environment and the tray menu outlive it.
 class PresentationController : public std::enable_shared_from_this<PresentationController> {
 public:
     enum class Destination { home, history, insights, voice, settings };
 
-    static std::shared_ptr<PresentationController> make(const AppSettings& settings, MainExecutor& main,
-                                                        std::shared_ptr<const AppStatusSource> status,
-                                                        StatusItemHosting& statusItem, HomePanelHosting& panel,
-                                                        MainWindowHosting& mainWindow);
+    // The home model reads `backend`, else the environment's history store
+    // when it is open, else nothing. `menu` is the icon's right-click menu;
+    // `formatting` the next-dictation kind menu the pages show (none hides it).
+    static std::shared_ptr<PresentationController> make(AppEnvironment& environment, TrayMenu& menu,
+                                                        AppFormattingCenter* formatting = nullptr,
+                                                        std::shared_ptr<HistoryBackend> backend = nullptr);
+
+    // The three surfaces, each made in its turn at the creation: the
+    // window over the home model, then the panel over the same model and
+    // the window's selection.
+    struct Makers {
+        std::function<std::unique_ptr<StatusItemHosting>()> statusItem;
+        std::function<std::unique_ptr<MainWindowHosting>(std::shared_ptr<HomeModel> home)> mainWindow;
+        std::function<std::unique_ptr<HomePanelHosting>(std::shared_ptr<HomeModel> home,
+                                                        MainWindowSelection& selection)>
+            panel;
+    };
+    static std::shared_ptr<PresentationController> makeForTesting(AppEnvironment& environment, Makers makers,
+                                                                  std::shared_ptr<HistoryBackend> backend = nullptr);
 
     // The process-wide instance, once made.
     static std::shared_ptr<PresentationController> shared();
     static void setShared(std::shared_ptr<PresentationController> controller);
+    // Lets the instance go while the application object its windows belong
+    // to still exists; a later shared() answers none.
+    static void releaseShared();
 
     void apply(bool isLaunch);
     // Takes no scene actions: Qt has no window scenes whose actions a view
@@ -76,22 +106,40 @@ public:
     // none at first. Whoever asks the window for a section sets it; the
     // window shows that section and clears it.
     Observable<std::optional<HistoryWindowSection>>& requestedHistorySection() { return requestedHistorySection_; }
-    MainWindowHosting& mainWindow() { return mainWindow_; }
-    HomePanelHosting& panel() { return panel_; }
+    AppEnvironment& environment() const { return environment_; }
+    MainWindowHosting& mainWindow() { return *mainWindow_; }
+    HomePanelHosting& panel() { return *panel_; }
+    const std::shared_ptr<HomeModel>& homeModel() const { return homeModel_; }
+
+    // The desktop's own surfaces, as make() made them; null when made for testing.
+    StatusItemController* statusItemController() const { return desktop_.statusItem; }
+    MainWindowController* mainWindowController() const { return desktop_.mainWindow; }
+    HomePanelController* panelController() const { return desktop_.panel; }
 
 private:
-    PresentationController(const AppSettings& settings, MainExecutor& main,
-                           std::shared_ptr<const AppStatusSource> status, StatusItemHosting& statusItem,
-                           HomePanelHosting& panel, MainWindowHosting& mainWindow);
+    struct Desktop {
+        StatusItemController* statusItem = nullptr;
+        MainWindowController* mainWindow = nullptr;
+        HomePanelController* panel = nullptr;
+    };
+
+    explicit PresentationController(AppEnvironment& environment);
+    static std::shared_ptr<PresentationController> create(AppEnvironment& environment, Makers makers,
+                                                          std::shared_ptr<HistoryBackend> backend);
     void wire();
     void bringMainWindowForward(std::optional<MainWindowItem> item);
 
-    const AppSettings& settings_;
-    MainExecutor& main_;
+    AppEnvironment& environment_;
     std::shared_ptr<const AppStatusSource> status_;
-    StatusItemHosting& statusItem_;
-    HomePanelHosting& panel_;
-    MainWindowHosting& mainWindow_;
+    // Watches presses outside the panel; outlives the panel that uses it.
+    std::unique_ptr<platform::PanelWindowServices> panelWindows_;
+    std::unique_ptr<StatusItemHosting> statusItem_;
+    // The window before the panel, so the panel goes first on destruction:
+    // it holds the window's selection to the end.
+    std::unique_ptr<MainWindowHosting> mainWindow_;
+    std::unique_ptr<HomePanelHosting> panel_;
+    std::shared_ptr<HomeModel> homeModel_;
+    Desktop desktop_;
     platform::Logger log_{"Presentation"};
     Observable<AppPresentationMode> mode_{AppPresentationMode::menuBarPanel};
     Observable<bool> showsStatusItem_{true};
