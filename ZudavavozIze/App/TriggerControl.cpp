@@ -38,6 +38,9 @@ Task<void> TriggerControl::triggerStart(Weak weak, std::shared_ptr<EventTapHotke
         auto self = weak.lock();
         if (!self) co_return;
         self->hotkeyProblem.set(std::nullopt);
+        // The desktop has now bound the trigger (and said what it cannot
+        // bind of it): what the session lets a dictation do is read again.
+        self->d_.permissions.refreshInBackground();
         self->checkPostEventRight();
         co_return;
     }
