@@ -229,23 +229,19 @@ void AppEnvironment::start() {
     coordinator_->start();
     tellSettingsReset();
     if (options_.writesSettings) {
-        store_->seedInsertionDenyListIfNeeded();
-        store_->migrateDeviceKind();
+        seedInsertionDenyListIfNeeded();
+        migrateDeviceKind();
     }
-    cleanup_->reloadSpeakerProfile();
-    if (personalization_) {
-        PersonalizationWiring::start(*personalization_, *coordinator_, [weak = std::weak_ptr(cleanup_)] {
-            if (auto cleanup = weak.lock()) cleanup->reloadSpeakerProfile();
-        });
-    }
-    sync_->start();
+    reloadSpeakerProfile();
+    startPersonalization();
+    startSyncMonitoring();
     if (retention_) retention_->start();
-    if (options_.startsTrigger) trigger_->startTrigger();
-    trigger_->observeWake();
+    if (options_.startsTrigger) startTrigger();
+    observeWake();
     sessionStatus_->observeSession();
     bindAudioDucker();
     if (pill_->showsRestingIndicator()) pill_->showRestingIndicator();
-    speech_->whisperModelDownloads().refresh();
+    refreshWhisperModelState();
     speech_->warmUpSpeechEngine(true, speech_->speechEngine.get());
     log_.notice("started, build %{public}s, speech %{public}s, cleanup %{public}s", std::string("Direct (release)"),
                 speech_->speechEngine.get()->identifier(), cleanup_->cleanupEngine.get()->identifier());
@@ -350,6 +346,22 @@ void AppEnvironment::buildPill() {
         pill_ = std::make_shared<PanelPill>(pillModel_, pillController_);
     }
     if (pill_->appearance() != settings_.pillAppearance.get()) pill_->setAppearance(settings_.pillAppearance.get());
+}
+
+void AppEnvironment::startPersonalization() {
+    if (!personalization_) return;
+    PersonalizationWiring::start(*personalization_, *coordinator_, [weak = std::weak_ptr(cleanup_)] {
+        if (auto cleanup = weak.lock()) cleanup->reloadSpeakerProfile();
+    });
+}
+
+std::shared_ptr<SpeechEngine> AppEnvironment::makeSpeechEngine() const {
+    return EngineRegistry::makeSpeechEngine(settings_, engineServices());
+}
+
+std::shared_ptr<CleanupEngine>
+AppEnvironment::makeCleanupEngine(const std::vector<std::string>& speakerProfileLines) const {
+    return EngineRegistry::makeCleanupEngine(speakerProfileLines, settings_, cleanupServices());
 }
 
 std::string AppEnvironment::triggerHintText(const std::string& triggerName,

@@ -128,6 +128,29 @@ public:
         setup_->setSetupWindowOpener(std::move(opener), isPreferred);
     }
     void resumeSetupAfterLaunch() const { setup_->resumeSetupAfterLaunch(); }
+    std::optional<OnboardingStep> setupStepNeededAfterLaunch() const { return setup_->setupStepNeededAfterLaunch(); }
+    void startTrigger() const { trigger_->startTrigger(); }
+    void checkPostEventRight() const { trigger_->checkPostEventRight(); }
+    void confirmPostEventRight() const { trigger_->confirmPostEventRight(); }
+    void watchInputMonitoringGrant() const { trigger_->watchInputMonitoringGrant(); }
+    void observeWake() const { trigger_->observeWake(); }
+    void refreshWhisperModelState() const { speech_->whisperModelDownloads().refresh(); }
+    bool isAppSurfaceVisible() const { return services_.isAppSurfaceVisible && services_.isAppSurfaceVisible(); }
+    void reloadSpeakerProfile() const { cleanup_->reloadSpeakerProfile(); }
+    void seedInsertionDenyListIfNeeded() const { store_->seedInsertionDenyListIfNeeded(); }
+    void migrateDeviceKind() const { store_->migrateDeviceKind(); }
+    void setInsertionDenied(bool denied, std::string bundleIdentifier) const {
+        store_->setInsertionDenied(denied, std::move(bundleIdentifier));
+    }
+    void startSyncMonitoring() const { sync_->start(); }
+    void recheckCloudAccount() const { sync_->recheckCloudAccount(); }
+    // The engines the stored choices name, always one: EngineRegistry's rows.
+    // The on-device clean-up engine is chosen inside makeCleanupEngine: no
+    // Apple language model exists here to have a factory of its own.
+    std::shared_ptr<SpeechEngine> makeSpeechEngine() const;
+    std::shared_ptr<CleanupEngine> makeCleanupEngine(const std::vector<std::string>& speakerProfileLines) const;
+    // The personalization coordinator's callbacks and start.
+    void startPersonalization();
 
     // --- The services it owns ---
     AppStore& store() const { return *store_; }
