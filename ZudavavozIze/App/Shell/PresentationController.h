@@ -48,6 +48,9 @@ public:
     // The home model reads `backend`, else the environment's history store
     // when it is open, else nothing. `menu` is the icon's right-click menu;
     // `formatting` the next-dictation kind menu the pages show (none hides it).
+    // Both are handed in: a tray icon hosts no view to build its menu or run
+    // launch hooks in (the set-up opener is handed to the root where the shell
+    // is built), and Qt's views have no environment to read the center from.
     static std::shared_ptr<PresentationController> make(AppEnvironment& environment, TrayMenu& menu,
                                                         AppFormattingCenter* formatting = nullptr,
                                                         std::shared_ptr<HistoryBackend> backend = nullptr);
