@@ -551,6 +551,9 @@ TEST(AppEnvironmentSetup, TheRootResumesSetUpAndDownloadsTheModelThroughItsServi
     EXPECT_EQ(h.whisper->downloads, 1);
     EXPECT_EQ(env.whisperModel().get(), AppEnvironment::WhisperModelState::downloading(0));
     EXPECT_EQ(env.speech().whisperModel.get(), env.whisperModel().get());
+    // The download ends, so that no work is left waiting.
+    h.whisper->answer->yield(tl::unexpected(AnyError::foreign("hub", 7, "the hub did not answer")));
+    h.scheduler.runUntilIdle();
 }
 
 TEST(AppEnvironmentSetup, StoredStepsOutsideTheStepsAreNone) {
