@@ -4,8 +4,8 @@
 #include "DictationCore/Concurrency/Sleep.h"
 #include "DictationCore/Concurrency/Spawn.h"
 #include "DictationCore/Hotkey/TriggerKeyName.h"
-#include "ZudavavozIze/App/AppEnvironment.h"
 #include "ZudavavozIze/EditByVoice/EditByVoiceService.h"
+#include "ZudavavozIze/Presentation/TriggerHint.h"
 #include "ZudavavozIze/Settings/AppSettings.h"
 
 namespace quillotte {
@@ -172,8 +172,8 @@ void TriggerControl::applySettings() {
 }
 
 std::string TriggerControl::triggerHint() const {
-    return AppEnvironment::triggerHintText(TriggerKeyName::of(d_.settings.triggerDescriptor()),
-                                           hotkeyProblem.get().value_or(HotkeyMonitorAvailability::available()));
+    return TriggerHint::text(TriggerKeyName::of(d_.settings.triggerDescriptor()),
+                             hotkeyProblem.get().value_or(HotkeyMonitorAvailability::available()));
 }
 
 } // namespace quillotte
